@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+
+// Message box style numbers, added together as the program passes them.
+namespace Style {
+constexpr int OkOnly = 0;
+constexpr int OkCancel = 1;
+constexpr int YesNo = 4;
+constexpr int Stop = 16;
+constexpr int Question = 32;
+constexpr int Exclamation = 48;
+constexpr int Information = 64;
+constexpr int SecondDefault = 256;
+} // namespace Style
+
+// Message box answers.
+namespace Answer {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+} // namespace Answer
+
+// Mouse pointers.
+namespace Pointer {
+constexpr int Default = 0;
+constexpr int Hourglass = 11;
+} // namespace Pointer
+
+// What the common file dialog is set up with before it is shown.
+struct FileDialogSettings
+{
+    QString filter;   // "description|pattern"
+    QString title;
+    int filterIndex = 1;
+    QString fileName; // the name proposed
+};
+
+// How a started program ended, reported later for programs that are watched.
+using ExitHandler = std::function<void(int exitCode, bool crashed)>;
+
+// Everything the program hands to the platform: prompts, file dialogs, pointers,
+// window placement and starting other programs. The real program uses QtDesktop;
+// tests use a scripted fake so that no dialog ever opens.
+class Desktop
+{
+public:
+    virtual ~Desktop() = default;
+
+    // Shows a message box with the given style; an empty title shows the program's title.
+    // Returns the answer (Answer::Ok, Answer::Yes, ...).
+    virtual int messageBox(QWidget* parent, const QString& text, int style = Style::OkOnly,
+                           const QString& title = QString()) = 0;
+
+    // The common file dialog; a cancelled dialog gives the empty text.
+    virtual QString showOpen(QWidget* parent, const FileDialogSettings& settings) = 0;
+    virtual QString showSave(QWidget* parent, const FileDialogSettings& settings) = 0;
+
+    // The mouse pointer of one window, or over every window of the program.
+    virtual void setWindowPointer(QWidget* window, int pointer) = 0;
+    virtual void setScreenPointer(int pointer) = 0;
+
+    // Keeps a window above all others, or ends that.
+    virtual void setTopmost(QWidget* window, bool topmost) = 0;
+
+    // Starts a program with its arguments, directly (no shell, no splitting), without
+    // waiting for it. On failure returns false and sets *error. When onExit is given it is
+    // called once the program ends.
+    virtual bool startProgram(const QString& program, const QStringList& arguments,
+                              QString* error, ExitHandler onExit = {}) = 0;
+
+    // The program's own title, shown by message boxes without a title.
+    virtual QString programTitle() const = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,202 @@
+#include "QtDesktop.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QWidget>
+
+namespace platform {
+
+QString qtNameFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            QString any;
+            for (const QChar c : pattern) {
+                if (c.isLetter() && c.toLower() != c.toUpper()) {
+                    any += u'[' + QString(c.toLower()) + QString(c.toUpper()) + u']';
+                } else {
+                    any += c;
+                }
+            }
+            patterns << any;
+        }
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(u' '));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const QString& title)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title.isEmpty() ? m_title : title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (style & 0x70) {
+    case Style::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Style::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Style::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Style::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    QList<QPair<QAbstractButton*, int>> buttons;
+    auto add = [&](QMessageBox::StandardButton which, int answer) {
+        buttons.append({box.addButton(which), answer});
+    };
+    switch (style & 0x7) {
+    case Style::OkCancel:
+        add(QMessageBox::Ok, Answer::Ok);
+        add(QMessageBox::Cancel, Answer::Cancel);
+        break;
+    case Style::YesNo:
+        add(QMessageBox::Yes, Answer::Yes);
+        add(QMessageBox::No, Answer::No);
+        break;
+    case 3:
+        add(QMessageBox::Yes, Answer::Yes);
+        add(QMessageBox::No, Answer::No);
+        add(QMessageBox::Cancel, Answer::Cancel);
+        break;
+    default:
+        add(QMessageBox::Ok, Answer::Ok);
+        break;
+    }
+    const int defaultIndex = (style & 0x300) >> 8;
+    if (defaultIndex < buttons.size()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons[defaultIndex].first));
+    }
+    box.setEscapeButton(buttons.last().first);
+    // A message box shows the normal pointer even while the program is busy.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    box.exec();
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    for (const auto& [button, answer] : buttons) {
+        if (box.clickedButton() == button) {
+            return answer;
+        }
+    }
+    return buttons.last().second;
+}
+
+static QString runFileDialog(QWidget* parent, const FileDialogSettings& settings, bool save)
+{
+    QFileDialog dialog(parent, settings.title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = qtNameFilter(settings.filter).split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size()) {
+        dialog.selectNameFilter(filters[settings.filterIndex - 1]);
+    }
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!settings.fileName.isEmpty()) {
+        dialog.selectFile(settings.fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return QString();
+    }
+    return dialog.selectedFiles().first();
+}
+
+QString QtDesktop::showOpen(QWidget* parent, const FileDialogSettings& settings)
+{
+    return runFileDialog(parent, settings, false);
+}
+
+QString QtDesktop::showSave(QWidget* parent, const FileDialogSettings& settings)
+{
+    return runFileDialog(parent, settings, true);
+}
+
+void QtDesktop::setWindowPointer(QWidget* window, int pointer)
+{
+    if (!window) {
+        return;
+    }
+    if (pointer == Pointer::Hourglass) {
+        window->setCursor(Qt::WaitCursor);
+    } else {
+        window->unsetCursor();
+    }
+}
+
+void QtDesktop::setScreenPointer(int pointer)
+{
+    const bool hourglass = pointer == Pointer::Hourglass;
+    if (hourglass && !m_screenHourglass) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (!hourglass && m_screenHourglass) {
+        QApplication::restoreOverrideCursor();
+    }
+    m_screenHourglass = hourglass;
+}
+
+void QtDesktop::setTopmost(QWidget* window, bool topmost)
+{
+    if (!window) {
+        return;
+    }
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    // Changing a window flag hides a shown window; show it again where it was.
+    if (visible) {
+        window->show();
+    }
+}
+
+bool QtDesktop::startProgram(const QString& program, const QStringList& arguments, QString* error,
+                             ExitHandler onExit)
+{
+    if (!onExit) {
+        qint64 pid = 0;
+        if (QProcess::startDetached(program, arguments, QString(), &pid)) {
+            return true;
+        }
+        if (error) {
+            *error = QStringLiteral("%1 could not be started.").arg(program);
+        }
+        return false;
+    }
+    // Watched: the process runs on its own and reports how it ended, without anyone waiting.
+    auto* process = new QProcess(qApp);
+    process->setProgram(program);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, onExit](int code, QProcess::ExitStatus status) {
+                         onExit(code, status == QProcess::CrashExit);
+                         process->deleteLater();
+                     });
+    process->start();
+    if (!process->waitForStarted(5000)) {
+        if (error) {
+            *error = process->errorString();
+        }
+        process->deleteLater();
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform

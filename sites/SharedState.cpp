@@ -1,0 +1,5 @@
+#include "SharedState.h"
+
+QString AppDir;
+QString BrowserPath;
+bool SuspendSync = false;

@@ -1,0 +1,343 @@
+#include "RecordNavigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+namespace store {
+
+namespace {
+
+// Draws a navigator arrow: a triangle pointing left or right, with a bar for first and last.
+QIcon arrowIcon(bool right, bool bar)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    const qreal tip = right ? 12 : 4;
+    const qreal base = right ? 6 : 10;
+    p.drawPolygon(QPolygonF{QPointF(base, 3), QPointF(tip, 8), QPointF(base, 13)});
+    if (bar) {
+        p.drawRect(QRectF(right ? 12 : 2.5, 3, 1.5, 10));
+    }
+    return QIcon(pixmap);
+}
+
+QToolButton* makeArrow(QWidget* parent, const char* name, const QString& label, bool right, bool bar)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(arrowIcon(right, bar));
+    button->setAccessibleName(label);
+    button->setToolTip(label);
+    button->setAutoRaise(false);
+    return button;
+}
+
+} // namespace
+
+RecordNavigator::RecordNavigator(QWidget* parent)
+    : QWidget(parent), m_first(makeArrow(this, "First", tr("First record"), false, true)),
+      m_previous(makeArrow(this, "Previous", tr("Previous record"), false, false)),
+      m_next(makeArrow(this, "Next", tr("Next record"), true, false)),
+      m_last(makeArrow(this, "Last", tr("Last record"), true, true)), m_caption(new QLabel(this))
+{
+    m_caption->setObjectName(QStringLiteral("Caption"));
+    m_caption->setFrameShape(QFrame::Panel);
+    m_caption->setFrameShadow(QFrame::Sunken);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setAutoFillBackground(true);
+    m_caption->setTextFormat(Qt::PlainText);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_first);
+    row->addWidget(m_previous);
+    row->addWidget(m_caption, 1);
+    row->addWidget(m_next);
+    row->addWidget(m_last);
+    connect(m_first, &QToolButton::clicked, this, [this] { arrow(Action::MoveFirst); });
+    connect(m_previous, &QToolButton::clicked, this, [this] { arrow(Action::MovePrevious); });
+    connect(m_next, &QToolButton::clicked, this, [this] { arrow(Action::MoveNext); });
+    connect(m_last, &QToolButton::clicked, this, [this] { arrow(Action::MoveLast); });
+    setAccessibleName(tr("Record navigator"));
+}
+
+RecordNavigator::~RecordNavigator()
+{
+    // The result set goes before the database it reads from.
+    m_recordset.reset();
+    m_database.reset();
+}
+
+void RecordNavigator::setCaption(const QString& caption) { m_caption->setText(caption); }
+QString RecordNavigator::caption() const { return m_caption->text(); }
+
+void RecordNavigator::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutButtons();
+}
+
+void RecordNavigator::layoutButtons()
+{
+    // Square arrows, as tall as the bar.
+    for (QToolButton* b : {m_first, m_previous, m_next, m_last}) {
+        b->setFixedSize(height(), height());
+    }
+}
+
+Recordset& RecordNavigator::recordset()
+{
+    if (!hasRecordset()) {
+        throw StoreError(QStringLiteral("No database is open."));
+    }
+    return *m_recordset;
+}
+
+Database& RecordNavigator::database()
+{
+    if (!m_database) {
+        throw StoreError(QStringLiteral("No database is open."));
+    }
+    return *m_database;
+}
+
+int RecordNavigator::editMode() const
+{
+    return hasRecordset() ? m_recordset->editMode() : EditMode::None;
+}
+
+void RecordNavigator::refresh()
+{
+    // What was typed in the bound boxes is saved first, as on any close of the result set.
+    if (hasRecordset()) {
+        (void)aboutToLeave(Action::Close);
+    }
+    std::unique_ptr<Database> opened;
+    Database* database = m_database.get();
+    if (!database || database->path() != m_databaseName) {
+        opened = Database::open(m_databaseName);
+        if (m_preparer) {
+            m_preparer(*opened);
+        }
+        database = opened.get();
+    }
+    auto recordset = std::make_unique<Recordset>(*database, m_recordSource);
+    // Only now that the new source runs is the old one let go.
+    if (m_recordset) {
+        m_recordset->setListener(nullptr);
+        m_recordset.reset();
+    }
+    if (opened) {
+        m_database = std::move(opened);
+    }
+    m_recordset = std::move(recordset);
+    m_recordset->setListener(this);
+    repositioned();
+}
+
+void RecordNavigator::closeDatabase()
+{
+    if (m_recordset) {
+        if (m_recordset->isOpen()) {
+            m_recordset->close();
+        }
+        m_recordset->setListener(nullptr);
+        m_recordset.reset();
+    }
+    m_database.reset();
+    for (Binding& b : m_bindings) {
+        b.edited = false;
+    }
+}
+
+void RecordNavigator::bind(QLineEdit* box, const QString& field)
+{
+    const size_t index = m_bindings.size();
+    m_bindings.push_back({box, field, false});
+    // textEdited comes only from the user, never from setText.
+    connect(box, &QLineEdit::textEdited, this, [this, index] { m_bindings[index].edited = true; });
+}
+
+void RecordNavigator::bind(QPlainTextEdit* box, const QString& field)
+{
+    const size_t index = m_bindings.size();
+    m_bindings.push_back({box, field, false});
+    connect(box, &QPlainTextEdit::textChanged, this, [this, index] {
+        if (!m_writingBoxes) {
+            m_bindings[index].edited = true;
+        }
+    });
+}
+
+bool RecordNavigator::isEdited() const
+{
+    return std::any_of(m_bindings.begin(), m_bindings.end(),
+                       [](const Binding& b) { return b.edited && b.box; });
+}
+
+QString RecordNavigator::boxText(const Binding& binding) const
+{
+    if (auto* line = qobject_cast<QLineEdit*>(binding.box)) {
+        return line->text();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(binding.box)) {
+        return text->toPlainText();
+    }
+    return QString();
+}
+
+void RecordNavigator::setBoxText(Binding& binding, const QString& text)
+{
+    // Writing only a changed text keeps the box's change signal for real changes.
+    if (auto* line = qobject_cast<QLineEdit*>(binding.box)) {
+        if (line->text() != text) {
+            line->setText(text);
+        }
+        line->setCursorPosition(0);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(binding.box)) {
+        if (box->toPlainText() != text) {
+            box->setPlainText(text);
+        }
+    }
+    binding.edited = false;
+}
+
+bool RecordNavigator::writeEdits()
+{
+    Recordset& rs = *m_recordset;
+    try {
+        for (const Binding& b : m_bindings) {
+            if (b.edited && b.box) {
+                rs.setValue(b.field, boxText(b));
+            }
+        }
+        rs.update();
+    } catch (const StoreError& e) {
+        // A refused edit of a stored record is dropped from the result set but kept in the
+        // boxes; a refused new record stays pending.
+        if (rs.editMode() == EditMode::Editing) {
+            rs.cancelUpdate();
+        }
+        emit saveFailed(e.text());
+        return false;
+    }
+    for (Binding& b : m_bindings) {
+        b.edited = false;
+    }
+    return true;
+}
+
+int RecordNavigator::aboutToLeave(int action)
+{
+    ValidateEvent event{action, isEdited() ? 1 : 0};
+    emit validate(event);
+    if (event.save && !writeEdits()) {
+        return Action::Cancel;
+    }
+    return event.action;
+}
+
+bool RecordNavigator::saveEdits()
+{
+    if (!hasRecordset() || !isEdited()) {
+        return true;
+    }
+    const int action = aboutToLeave(Action::Close);
+    return action != Action::Cancel && !isEdited();
+}
+
+void RecordNavigator::showCurrent()
+{
+    if (!m_recordset) {
+        return;
+    }
+    Recordset& rs = *m_recordset;
+    const bool shown = rs.isOpen() && (rs.hasCurrent() || rs.editMode() == EditMode::AddNew);
+    m_writingBoxes = true;
+    for (Binding& b : m_bindings) {
+        if (!b.box) {
+            continue;
+        }
+        Value v;
+        bool unreadable = false;
+        if (shown) {
+            try {
+                v = rs.value(b.field);
+                unreadable = rs.isUnreadable(b.field);
+            } catch (const StoreError&) {
+                // A field the table lacks, or a row gone underneath: the box shows empty.
+            }
+        }
+        setBoxText(b, v.value_or(QString()));
+        if (unreadable) {
+            emit fieldUnreadable(b.field);
+        }
+    }
+    m_writingBoxes = false;
+}
+
+void RecordNavigator::repositioned()
+{
+    showCurrent();
+    emit reposition();
+}
+
+void RecordNavigator::arrow(int action)
+{
+    if (!hasRecordset()) {
+        return;
+    }
+    Recordset& rs = *m_recordset;
+    try {
+        const qint64 count = rs.recordCount();
+        const qint64 pos = rs.position();
+        const bool atFirst = count == 0 || pos == 0;
+        const bool atLast = count == 0 || pos == count - 1;
+        const bool pending = rs.editMode() == EditMode::AddNew;
+        // The arrows stop at the first and last record; what was typed is still saved there.
+        if (!pending && ((action == Action::MovePrevious && atFirst) ||
+                         (action == Action::MoveNext && atLast))) {
+            (void)saveEdits();
+            return;
+        }
+        if (count == 0 && !pending) {
+            return;
+        }
+        switch (action) {
+        case Action::MoveFirst:
+            rs.moveFirst();
+            break;
+        case Action::MoveLast:
+            rs.moveLast();
+            break;
+        case Action::MovePrevious:
+            if (pending || rs.bof() || pos == 0) {
+                rs.moveFirst();
+            } else {
+                rs.movePrevious();
+            }
+            break;
+        case Action::MoveNext:
+            if (pending || rs.eof() || pos >= count - 1) {
+                rs.moveLast();
+            } else {
+                rs.moveNext();
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (const StoreError& e) {
+        emit moveFailed(e.text());
+    }
+}
+
+} // namespace store

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordSource.h"
+#include "Recordset.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+namespace store {
+
+// The Validate event: before the current record is left, saved, deleted or closed. The handler
+// may change action; save is nonzero when a bound box was edited since the record became
+// current.
+struct ValidateEvent
+{
+    int action = Action::Cancel;
+    int save = 0;
+};
+
+// A record navigator: a bar with first, previous, next and last arrows and a caption. It holds
+// a database file, a record source and the result set of that source, and shows the current
+// record in the text boxes bound to it. Edits typed into bound boxes are written when the
+// record is left, saved or closed.
+class RecordNavigator : public QWidget, private RecordsetListener
+{
+    Q_OBJECT
+
+public:
+    explicit RecordNavigator(QWidget* parent = nullptr);
+    ~RecordNavigator() override;
+
+    void setDatabaseName(const QString& path) { m_databaseName = path; }
+    const QString& databaseName() const { return m_databaseName; }
+    void setRecordSource(const RecordSource& source) { m_recordSource = source; }
+    const RecordSource& recordSource() const { return m_recordSource; }
+    void setCaption(const QString& caption);
+    QString caption() const;
+
+    // Opens the file if it is not open yet, runs the source and makes its first record
+    // current. On failure throws StoreError and keeps the database and result set it had.
+    void refresh();
+    bool hasRecordset() const { return m_recordset && m_recordset->isOpen(); }
+    // Throws StoreError when there is none.
+    Recordset& recordset();
+    Database& database();
+    // Closes the result set (after saving edits, as on any close) and the database.
+    void closeDatabase();
+    int editMode() const;
+
+    // Called once for each newly opened database before its source runs (for field codecs);
+    // may throw StoreError to refuse the file.
+    using DatabasePreparer = std::function<void(Database&)>;
+    void setDatabasePreparer(DatabasePreparer preparer) { m_preparer = std::move(preparer); }
+
+    void bind(QLineEdit* box, const QString& field);
+    void bind(QPlainTextEdit* box, const QString& field);
+    // Whether a bound box was edited since the record became current.
+    bool isEdited() const;
+    // Writes edited boxes into the record now, as on a close (exit, window closed); false
+    // when the store refused them (saveFailed has told why).
+    bool saveEdits();
+    // Shows the current record in the bound boxes again.
+    void showCurrent();
+
+    QToolButton* firstButton() const { return m_first; }
+    QToolButton* previousButton() const { return m_previous; }
+    QToolButton* nextButton() const { return m_next; }
+    QToolButton* lastButton() const { return m_last; }
+
+signals:
+    void reposition();
+    // Connected directly: the handler changes the event in place.
+    void validate(store::ValidateEvent& event);
+    // The store refused to save edited boxes; the edit stays in the boxes.
+    void saveFailed(const QString& text);
+    // An arrow click failed in the store.
+    void moveFailed(const QString& text);
+    // A stored value of the field could not be opened; its box shows empty.
+    void fieldUnreadable(const QString& field);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Binding
+    {
+        QPointer<QWidget> box;
+        QString field;
+        bool edited = false;
+    };
+
+    int aboutToLeave(int action) override;
+    void repositioned() override;
+    // Writes the edited boxes; false when the store refused.
+    bool writeEdits();
+    void setBoxText(Binding& binding, const QString& text);
+    QString boxText(const Binding& binding) const;
+    void arrow(int action);
+    void layoutButtons();
+
+    QString m_databaseName;
+    RecordSource m_recordSource;
+    DatabasePreparer m_preparer;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<Recordset> m_recordset;
+    std::vector<Binding> m_bindings;
+    bool m_writingBoxes = false;
+    QToolButton* m_first;
+    QToolButton* m_previous;
+    QToolButton* m_next;
+    QToolButton* m_last;
+    QLabel* m_caption;
+};
+
+} // namespace store

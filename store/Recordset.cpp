@@ -1,0 +1,572 @@
+#include "Recordset.h"
+
+#include "Schema.h"
+
+#include <algorithm>
+
+namespace store {
+
+namespace {
+
+bool isAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+Recordset::Recordset(Database& database, RecordSource source)
+    : m_database(database), m_source(std::move(source))
+{
+    m_fields = m_database.columns(m_source.table);
+    if (m_source.isSearch()) {
+        if (fieldIndex(m_source.field) < 0) {
+            throw StoreError(QStringLiteral("The field '%1' is not in the table '%2'.")
+                                 .arg(m_source.field, m_source.table));
+        }
+        m_likePattern = likePattern(m_source.pattern);
+    }
+    Statement st = m_database.connection().prepare(selectFrom(QStringLiteral("rowid")));
+    if (m_source.isSearch()) {
+        st.bind(1, Value(m_likePattern));
+    }
+    while (st.step()) {
+        m_keys.push_back(st.integer(0));
+    }
+    m_edit.resize(m_fields.size());
+    m_pos = 0;
+}
+
+Recordset::~Recordset() = default;
+
+QString Recordset::selectFrom(const QString& what) const
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, quoteName(m_source.table));
+    if (m_source.isSearch()) {
+        // The pattern is bound as ?1; fold() ignores letter case in every script.
+        sql += QStringLiteral(" WHERE fold(%1) LIKE fold(?1) ESCAPE '\\'").arg(quoteName(m_source.field));
+    }
+    return sql;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Recordset::ensureOpen() const
+{
+    if (!m_open) {
+        throw StoreError(QStringLiteral("The result set is closed."));
+    }
+}
+
+bool Recordset::hasCurrent() const
+{
+    return m_open && !m_currentDeleted && m_pos >= 0 && m_pos < qint64(m_keys.size());
+}
+
+void Recordset::requireCurrent() const
+{
+    ensureOpen();
+    if (m_currentDeleted) {
+        throw StoreError(QStringLiteral("The current record has been deleted."));
+    }
+    if (!hasCurrent()) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+}
+
+void Recordset::loadRow() const
+{
+    if (m_rowLoaded) {
+        return;
+    }
+    Statement st = m_database.connection().prepare(
+        QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(quoteName(m_source.table)));
+    st.bind(1, m_keys[size_t(m_pos)]);
+    m_row.fill(std::nullopt, m_fields.size());
+    m_unreadable.fill(false, m_fields.size());
+    if (!st.step()) {
+        throw StoreError(QStringLiteral("The record has been deleted by another program."));
+    }
+    for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
+        Value v = st.text(i);
+        if (v) {
+            if (FieldCodec* codec = m_database.codec(m_source.table, m_fields[i])) {
+                std::optional<QString> plain = codec->decode(*v);
+                m_unreadable[i] = !plain.has_value();
+                v = plain ? Value(*plain) : Value(QString());
+            }
+        }
+        m_row[i] = v;
+    }
+    m_rowLoaded = true;
+}
+
+Value Recordset::value(int position) const
+{
+    ensureOpen();
+    if (position < 0 || position >= m_fields.size()) {
+        throw StoreError(QStringLiteral("Item not found in this collection."));
+    }
+    if (m_editMode == EditMode::AddNew) {
+        return m_edit[position] ? *m_edit[position] : Value();
+    }
+    requireCurrent();
+    if (m_edit[position]) {
+        return *m_edit[position];
+    }
+    loadRow();
+    return m_row[position];
+}
+
+Value Recordset::value(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0) {
+        throw StoreError(QStringLiteral("Item not found in this collection."));
+    }
+    return value(i);
+}
+
+bool Recordset::isUnreadable(const QString& field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || m_editMode == EditMode::AddNew || !hasCurrent()) {
+        return false;
+    }
+    loadRow();
+    return m_unreadable[i];
+}
+
+void Recordset::setValue(const QString& field, const Value& value)
+{
+    ensureOpen();
+    const int i = fieldIndex(field);
+    if (i < 0) {
+        throw StoreError(QStringLiteral("Item not found in this collection."));
+    }
+    if (m_editMode == EditMode::None) {
+        requireCurrent();
+        m_editMode = EditMode::Editing;
+    }
+    m_edit[i] = value;
+}
+
+void Recordset::addNew()
+{
+    ensureOpen();
+    if (!leave(Action::AddNew)) {
+        return;
+    }
+    cancelUpdate();
+    m_posBeforeAdd = m_pos;
+    m_editMode = EditMode::AddNew;
+    if (m_listener) {
+        m_listener->repositioned();
+    }
+}
+
+void Recordset::cancelUpdate()
+{
+    m_editMode = EditMode::None;
+    std::fill(m_edit.begin(), m_edit.end(), std::nullopt);
+}
+
+void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
+{
+    if (!value || !schema::isUniqueIgnoringCase(m_source.table, m_fields[field])) {
+        return;
+    }
+    const QString column = quoteName(m_fields[field]);
+    const QString table = quoteName(m_source.table);
+    // The NOCASE comparison can use the file's index; only a name beyond ASCII needs the
+    // full folding scan.
+    QStringList tests{QStringLiteral("%1 = ?1 COLLATE NOCASE").arg(column)};
+    if (!isAscii(*value)) {
+        tests << QStringLiteral("fold(%1) = fold(?1)").arg(column);
+    }
+    for (const QString& test : tests) {
+        Statement st = m_database.connection().prepare(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ?2 LIMIT 1").arg(table, test));
+        st.bind(1, value).bind(2, exceptRowId);
+        if (st.step()) {
+            throw StoreError(QStringLiteral("The name '%1' is taken: a site of that name, in the "
+                                            "same or other letter case, is in the table already.")
+                                 .arg(*value));
+        }
+    }
+}
+
+void Recordset::update()
+{
+    ensureOpen();
+    Connection& db = m_database.connection();
+    QStringList columns;
+    QVector<Value> values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_edit[i]) {
+            continue;
+        }
+        Value v = *m_edit[i];
+        if (v) {
+            if (FieldCodec* codec = m_database.codec(m_source.table, m_fields[i])) {
+                v = codec->encode(*v);
+            }
+        }
+        columns << quoteName(m_fields[i]);
+        values << v;
+    }
+    if (m_editMode == EditMode::AddNew) {
+        Transaction transaction(db);
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (m_edit[i]) {
+                checkUnique(i, *m_edit[i], -1);
+            }
+        }
+        QString sql;
+        if (columns.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteName(m_source.table));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < columns.size(); ++i) {
+                marks << QStringLiteral("?%1").arg(i + 1);
+            }
+            sql = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                      .arg(quoteName(m_source.table), columns.join(u','), marks.join(u','));
+        }
+        Statement st = db.prepare(sql);
+        for (int i = 0; i < values.size(); ++i) {
+            st.bind(i + 1, values[i]);
+        }
+        (void)st.step();
+        const qint64 rowId = db.lastInsertRowId();
+        transaction.commit();
+        // The new record joins the end of the result set; the record that was current before
+        // the new one was begun is current again.
+        const bool wasEof = m_posBeforeAdd >= qint64(m_keys.size());
+        m_keys.push_back(rowId);
+        m_pos = wasEof ? qint64(m_keys.size()) : m_posBeforeAdd;
+        cancelUpdate();
+        m_rowLoaded = false;
+        return;
+    }
+    if (m_editMode != EditMode::Editing) {
+        throw StoreError(QStringLiteral("Update without AddNew or Edit."));
+    }
+    requireCurrent();
+    const qint64 rowId = m_keys[size_t(m_pos)];
+    Transaction transaction(db);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_edit[i]) {
+            checkUnique(i, *m_edit[i], rowId);
+        }
+    }
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i) {
+        sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
+    }
+    Statement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
+                                  .arg(quoteName(m_source.table), sets.join(u','))
+                                  .arg(columns.size() + 1));
+    for (int i = 0; i < values.size(); ++i) {
+        st.bind(i + 1, values[i]);
+    }
+    st.bind(int(values.size()) + 1, rowId);
+    (void)st.step();
+    transaction.commit();
+    cancelUpdate();
+    m_rowLoaded = false;
+}
+
+void Recordset::remove()
+{
+    requireCurrent();
+    if (m_editMode == EditMode::AddNew) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    if (!leave(Action::Delete)) {
+        return;
+    }
+    cancelUpdate();
+    Statement st = m_database.connection().prepare(
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(m_source.table)));
+    st.bind(1, m_keys[size_t(m_pos)]);
+    (void)st.step();
+    // The deleted record stays current, unreadable, until the next move; the next record
+    // then takes its place.
+    m_keys.erase(m_keys.begin() + m_pos);
+    m_currentDeleted = true;
+    m_rowLoaded = false;
+}
+
+bool Recordset::leave(int action)
+{
+    if (!m_listener || m_inEvent) {
+        return true;
+    }
+    m_inEvent = true;
+    int chosen = action;
+    try {
+        chosen = m_listener->aboutToLeave(action);
+    } catch (...) {
+        m_inEvent = false;
+        throw;
+    }
+    m_inEvent = false;
+    if (chosen == action) {
+        return true;
+    }
+    if (chosen != Action::Cancel) {
+        perform(chosen);
+    }
+    return false;
+}
+
+void Recordset::perform(int action)
+{
+    switch (action) {
+    case Action::MoveFirst:
+        moveFirst();
+        break;
+    case Action::MovePrevious:
+        movePrevious();
+        break;
+    case Action::MoveNext:
+        moveNext();
+        break;
+    case Action::MoveLast:
+        moveLast();
+        break;
+    default:
+        break;
+    }
+}
+
+void Recordset::settle(qint64 pos)
+{
+    cancelUpdate();
+    m_pos = pos;
+    m_currentDeleted = false;
+    m_rowLoaded = false;
+    if (m_listener) {
+        m_listener->repositioned();
+    }
+}
+
+void Recordset::moveFirst()
+{
+    ensureOpen();
+    if (m_keys.empty()) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    if (leave(Action::MoveFirst)) {
+        settle(0);
+    }
+}
+
+void Recordset::moveLast()
+{
+    ensureOpen();
+    if (m_keys.empty()) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    if (leave(Action::MoveLast)) {
+        settle(qint64(m_keys.size()) - 1);
+    }
+}
+
+void Recordset::moveNext()
+{
+    ensureOpen();
+    // After a delete the next record has already taken the deleted one's place.
+    const qint64 target = m_currentDeleted ? m_pos : m_pos + 1;
+    if (eof() && !m_currentDeleted) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    if (leave(Action::MoveNext)) {
+        settle(std::min<qint64>(target, qint64(m_keys.size())));
+    }
+}
+
+void Recordset::movePrevious()
+{
+    ensureOpen();
+    if (bof()) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    if (leave(Action::MovePrevious)) {
+        settle(m_pos - 1);
+    }
+}
+
+void Recordset::move(qint64 count)
+{
+    ensureOpen();
+    if (count == 0 && !m_currentDeleted) {
+        return;
+    }
+    if (!hasCurrent() && !m_currentDeleted) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    const qint64 from = m_currentDeleted && count > 0 ? m_pos - 1 : m_pos;
+    const qint64 target = std::clamp<qint64>(from + count, -1, qint64(m_keys.size()));
+    if (leave(Action::MoveNext)) {
+        settle(target);
+    }
+}
+
+bool Recordset::inKeys(qint64 rowId, qint64* index) const
+{
+    // Keys are in ascending row id order: natural order is insertion order.
+    auto it = std::lower_bound(m_keys.begin(), m_keys.end(), rowId);
+    if (it == m_keys.end() || *it != rowId) {
+        return false;
+    }
+    if (index) {
+        *index = qint64(it - m_keys.begin());
+    }
+    return true;
+}
+
+qint64 Recordset::currentRowId() const
+{
+    requireCurrent();
+    return m_keys[size_t(m_pos)];
+}
+
+bool Recordset::moveToRowId(qint64 rowId)
+{
+    ensureOpen();
+    qint64 index = 0;
+    if (!inKeys(rowId, &index)) {
+        return false;
+    }
+    if (leave(Action::Find)) {
+        settle(index);
+    }
+    return true;
+}
+
+bool Recordset::findFirst(const QString& field, const QString& value)
+{
+    ensureOpen();
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        throw StoreError(QStringLiteral("Item not found in this collection."));
+    }
+    const QString column = quoteName(m_fields[f]);
+    QStringList tests{QStringLiteral("%1 = ?2 COLLATE NOCASE").arg(column)};
+    if (!isAscii(value)) {
+        tests << QStringLiteral("fold(%1) = fold(?2)").arg(column);
+    }
+    const QString folded = foldCase(value);
+    for (const QString& test : tests) {
+        QString sql = selectFrom(QStringLiteral("rowid, %1").arg(column));
+        sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + test;
+        sql += QStringLiteral(" ORDER BY rowid");
+        Statement st = m_database.connection().prepare(sql);
+        st.bind(1, Value(m_likePattern)).bind(2, Value(value));
+        while (st.step()) {
+            qint64 index = 0;
+            const Value name = st.text(1);
+            if (name && foldCase(*name) == folded && inKeys(st.integer(0), &index)) {
+                if (leave(Action::Find)) {
+                    settle(index);
+                }
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QStringList Recordset::collectToEnd(int position)
+{
+    ensureOpen();
+    if (position < 0 || position >= m_fields.size()) {
+        throw StoreError(QStringLiteral("Item not found in this collection."));
+    }
+    QStringList values;
+    if (eof()) {
+        return values;
+    }
+    const qint64 start = std::max<qint64>(m_pos, 0);
+    if (!leave(Action::MoveNext)) {
+        return values;
+    }
+    const qint64 firstRow = m_keys[size_t(start)];
+    QString sql = selectFrom(QStringLiteral("rowid, %1").arg(quoteName(m_fields[position])));
+    sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+           QStringLiteral("rowid >= ?2 ORDER BY rowid");
+    Statement st = m_database.connection().prepare(sql);
+    st.bind(1, Value(m_likePattern)).bind(2, firstRow);
+    values.reserve(qsizetype(m_keys.size() - size_t(start)));
+    // Both the statement and the keys run in row id order, so one pass matches them.
+    size_t k = size_t(start);
+    while (st.step()) {
+        const qint64 rowId = st.integer(0);
+        while (k < m_keys.size() && m_keys[k] < rowId) {
+            ++k;
+        }
+        if (k < m_keys.size() && m_keys[k] == rowId && !st.isNull(1)) {
+            values << *st.text(1);
+        }
+    }
+    settle(qint64(m_keys.size()));
+    return values;
+}
+
+bool Recordset::scanForExact(const QString& field, const QString& value)
+{
+    ensureOpen();
+    const int f = fieldIndex(field);
+    if (f < 0) {
+        throw StoreError(QStringLiteral("Item not found in this collection."));
+    }
+    if (eof()) {
+        return false;
+    }
+    const qint64 start = std::max<qint64>(m_pos, 0);
+    QString sql = selectFrom(QStringLiteral("rowid"));
+    sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+           QStringLiteral("%1 = ?2 COLLATE BINARY AND rowid >= ?3 ORDER BY rowid")
+               .arg(quoteName(m_fields[f]));
+    Statement st = m_database.connection().prepare(sql);
+    st.bind(1, Value(m_likePattern)).bind(2, Value(value)).bind(3, m_keys[size_t(start)]);
+    qint64 found = qint64(m_keys.size());
+    while (st.step()) {
+        qint64 index = 0;
+        if (inKeys(st.integer(0), &index)) {
+            found = index;
+            break;
+        }
+    }
+    if (found == m_pos && !m_currentDeleted) {
+        return true;
+    }
+    if (leave(Action::MoveNext)) {
+        settle(found);
+    }
+    return found < qint64(m_keys.size());
+}
+
+void Recordset::close()
+{
+    if (!m_open) {
+        return;
+    }
+    leave(Action::Close);
+    cancelUpdate();
+    m_open = false;
+    m_keys.clear();
+    m_rowLoaded = false;
+}
+
+} // namespace store

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "Database.h"
+#include "RecordSource.h"
+#include "Sqlite.h"
+
+#include <QStringList>
+#include <QVector>
+#include <optional>
+#include <vector>
+
+namespace store {
+
+// What the navigator is about to do when the current record is left; a validate handler may
+// change it. Cancel stops the action.
+namespace Action {
+constexpr int Cancel = 0;
+constexpr int MoveFirst = 1;
+constexpr int MovePrevious = 2;
+constexpr int MoveNext = 3;
+constexpr int MoveLast = 4;
+constexpr int AddNew = 5;
+constexpr int Update = 6;
+constexpr int Delete = 7;
+constexpr int Find = 8;
+constexpr int Close = 10;
+} // namespace Action
+
+// Edit modes of the current record.
+namespace EditMode {
+constexpr int None = 0;
+constexpr int Editing = 1;
+constexpr int AddNew = 2;
+} // namespace EditMode
+
+// Told by the result set when the current record is about to be left and when another
+// record has become current. The navigator listens.
+class RecordsetListener
+{
+public:
+    virtual ~RecordsetListener() = default;
+    // Returns the action to perform instead (or the same one, or Action::Cancel).
+    virtual int aboutToLeave(int action) = 0;
+    virtual void repositioned() = 0;
+};
+
+// The records of a source, in the table's natural (insertion) order. Only the row ids are
+// held; the current row is read when it is asked for. Every failure throws StoreError.
+class Recordset
+{
+public:
+    Recordset(Database& database, RecordSource source);
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+    ~Recordset();
+
+    void setListener(RecordsetListener* listener) { m_listener = listener; }
+    const RecordSource& source() const { return m_source; }
+    Database& database() { return m_database; }
+
+    const QStringList& fieldNames() const { return m_fields; }
+    // The position of a field, letter case ignored; -1 when there is none.
+    int fieldIndex(const QString& name) const;
+
+    // The current record's value (the edited value while an edit is pending).
+    Value value(const QString& field) const;
+    Value value(int position) const;
+    // Whether the stored value of a field could not be opened by its codec.
+    bool isUnreadable(const QString& field) const;
+    void setValue(const QString& field, const Value& value);
+
+    int editMode() const { return m_editMode; }
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void remove();
+
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(qint64 count);
+    bool eof() const { return m_pos >= qint64(m_keys.size()); }
+    bool bof() const { return m_pos < 0; }
+    bool hasCurrent() const;
+    qint64 recordCount() const { return qint64(m_keys.size()); }
+    qint64 position() const { return m_pos; }
+
+    // Makes current the first record whose field equals the value, letter case ignored.
+    // Returns false, leaving the position alone, when none does.
+    bool findFirst(const QString& field, const QString& value);
+    qint64 currentRowId() const;
+    bool moveToRowId(qint64 rowId);
+
+    // Walks from the current record to the end in one statement: the non-null values of the
+    // field at that position, in order. Leaves the result set at EOF.
+    QStringList collectToEnd(int position);
+    // Walks from the current record towards the end and stops on the first record whose field
+    // equals the value exactly (letter case counts): true there, false at EOF.
+    bool scanForExact(const QString& field, const QString& value);
+
+    void close();
+    bool isOpen() const { return m_open; }
+
+private:
+    void ensureOpen() const;
+    void requireCurrent() const;
+    // Tells the listener; returns true when the requested action should go ahead.
+    bool leave(int action);
+    void perform(int action);
+    void settle(qint64 pos);
+    void loadRow() const;
+    QString selectFrom(const QString& what) const;
+    bool inKeys(qint64 rowId, qint64* index = nullptr) const;
+    void checkUnique(int field, const Value& value, qint64 exceptRowId);
+
+    Database& m_database;
+    RecordSource m_source;
+    QString m_likePattern;
+    QStringList m_fields;
+    std::vector<qint64> m_keys;
+    qint64 m_pos = 0;
+    bool m_open = true;
+    bool m_currentDeleted = false;
+    int m_editMode = EditMode::None;
+    QVector<std::optional<Value>> m_edit;
+    qint64 m_posBeforeAdd = 0;
+    mutable bool m_rowLoaded = false;
+    mutable QVector<Value> m_row;
+    mutable QVector<bool> m_unreadable;
+    RecordsetListener* m_listener = nullptr;
+    bool m_inEvent = false;
+};
+
+} // namespace store

@@ -1,0 +1,30 @@
+#include "Schema.h"
+
+#include "Sqlite.h"
+
+#include <QFile>
+
+namespace store::schema {
+
+void createDatabase(const QString& path)
+{
+    if (QFile::exists(path)) {
+        throw StoreError(QStringLiteral("%1: the file exists already").arg(path));
+    }
+    Connection connection = Connection::open(path, true);
+    // NOCASE keeps the file usable by the stock sqlite3 tool; full Unicode case folding is
+    // checked by the store on every write.
+    connection.exec(R"(
+        BEGIN;
+        CREATE TABLE WWW(Name TEXT COLLATE NOCASE UNIQUE, Address TEXT, Description TEXT);
+        CREATE TABLE PASS(site TEXT, user TEXT, password TEXT);
+        COMMIT;)");
+}
+
+bool isUniqueIgnoringCase(const QString& table, const QString& field)
+{
+    return table.compare(SiteTable, Qt::CaseInsensitive) == 0 &&
+           field.compare(UniqueField, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace store::schema

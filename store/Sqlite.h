@@ -1,0 +1,85 @@
+#pragma once
+
+#include "StoreError.h"
+
+#include <QString>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace store {
+
+// A field value: text, or null.
+using Value = std::optional<QString>;
+
+class Statement;
+
+// One open SQLite handle, closed when it goes.
+class Connection
+{
+public:
+    // Opens an existing database file for reading and writing; throws StoreError.
+    static Connection open(const QString& path, bool create = false);
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // Runs statements that bind nothing; throws StoreError.
+    void exec(const char* sql);
+    [[nodiscard]] Statement prepare(const QString& sql);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    QString errorText() const;
+    sqlite3* handle() const { return m_db; }
+
+private:
+    explicit Connection(sqlite3* db) : m_db(db) {}
+    sqlite3* m_db = nullptr;
+};
+
+// One prepared statement, finalized when it goes. Every value is bound, never spliced.
+class Statement
+{
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(int index, const Value& value);
+    Statement& bind(int index, qint64 value);
+    // Steps once: true while a row is there, false when done; throws StoreError.
+    [[nodiscard]] bool step();
+    void reset();
+    int columnCount() const;
+    QString columnName(int column) const;
+    Value text(int column) const;
+    qint64 integer(int column) const;
+    bool isNull(int column) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// An immediate transaction, rolled back unless committed.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+private:
+    Connection& m_connection;
+    bool m_open = true;
+};
+
+} // namespace store

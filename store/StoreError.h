@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace store {
+
+// A failure of the record store, carrying the store's own text for the user.
+class StoreError : public std::runtime_error
+{
+public:
+    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+} // namespace store
