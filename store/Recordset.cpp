@@ -26,7 +26,9 @@ Recordset::Recordset(Database& database, RecordSource source)
         }
         m_likePattern = likePattern(m_source.pattern);
     }
-    Statement st = m_database.connection().prepare(selectFrom(QStringLiteral("rowid")));
+    // Natural order is insertion order; without ORDER BY SQLite may walk an index instead.
+    Statement st = m_database.connection().prepare(selectFrom(QStringLiteral("rowid")) +
+                                                   QStringLiteral(" ORDER BY rowid"));
     if (m_source.isSearch()) {
         st.bind(1, Value(m_likePattern));
     }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace store {
+class RecordNavigator;
+}
+
+// The password list on the Passwords tab, as the main window sees it. The full edition's
+// password subsystem provides it; the main window knows no more of passwords than this.
+class PasswordPane
+{
+public:
+    virtual ~PasswordPane() = default;
+    // Places its controls (labels, Text5 to Text7, Data2) on the tab's page.
+    virtual void build(QWidget* page) = 0;
+    virtual store::RecordNavigator& navigator() = 0;
+    // Opens a password database into Data2 with the source "PASS"; throws store::StoreError.
+    virtual void open(const QString& path) = 0;
+    // Add on the Passwords tab: shows the Add Password dialog.
+    virtual void add() = 0;
+    // Delete on the Passwords tab.
+    virtual void deleteCurrent() = 0;
+    // Refresh Database on the Passwords tab.
+    virtual void refresh() = 0;
+    // The text of the Site field, for the Delete hint.
+    virtual QString siteText() const = 0;
+};

@@ -1,0 +1,125 @@
+#include "SiteDirectory.h"
+
+#include "Desktop.h"
+#include "SharedState.h"
+#include "SiteHost.h"
+#include "SiteList.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using store::StoreError;
+
+SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* parent)
+    : QObject(parent), m_host(host), m_controls(controls)
+{
+    store::RecordNavigator* data1 = m_controls.data1;
+    data1->bind(m_controls.text1, QStringLiteral("Name"));
+    data1->bind(m_controls.text2, QStringLiteral("Address"));
+    data1->bind(m_controls.text3, QStringLiteral("Description"));
+    connect(data1, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
+    connect(data1, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
+            Qt::DirectConnection);
+    connect(data1, &store::RecordNavigator::saveFailed, this, &SiteDirectory::saveFailed);
+    connect(data1, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
+        m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
+    });
+    connect(m_controls.list1, &SiteList::listClick, this, &SiteDirectory::listClick);
+}
+
+void SiteDirectory::FillSiteList()
+{
+    // One statement walks the table; the boxes and the list are not touched per record.
+    m_controls.list1->appendAll(navigator().recordset().collectToEnd(0));
+}
+
+void SiteDirectory::listClick()
+{
+    const int index = m_controls.list1->selectedIndex();
+    if (index < 0) {
+        return;
+    }
+    try {
+        // The name is bound as a value, so a name with an apostrophe is found like any other.
+        (void)navigator().recordset().findFirst(QStringLiteral("Name"),
+                                                 m_controls.list1->item(index));
+    } catch (const StoreError&) {
+        // No database open: the list click has nothing to find in.
+    }
+}
+
+void SiteDirectory::reposition()
+{
+    if (SuspendSync) {
+        return;
+    }
+    store::Value name;
+    try {
+        name = navigator().recordset().value(QStringLiteral("name"));
+    } catch (const StoreError&) {
+        return;
+    }
+    if (!name) {
+        return;
+    }
+    const int index = m_controls.list1->firstIndexOf(*name);
+    if (index >= 0) {
+        m_controls.list1->select(index);
+    }
+}
+
+void SiteDirectory::validate(store::ValidateEvent& event)
+{
+    m_change = {};
+    if (event.save == 0) {
+        return;
+    }
+    SiteList& list = *m_controls.list1;
+    if (navigator().editMode() == store::EditMode::AddNew) {
+        list.append(m_controls.text1->text());
+        m_change.appended = true;
+        event.action = store::Action::MoveLast;
+        return;
+    }
+    store::Value stored;
+    try {
+        stored = navigator().recordset().value(0);
+    } catch (const StoreError&) {
+        return;
+    }
+    if (!stored) {
+        return;
+    }
+    const int index = list.firstIndexOf(*stored);
+    if (index >= 0) {
+        m_change.index = index;
+        m_change.previous = list.item(index);
+        list.setItem(index, m_controls.text1->text());
+    }
+}
+
+void SiteDirectory::saveFailed(const QString& text)
+{
+    // The store refused what was typed: the list goes back to naming what is stored, and the
+    // edit stays in the boxes for the user to correct.
+    SiteList& list = *m_controls.list1;
+    if (m_change.appended && list.count() > 0) {
+        list.removeAt(list.count() - 1);
+    } else if (m_change.index >= 0) {
+        list.setItem(m_change.index, m_change.previous);
+    }
+    m_change = {};
+    m_host.desktop().messageBox(m_host.window(),
+                                QStringLiteral("The change could not be saved.\n%1").arg(text),
+                                platform::Style::Exclamation);
+}
+
+void SiteDirectory::refreshSites()
+{
+    navigator().setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    try {
+        navigator().refresh();
+    } catch (const StoreError& e) {
+        m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
+    }
+}

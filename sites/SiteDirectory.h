@@ -1,0 +1,57 @@
+#pragma once
+
+#include "RecordNavigator.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QLineEdit;
+class QPlainTextEdit;
+class SiteHost;
+class SiteList;
+
+// The site table on the Internet Sites tab: the navigator Data1 with its three bound boxes and
+// the name list List1, kept in step with each other.
+class SiteDirectory : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Controls
+    {
+        store::RecordNavigator* data1;
+        QLineEdit* text1;
+        QLineEdit* text2;
+        QPlainTextEdit* text3;
+        SiteList* list1;
+    };
+
+    SiteDirectory(SiteHost& host, const Controls& controls, QObject* parent = nullptr);
+
+    SiteHost& host() { return m_host; }
+    const Controls& controls() const { return m_controls; }
+    store::RecordNavigator& navigator() { return *m_controls.data1; }
+    SiteList& list() { return *m_controls.list1; }
+
+    // Appends the name of every record from the current one to the end of the result set;
+    // leaves the result set at EOF. The caller has raised SuspendSync.
+    void FillSiteList();
+    // The site half of Refresh Database: reloads "WWW"; the first site becomes current.
+    void refreshSites();
+
+private:
+    void listClick();
+    void reposition();
+    void validate(store::ValidateEvent& event);
+    void saveFailed(const QString& text);
+
+    SiteHost& m_host;
+    Controls m_controls;
+    // What the last Validate did to the list, undone when the store refuses the save.
+    struct ListChange
+    {
+        int index = -1;
+        QString previous;
+        bool appended = false;
+    } m_change;
+};
