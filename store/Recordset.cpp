@@ -6,15 +6,6 @@
 
 namespace store {
 
-namespace {
-
-bool isAscii(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-} // namespace
-
 Recordset::Recordset(Database& database, RecordSource source)
     : m_database(database), m_source(std::move(source))
 {
@@ -188,12 +179,10 @@ void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
     }
     const QString column = quoteName(m_fields[field]);
     const QString table = quoteName(m_source.table);
-    // The NOCASE comparison can use the file's index; only a name beyond ASCII needs the
-    // full folding scan.
-    QStringList tests{QStringLiteral("%1 = ?1 COLLATE NOCASE").arg(column)};
-    if (!isAscii(*value)) {
-        tests << QStringLiteral("fold(%1) = fold(?1)").arg(column);
-    }
+    // The NOCASE comparison can use the file's index and finds most clashes at once; full
+    // folding then catches the rest ("Straße" and "STRASSE", "Café" and "CAFÉ").
+    const QStringList tests{QStringLiteral("%1 = ?1 COLLATE NOCASE").arg(column),
+                            QStringLiteral("fold(%1) = fold(?1)").arg(column)};
     for (const QString& test : tests) {
         Statement st = m_database.connection().prepare(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ?2 LIMIT 1").arg(table, test));
@@ -464,10 +453,9 @@ bool Recordset::findFirst(const QString& field, const QString& value)
         throw StoreError(QStringLiteral("Item not found in this collection."));
     }
     const QString column = quoteName(m_fields[f]);
-    QStringList tests{QStringLiteral("%1 = ?2 COLLATE NOCASE").arg(column)};
-    if (!isAscii(value)) {
-        tests << QStringLiteral("fold(%1) = fold(?2)").arg(column);
-    }
+    // The index-friendly NOCASE look-up first; full folding only when it finds nothing.
+    const QStringList tests{QStringLiteral("%1 = ?2 COLLATE NOCASE").arg(column),
+                            QStringLiteral("fold(%1) = fold(?2)").arg(column)};
     const QString folded = foldCase(value);
     for (const QString& test : tests) {
         QString sql = selectFrom(QStringLiteral("rowid, %1").arg(column));

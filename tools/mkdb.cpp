@@ -2,6 +2,7 @@
 // database with a handful of well-known sites.
 //   mkdb empty FILE
 //   mkdb starter FILE
+// An existing file is left as it is, so that a rebuild never replaces what a user stored.
 #include "Schema.h"
 #include "Sqlite.h"
 
@@ -41,7 +42,9 @@ int main(int argc, char* argv[])
     }
     const QString path = args[2];
     try {
-        QFile::remove(path);
+        if (QFile::exists(path)) {
+            return 0;
+        }
         store::schema::createDatabase(path);
         if (args[1] == "starter") {
             store::Connection db = store::Connection::open(path);

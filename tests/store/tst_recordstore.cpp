@@ -2,34 +2,377 @@
 #include "Schema.h"
 #include "TestData.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 using namespace store;
 
+// The record store over real SQLite files: result sets, the uniqueness rule, errors, and the
+// navigator with its bound boxes.
 class TestRecordStore : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void openAndWalk();
+    void naturalOrderIsInsertionOrder();
+    void fieldsByNameAndPosition();
+    void movesAndEof();
+    void uniqueIgnoringCase_data();
+    void uniqueIgnoringCase();
+    void refusedNewRecordStaysPending();
+    void uniqueOnFilesFromOtherTools();
+    void findFirstIgnoresCaseAndTakesAnyText_data();
+    void findFirstIgnoresCaseAndTakesAnyText();
+    void searchPatterns_data();
+    void searchPatterns();
+    void openErrors_data();
+    void openErrors();
+    void failedRefreshKeepsWhatWasOpen();
+    void deleteThenMoveNext();
+    void bulkWalks();
+    void arrowsStopAtEnds();
+    void editsSavedOnLeave();
+    void codeWrittenValuesAreNotEdits();
+
+private:
+    struct Opened
+    {
+        std::unique_ptr<RecordNavigator> nav = std::make_unique<RecordNavigator>();
+        QLineEdit name, address;
+        QPlainTextEdit description;
+    };
+    std::unique_ptr<Opened> open(const QString& path, const RecordSource& source = RecordSource::fromTable("WWW"));
+    TestData m_data;
 };
 
-void TestRecordStore::openAndWalk()
+std::unique_ptr<TestRecordStore::Opened> TestRecordStore::open(const QString& path, const RecordSource& source)
+{
+    auto o = std::make_unique<Opened>();
+    o->nav->bind(&o->name, "Name");
+    o->nav->bind(&o->address, "Address");
+    o->nav->bind(&o->description, "Description");
+    o->nav->setDatabaseName(path);
+    o->nav->setRecordSource(source);
+    o->nav->refresh();
+    return o;
+}
+
+void TestRecordStore::naturalOrderIsInsertionOrder()
 {
     TestData data;
-    data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta", "Gamma"}));
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"Zeta", "Alpha", "Mu"})));
+    QCOMPARE(o->name.text(), QString("Zeta"));
+    QCOMPARE(o->nav->recordset().collectToEnd(0), QStringList({"Zeta", "Alpha", "Mu"}));
+}
+
+void TestRecordStore::fieldsByNameAndPosition()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", {{"Alpha", std::nullopt, "desc"}}));
+    Recordset& rs = o->nav->recordset();
+    QCOMPARE(rs.value("NAME"), Value("Alpha"));
+    QCOMPARE(rs.value(0), Value("Alpha"));
+    QCOMPARE(rs.value("address"), Value());
+    QCOMPARE(o->address.text(), QString()); // null shows empty
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.value("Nonesuch"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.value(7));
+}
+
+void TestRecordStore::movesAndEof()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B", "C"})));
+    Recordset& rs = o->nav->recordset();
+    rs.move(2);
+    QCOMPARE(o->name.text(), QString("C"));
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.value("Name"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.moveNext());
+    rs.movePrevious();
+    QCOMPARE(rs.value("Name"), Value("C"));
+    rs.moveFirst();
+    rs.movePrevious();
+    QVERIFY(rs.bof());
+    rs.moveLast();
+    QCOMPARE(o->name.text(), QString("C"));
+
+    auto empty = open(data.makeSites("empty.mdb", {}));
+    QVERIFY(empty->nav->recordset().eof());
+    QVERIFY_THROWS_EXCEPTION(StoreError, empty->nav->recordset().moveFirst());
+}
+
+void TestRecordStore::uniqueIgnoringCase_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("same text") << "Alpha" << "Alpha" << true;
+    QTest::newRow("other case, ASCII") << "Alpha" << "ALPHA" << true;
+    QTest::newRow("other case beyond ASCII") << "Café" << "CAFÉ" << true;
+    QTest::newRow("Greek, other case") << "Αθήνα" << "ΑΘΉΝΑ" << true;
+    QTest::newRow("different accent") << "Café" << "Cafe" << false;
+    QTest::newRow("longer") << "Alpha" << "Alpha2" << false;
+}
+
+void TestRecordStore::uniqueIgnoringCase()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, added);
+    QFETCH(bool, refused);
+    TestData data;
+    const QString path = data.makeSites("www.mdb", TestData::sitesNamed({stored, "Other"}));
+    auto o = open(path);
+    Recordset& rs = o->nav->recordset();
+    rs.addNew();
+    rs.setValue("Name", added);
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(StoreError, rs.update());
+    } else {
+        rs.update();
+    }
+    QCOMPARE(data.storedNames("www.mdb").size(), refused ? 2 : 3);
+
+    // A rename of another record to the name is refused the same way.
+    rs.moveLast();
+    while (rs.value("Name") != Value("Other")) {
+        rs.movePrevious();
+    }
+    rs.setValue("Name", added);
+    if (refused) {
+        QVERIFY_THROWS_EXCEPTION(StoreError, rs.update());
+        QVERIFY(data.storedNames("www.mdb").contains("Other"));
+    }
+    // Renaming a record to its own name in other case is allowed.
+    rs.cancelUpdate();
+    rs.moveFirst();
+    rs.setValue("Name", stored.toUpper());
+    rs.update();
+    QCOMPARE(data.storedNames("www.mdb").first(), stored.toUpper());
+}
+
+void TestRecordStore::refusedNewRecordStaysPending()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha"})));
+    Recordset& rs = o->nav->recordset();
+    rs.addNew();
+    rs.setValue("Name", "alpha");
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.update());
+    QCOMPARE(rs.editMode(), EditMode::AddNew);
+    QCOMPARE(o->nav->editMode(), EditMode::AddNew);
+    rs.setValue("Name", "Beta");
+    rs.update();
+    QCOMPARE(rs.editMode(), EditMode::None);
+    QCOMPARE(data.storedNames("www.mdb"), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(rs.recordCount(), 2);
+}
+
+void TestRecordStore::uniqueOnFilesFromOtherTools()
+{
+    // A file made elsewhere: the tables and columns, none of our constraints, other case.
+    TestData data;
+    data.exec("other.mdb", "CREATE TABLE www(name, ADDRESS, description); "
+                           "INSERT INTO www VALUES('Élan', 'x', 'y');");
+    auto o = open(data.path("other.mdb"));
+    Recordset& rs = o->nav->recordset();
+    QCOMPARE(rs.value("Name"), Value("Élan"));
+    rs.addNew();
+    rs.setValue("Name", "éLAN");
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.update());
+    rs.setValue("Name", "Other");
+    rs.update();
+    QCOMPARE(data.queryValue("other.mdb", "SELECT count(*) FROM www"), Value("2"));
+}
+
+void TestRecordStore::findFirstIgnoresCaseAndTakesAnyText_data()
+{
+    QTest::addColumn<QString>("sought");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("exact") << "Bob's Place" << "Bob's Place";
+    QTest::newRow("other case") << "BOB'S PLACE" << "Bob's Place";
+    QTest::newRow("beyond ASCII, other case") << "ÇA VA" << "Ça va";
+    QTest::newRow("quote and SQL") << "x' OR '1'='1" << "x' OR '1'='1";
+    QTest::newRow("no match") << "Nobody" << "Alpha";
+}
+
+void TestRecordStore::findFirstIgnoresCaseAndTakesAnyText()
+{
+    QFETCH(QString, sought);
+    QFETCH(QString, found);
+    TestData data;
+    auto o = open(data.makeSites(
+        "www.mdb", TestData::sitesNamed({"Alpha", "Bob's Place", "Ça va", "x' OR '1'='1"})));
+    const bool hit = o->nav->recordset().findFirst("Name", sought);
+    QCOMPARE(hit, found != "Alpha");
+    QCOMPARE(o->name.text(), found);
+}
+
+void TestRecordStore::searchPatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("part in other case") << "*ALP*" << QStringList{"Alpha", "alps"};
+    QTest::newRow("question mark is one character") << "?lps" << QStringList{"alps"};
+    QTest::newRow("percent is literal") << "*%*" << QStringList{"100% Pure"};
+    QTest::newRow("underscore is literal") << "*_*" << QStringList{"snake_case"};
+    QTest::newRow("apostrophe") << "*'*" << QStringList{"Bob's"};
+    QTest::newRow("bracket is literal") << "*[a]*" << QStringList{"[a]rray"};
+    QTest::newRow("backslash is literal") << "*\\*" << QStringList{"C:\\dir"};
+    QTest::newRow("nothing") << "*zzz*" << QStringList{};
+}
+
+void TestRecordStore::searchPatterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, names);
+    TestData data;
+    const QString path = data.makeSites(
+        "www.mdb", TestData::sitesNamed({"Alpha", "alps", "100% Pure", "snake_case", "Bob's",
+                                         "[a]rray", "C:\\dir"}));
+    auto o = open(path, RecordSource::whereLike("WWW", "Name", pattern));
+    QCOMPARE(o->nav->recordset().collectToEnd(0), names);
+}
+
+void TestRecordStore::openErrors_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing file") << "missing";
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("zero bytes") << "empty";
+    QTest::newRow("database without the table") << "notable";
+    QTest::newRow("a directory") << "dir";
+}
+
+void TestRecordStore::openErrors()
+{
+    QFETCH(QString, kind);
+    TestData data;
+    const QString path = data.path("x.mdb");
+    if (kind == "random") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, '\x5a'));
+    } else if (kind == "empty") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (kind == "notable") {
+        data.exec("x.mdb", "CREATE TABLE other(a)");
+    } else if (kind == "dir") {
+        QVERIFY(QDir(data.dir()).mkdir("x.mdb"));
+    }
     RecordNavigator nav;
-    QLineEdit name;
-    nav.bind(&name, "Name");
-    nav.setDatabaseName(data.path("www.mdb"));
+    nav.setDatabaseName(path);
     nav.setRecordSource(RecordSource::fromTable("WWW"));
-    nav.refresh();
-    QCOMPARE(name.text(), QString("Alpha"));
-    QCOMPARE(nav.recordset().collectToEnd(0), QStringList({"Alpha", "Beta", "Gamma"}));
-    QVERIFY(nav.recordset().eof());
+    try {
+        nav.refresh();
+        QFAIL("the store opened a bad file");
+    } catch (const StoreError& e) {
+        QVERIFY(!e.text().isEmpty());
+    }
+    QVERIFY(!nav.hasRecordset());
+}
+
+void TestRecordStore::failedRefreshKeepsWhatWasOpen()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"})));
+    o->nav->recordset().moveNext();
+    o->nav->setDatabaseName(data.path("missing.mdb"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, o->nav->refresh());
+    QVERIFY(o->nav->hasRecordset());
+    QCOMPARE(o->nav->recordset().value("Name"), Value("Beta"));
+    QCOMPARE(o->nav->database().path(), data.path("www.mdb"));
+}
+
+void TestRecordStore::deleteThenMoveNext()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B", "C"})));
+    Recordset& rs = o->nav->recordset();
+    rs.moveNext();
+    rs.remove();
+    QVERIFY_THROWS_EXCEPTION(StoreError, rs.value("Name"));
+    rs.moveNext();
+    QCOMPARE(rs.value("Name"), Value("C"));
+    QCOMPARE(data.storedNames("www.mdb"), QStringList({"A", "C"}));
+    rs.remove();
+    rs.moveNext();
+    QVERIFY(rs.eof());
+    rs.movePrevious();
+    QCOMPARE(rs.value("Name"), Value("A"));
+}
+
+void TestRecordStore::bulkWalks()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", {{"A", {}, {}}, {std::nullopt, {}, {}}, {"B", {}, {}}, {"a2", {}, {}}}));
+    Recordset& rs = o->nav->recordset();
+    QSignalSpy repositions(o->nav.get(), &RecordNavigator::reposition);
+    rs.moveNext();
+    QCOMPARE(rs.collectToEnd(0), QStringList({"B", "a2"})); // from the current record, nulls skipped
+    QVERIFY(rs.eof());
+    rs.moveFirst();
+    QVERIFY(rs.scanForExact("name", "B"));
+    QCOMPARE(o->name.text(), QString("B"));
+    rs.moveFirst();
+    QVERIFY(!rs.scanForExact("name", "b")); // letter case counts
+    QVERIFY(rs.eof());
+    // One Reposition for each walk, not one per record.
+    QCOMPARE(repositions.count(), 6);
+}
+
+void TestRecordStore::arrowsStopAtEnds()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B"})));
+    QTest::mouseClick(o->nav->previousButton(), Qt::LeftButton);
+    QCOMPARE(o->name.text(), QString("A"));
+    QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
+    QCOMPARE(o->name.text(), QString("B"));
+    QVERIFY(o->nav->recordset().hasCurrent());
+    QTest::mouseClick(o->nav->firstButton(), Qt::LeftButton);
+    QCOMPARE(o->name.text(), QString("A"));
+    QTest::mouseClick(o->nav->lastButton(), Qt::LeftButton);
+    QCOMPARE(o->name.text(), QString("B"));
+}
+
+void TestRecordStore::editsSavedOnLeave()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B"})));
+    QList<ValidateEvent> seen;
+    connect(o->nav.get(), &RecordNavigator::validate, this,
+            [&seen](ValidateEvent& e) { seen << e; }, Qt::DirectConnection);
+    QTest::keyClicks(&o->address, "x");
+    QTest::keyClicks(&o->description, "more");
+    QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].save, 1);
+    QCOMPARE(seen[0].action, Action::MoveNext);
+    const auto stored = data.storedSites("www.mdb");
+    QCOMPARE(stored[0].address, Value("xhttps://a.example.org/"));
+    QCOMPARE(stored[0].description, Value("moreThe A site"));
+    QCOMPARE(stored[0].name, Value("A"));
+    // Edits are saved on close too.
+    QTest::keyClicks(&o->address, "y");
+    QVERIFY(o->nav->saveEdits());
+    QCOMPARE(data.storedSites("www.mdb")[1].address, Value("yhttps://b.example.org/"));
+}
+
+void TestRecordStore::codeWrittenValuesAreNotEdits()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B"})));
+    o->address.setText("set by code");
+    QVERIFY(!o->nav->isEdited());
+    QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
+    QCOMPARE(data.storedSites("www.mdb")[0].address, Value("https://a.example.org/"));
 }
 
 QTEST_MAIN(TestRecordStore)
