@@ -22,9 +22,28 @@ private slots:
     void init();
     void cleanup();
     void startsOnFirstSite();
+    void nullNamedFirstRecord();
+    void emptySiteTable();
+    void startupFailures_data();
+    void startupFailures();
+    void arrowsMoveSelectionAndCaption();
+    void listClickShowsSite();
+    void duplicateNamesSelectFirstEntry();
+    void suspendedSyncLeavesSelection();
+    void validateRewritesEntry_data();
+    void validateRewritesEntry();
+    void refusedRenameKeepsEditAndList();
+    void pendingNewRecordAppendsAndEndsOnLast();
+    void refreshDatabaseByTab();
+    void exitSavesEdits();
 
 private:
     std::unique_ptr<MainWindow> start(const QVector<TestData::Site>& sites);
+    SiteList* list() { return find<SiteList>("List1"); }
+    QLineEdit* text1() { return find<QLineEdit>("Text1"); }
+    QLineEdit* text2() { return find<QLineEdit>("Text2"); }
+    store::RecordNavigator* data1() { return find<store::RecordNavigator>("Data1"); }
+    void clickEntry(int row);
     template <typename T> T* find(const char* name) { return m_main->findChild<T*>(name); }
 
     std::unique_ptr<TestData> m_data;
@@ -82,6 +101,199 @@ void TestStartup::startsOnFirstSite()
     QTest::qWait(50);
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString("Gamma"));
     QCOMPARE(list->selectedIndex(), 0);
+}
+
+void TestStartup::clickEntry(int row)
+{
+    QTRY_VERIFY(list()->visualRect(list()->model()->index(row, 0)).isValid());
+    const QRect r = list()->visualRect(list()->model()->index(row, 0));
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+void TestStartup::nullNamedFirstRecord()
+{
+    m_main = start({{std::nullopt, "https://nameless.example/", "x"}, {"Named", "https://named.example/", "y"}});
+    QVERIFY(m_main);
+    QCOMPARE(list()->items(), QStringList({"Named"}));
+    QCOMPARE(text1()->text(), QString("Named"));
+    QCOMPARE(m_main->windowTitle(), QString("Tanselby Drovemark - Named"));
+}
+
+void TestStartup::emptySiteTable()
+{
+    m_main = start({});
+    QVERIFY(m_main);
+    QCOMPARE(list()->count(), 0);
+    QCOMPARE(text1()->text(), QString());
+    QCOMPARE(m_main->windowTitle(), QString("Tanselby Drovemark"));
+    // The arrows on an empty table do nothing harmful.
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(data1()->lastButton(), Qt::LeftButton);
+    QCOMPARE(m_main->windowTitle(), QString("Tanselby Drovemark"));
+}
+
+void TestStartup::startupFailures_data()
+{
+    QTest::addColumn<QString>("broken");
+    QTest::newRow("pass.mdb missing, www.mdb there") << "pass.mdb";
+    QTest::newRow("www.mdb missing") << "www.mdb";
+    QTest::newRow("www.mdb without its table") << "notable";
+}
+
+void TestStartup::startupFailures()
+{
+    QFETCH(QString, broken);
+    if (broken != "www.mdb") {
+        m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
+    }
+    if (broken != "pass.mdb") {
+        m_data->makeSites("pass.mdb", {});
+    }
+    if (broken == "notable") {
+        m_data->exec("www.mdb", "DROP TABLE WWW");
+    }
+    const QString file = broken == "pass.mdb" ? "pass.mdb" : "www.mdb";
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    MainWindow main(*m_desktop, std::make_unique<PasswordList>(*m_desktop));
+    QVERIFY(!main.startUp());
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(file)), qPrintable(m_desktop->messages[0].text));
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
+    QCOMPARE(m_desktop->windowPointer, 0);
+    QVERIFY(!SuspendSync);
+}
+
+void TestStartup::arrowsMoveSelectionAndCaption()
+{
+    m_main = start(TestData::sitesNamed({"Gamma", "Alpha", "Beta"}));
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(list()->selectedIndex(), 1);
+    QCOMPARE(m_main->windowTitle(), QString("Tanselby Drovemark - Alpha"));
+    QTest::mouseClick(data1()->lastButton(), Qt::LeftButton);
+    QCOMPARE(list()->selectedIndex(), 2);
+    QCOMPARE(text1()->text(), QString("Beta"));
+    QTest::mouseClick(data1()->previousButton(), Qt::LeftButton);
+    QCOMPARE(list()->selectedIndex(), 1);
+}
+
+void TestStartup::listClickShowsSite()
+{
+    m_main = start(TestData::sitesNamed({"Gamma", "Bob's", "Beta"}));
+    m_main->showTab(0);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    clickEntry(1);
+    QCOMPARE(text1()->text(), QString("Bob's"));
+    QCOMPARE(text2()->text(), QString("https://bob's.example.org/"));
+    QCOMPARE(list()->selectedIndex(), 1);
+}
+
+void TestStartup::duplicateNamesSelectFirstEntry()
+{
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
+    list()->append("Beta"); // a second entry of the same name
+    list()->select(2);
+    QCOMPARE(text1()->text(), QString("Beta"));
+    QCOMPARE(list()->selectedIndex(), 1);
+}
+
+void TestStartup::suspendedSyncLeavesSelection()
+{
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"}));
+    SuspendSync = true;
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(text1()->text(), QString("Beta"));
+    QCOMPARE(list()->selectedIndex(), 0);
+    SuspendSync = false;
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(list()->selectedIndex(), 2);
+}
+
+void TestStartup::validateRewritesEntry_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listAfter");
+    QTest::addColumn<QStringList>("storedAfter");
+    QTest::newRow("rename") << "Text1" << "2" << QStringList{"Alpha2", "Beta"} << QStringList{"Alpha2", "Beta"};
+    QTest::newRow("address only") << "Text2" << "x" << QStringList{"Alpha", "Beta"} << QStringList{"Alpha", "Beta"};
+}
+
+void TestStartup::validateRewritesEntry()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listAfter);
+    QFETCH(QStringList, storedAfter);
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
+    auto* edit = find<QLineEdit>(qPrintable(box));
+    edit->setCursorPosition(edit->text().size());
+    QTest::keyClicks(edit, typed);
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(list()->items(), listAfter);
+    QCOMPARE(m_data->storedNames("www.mdb"), storedAfter);
+    QCOMPARE(list()->selectedIndex(), 1);
+    if (box == "Text2") {
+        QCOMPARE(m_data->storedSites("www.mdb")[0].address, store::Value("https://alpha.example.org/x"));
+    }
+}
+
+void TestStartup::refusedRenameKeepsEditAndList()
+{
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
+    text1()->selectAll();
+    QTest::keyClicks(text1(), "BETA");
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY(m_desktop->messages[0].text.contains("could not be saved"));
+    QCOMPARE(list()->items(), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(text1()->text(), QString("BETA"));
+    QCOMPARE(data1()->recordset().value("Name"), store::Value("Alpha"));
+    // Corrected, it is saved on the next move.
+    text1()->selectAll();
+    QTest::keyClicks(text1(), "Alpine");
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Alpine", "Beta"}));
+    QCOMPARE(list()->items(), QStringList({"Alpine", "Beta"}));
+}
+
+void TestStartup::pendingNewRecordAppendsAndEndsOnLast()
+{
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
+    data1()->recordset().addNew(); // as after a new site the store refused
+    QTest::keyClicks(text1(), "Gamma");
+    QTest::mouseClick(data1()->previousButton(), Qt::LeftButton);
+    QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(list()->items(), QStringList({"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(text1()->text(), QString("Gamma"));
+    QCOMPARE(list()->selectedIndex(), 2);
+}
+
+void TestStartup::refreshDatabaseByTab()
+{
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    m_main->showTab(1);
+    m_main->refreshDatabase();
+    QCOMPARE(text1()->text(), QString("Beta"));
+    QCOMPARE(list()->selectedIndex(), 1);
+    m_main->showTab(0);
+    m_main->refreshDatabase();
+    QCOMPARE(text1()->text(), QString("Alpha"));
+    QCOMPARE(list()->selectedIndex(), 0);
+    QCOMPARE(list()->count(), 2);
+}
+
+void TestStartup::exitSavesEdits()
+{
+    m_main = start(TestData::sitesNamed({"Alpha"}));
+    m_main->show();
+    text2()->setCursorPosition(text2()->text().size());
+    QTest::keyClicks(text2(), "typed");
+    QVERIFY(m_main->close());
+    QCOMPARE(m_data->storedSites("www.mdb")[0].address, store::Value("https://alpha.example.org/typed"));
 }
 
 QTEST_MAIN(TestStartup)
