@@ -83,8 +83,8 @@ void Recordset::loadRow() const
     Statement st = m_database.connection().prepare(
         QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(quoteName(m_source.table)));
     st.bind(1, m_keys[size_t(m_pos)]);
-    m_row.fill(std::nullopt, m_fields.size());
-    m_unreadable.fill(false, m_fields.size());
+    m_row = QVector<Value>(m_fields.size());
+    m_unreadable = QVector<bool>(m_fields.size(), false);
     if (!st.step()) {
         throw StoreError(QStringLiteral("The record has been deleted by another program."));
     }
