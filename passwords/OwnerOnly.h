@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace passwords {
+
+// Makes a file readable and writable by its owner alone, as every password file the program
+// creates must be. Returns false when the permissions could not be changed.
+bool makeOwnerOnly(const QString& path);
+
+} // namespace passwords

@@ -1,0 +1,563 @@
+#include "OwnerOnly.h"
+#include "RecordNavigator.h"
+#include "Schema.h"
+#include "SecureBytes.h"
+#include "TestData.h"
+#include "Vault.h"
+#include "VaultCodec.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+using namespace passwords;
+using store::Value;
+
+namespace {
+
+struct Entry
+{
+    Value site;
+    Value user;
+    Value password;
+    bool operator==(const Entry&) const = default;
+};
+
+SecureBytes secret(const QString& text)
+{
+    return SecureBytes::fromUtf8(text);
+}
+
+const QString Master = QStringLiteral("Gr\u00fcn-Ma\u00dfter \u6f22\u5b57 5150");
+
+// A password file as older builds left it: the entries in the clear and no vault.
+QString makeClearFile(TestData& data, const QString& file, const QVector<Entry>& entries)
+{
+    const QString path = data.path(file);
+    store::schema::createDatabase(path);
+    store::Connection db = store::Connection::open(path);
+    store::Statement st =
+        db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
+    for (const Entry& e : entries) {
+        st.bind(1, e.site).bind(2, e.user).bind(3, e.password);
+        (void)st.step();
+        st.reset();
+    }
+    return path;
+}
+
+QVector<Entry> storedEntries(const QString& path)
+{
+    store::Connection db = store::Connection::open(path);
+    store::Statement st =
+        db.prepare(QStringLiteral("SELECT site, user, password FROM PASS ORDER BY rowid"));
+    QVector<Entry> entries;
+    while (st.step()) {
+        entries.append({st.text(0), st.text(1), st.text(2)});
+    }
+    return entries;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::unique_ptr<Vault> createVault(const QString& path, const QString& master)
+{
+    store::Connection db = store::Connection::open(path);
+    return Vault::create(db, secret(master), Vault::Limits::minimum());
+}
+
+std::unique_ptr<Vault> unlockVault(const QString& path, const QString& master)
+{
+    store::Connection db = store::Connection::open(path);
+    return Vault::unlock(db, secret(master));
+}
+
+int vaultTables(const QString& path)
+{
+    store::Connection db = store::Connection::open(path);
+    store::Statement st = db.prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name = 'vault' COLLATE NOCASE"));
+    (void)st.step();
+    return int(st.integer(0));
+}
+
+// The stored text with one byte of its sealed bytes changed.
+QString flipByte(const QString& sealed, int index)
+{
+    QByteArray raw = QByteArray::fromBase64(sealed.mid(Vault::SealedPrefix.size()).toLatin1());
+    raw[index < 0 ? raw.size() + index : index] ^= 0x01;
+    return Vault::SealedPrefix + QString::fromLatin1(raw.toBase64());
+}
+
+// A navigator on the password table of a file, unlocking its vault as the program does.
+struct PasswordTab
+{
+    store::RecordNavigator nav;
+    QLineEdit site;
+    QLineEdit user;
+    QLineEdit password;
+
+    PasswordTab(const QString& path, const QString& master)
+    {
+        nav.bind(&site, QStringLiteral("site"));
+        nav.bind(&user, QStringLiteral("user"));
+        nav.bind(&password, QStringLiteral("password"));
+        nav.setDatabaseName(path);
+        nav.setRecordSource(store::RecordSource::fromTable(QStringLiteral("PASS")));
+        nav.setDatabasePreparer([master](store::Database& database) {
+            std::shared_ptr<Vault> vault = Vault::unlock(database.connection(), secret(master));
+            if (!vault) {
+                throw store::StoreError(QStringLiteral("wrong master password"));
+            }
+            VaultCodec::install(database, std::move(vault));
+        });
+    }
+};
+
+} // namespace
+
+class TestVault : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void secureBytes();
+    void ownerOnly();
+
+    void sealAndOpen_data();
+    void sealAndOpen();
+    void tamperedValue_data();
+    void tamperedValue();
+
+    void unlock_data();
+    void unlock();
+    void changeMasterPassword();
+    void damagedVault_data();
+    void damagedVault();
+    void secondFileHasItsOwnKey();
+
+    void createSealsExistingPasswords();
+    void createRefused_data();
+    void createRefused();
+
+    void navigatorSealsWritesAndOpensReads();
+    void unreadableValueIsKeptOnEdit_data();
+    void unreadableValueIsKeptOnEdit();
+
+private:
+    std::unique_ptr<TestData> m_data;
+    // A vault of a file of its own, for values that no other file's key opens.
+    std::unique_ptr<Vault> m_vault;
+};
+
+void TestVault::initTestCase()
+{
+    m_data = std::make_unique<TestData>();
+    m_vault = createVault(makeClearFile(*m_data, "own.mdb", {}), Master);
+    QVERIFY(m_vault);
+}
+
+void TestVault::secureBytes()
+{
+    const QString text = QStringLiteral("p\u00e4ss \u6f22\u5b57 \U0001F511");
+    SecureBytes a = SecureBytes::fromUtf8(text);
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(a.data()), qsizetype(a.size())), utf8);
+    QVERIFY(a.equals(SecureBytes(utf8.constData(), std::size_t(utf8.size()))));
+    QVERIFY(!a.equals(SecureBytes::fromUtf8(text.left(text.size() - 1))));
+    QVERIFY(!a.equals(SecureBytes::fromUtf8(QString(text).replace(u'p', u'q'))));
+
+    SecureBytes b = std::move(a);
+    QVERIFY(a.isEmpty());
+    QVERIFY(!a.data());
+    QCOMPARE(b.size(), std::size_t(utf8.size()));
+    a = std::move(b);
+    QVERIFY(b.isEmpty());
+    QVERIFY(SecureBytes::fromUtf8(u"").isEmpty());
+}
+
+void TestVault::ownerOnly()
+{
+    const QString path = m_data->path("made.mdb");
+    store::schema::createDatabase(path);
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther |
+                                            QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    QVERIFY(makeOwnerOnly(path));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+    QVERIFY(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(!makeOwnerOnly(m_data->path("missing.mdb")));
+}
+
+void TestVault::sealAndOpen_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("ascii") << QStringLiteral("Correct-Horse-7781");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("beyond ascii") << QStringLiteral("\u00e5\u00df\u20ac \u6f22\u5b57 \U0001F511");
+    QTest::newRow("leading byte order mark") << QStringLiteral("\ufeffbom-first");
+    QTest::newRow("nul inside") << QString::fromUtf16(u"nul\0inside", 10);
+    QTest::newRow("long") << QString(10000, u'x') + u'!';
+}
+
+void TestVault::sealAndOpen()
+{
+    QFETCH(QString, plain);
+    const QString first = m_vault->seal(plain);
+    const QString second = m_vault->seal(plain);
+    QVERIFY(first.startsWith(QStringLiteral("dmv1:")));
+    // A fresh nonce each time: equal passwords must not show as equal values in the file.
+    QVERIFY(first != second);
+    QCOMPARE(m_vault->open(first), std::optional<QString>(plain));
+    QCOMPARE(m_vault->open(second), std::optional<QString>(plain));
+    if (!plain.isEmpty()) {
+        QVERIFY(!first.contains(plain));
+    }
+}
+
+void TestVault::tamperedValue_data()
+{
+    QTest::addColumn<QString>("stored");
+    const QString sealed = m_vault->seal(QStringLiteral("Tamper-Target-1"));
+    QVERIFY(m_vault->open(sealed));
+    QTest::newRow("nonce changed") << flipByte(sealed, 0);
+    QTest::newRow("ciphertext changed") << flipByte(sealed, 24);
+    QTest::newRow("tag changed") << flipByte(sealed, -1);
+    QTest::newRow("last byte cut")
+        << Vault::SealedPrefix +
+               QString::fromLatin1(
+                   QByteArray::fromBase64(sealed.mid(5).toLatin1()).chopped(1).toBase64());
+    QTest::newRow("another version") << QString(sealed).replace(0, 5, QStringLiteral("dmv2:"));
+    QTest::newRow("not base64") << QStringLiteral("dmv1:!!not*base64!!");
+    QTest::newRow("shorter than nonce and tag") << QStringLiteral("dmv1:AAAAAAAA");
+    QTest::newRow("clear text") << QStringLiteral("Tamper-Target-1");
+    QTest::newRow("empty") << QString();
+}
+
+void TestVault::tamperedValue()
+{
+    QFETCH(QString, stored);
+    QCOMPARE(m_vault->open(stored), std::optional<QString>());
+}
+
+void TestVault::unlock_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right") << Master << true;
+    QTest::newRow("other letter case") << Master.toUpper() << false;
+    QTest::newRow("trailing blank") << Master + u' ' << false;
+    QTest::newRow("all but the last character") << Master.chopped(1) << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestVault::unlock()
+{
+    QFETCH(QString, given);
+    QFETCH(bool, opens);
+    TestData data;
+    const QString path = makeClearFile(data, "pass.mdb", {});
+    const QString sealed = createVault(path, Master)->seal(QStringLiteral("Unlock-Probe-3"));
+
+    {
+        store::Connection db = store::Connection::open(path);
+        QVERIFY(Vault::exists(db));
+    }
+    std::unique_ptr<Vault> vault = unlockVault(path, given);
+    QCOMPARE(bool(vault), opens);
+    if (vault) {
+        // The file was made with the least cost: the limits come from it, not from a default.
+        QCOMPARE(vault->limits(), Vault::Limits::minimum());
+        QCOMPARE(vault->open(sealed), std::optional<QString>(QStringLiteral("Unlock-Probe-3")));
+    }
+}
+
+void TestVault::changeMasterPassword()
+{
+    TestData data;
+    const QString path = makeClearFile(data, "pass.mdb", {{"site", "user", "Change-Keeps-Me-8"}});
+    createVault(path, Master);
+    const QVector<Entry> sealed = storedEntries(path);
+    const Value oldSalt = data.queryValue("pass.mdb", "SELECT salt FROM vault");
+
+    std::unique_ptr<Vault> vault = unlockVault(path, Master);
+    QVERIFY(vault);
+    const QString next = QStringLiteral("Next-Master-2");
+    {
+        store::Connection db = store::Connection::open(path);
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, vault->changeMasterPassword(db, secret({})));
+        vault->changeMasterPassword(db, secret(next));
+    }
+    QVERIFY(!unlockVault(path, Master));
+    std::unique_ptr<Vault> reopened = unlockVault(path, next);
+    QVERIFY(reopened);
+    // Only the data key was wrapped again: the sealed values are untouched and still open.
+    QCOMPARE(storedEntries(path), sealed);
+    QCOMPARE(reopened->open(*sealed[0].password),
+             std::optional<QString>(QStringLiteral("Change-Keeps-Me-8")));
+    QVERIFY(data.queryValue("pass.mdb", "SELECT salt FROM vault") != oldSalt);
+    QCOMPARE(data.queryValue("pass.mdb", "SELECT count(*) FROM vault"), Value("1"));
+}
+
+void TestVault::damagedVault_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("no row") << "DELETE FROM vault" << true;
+    QTest::newRow("two rows") << "INSERT INTO vault SELECT * FROM vault" << true;
+    QTest::newRow("unknown version") << "UPDATE vault SET version = 2" << true;
+    QTest::newRow("unknown algorithm") << "UPDATE vault SET algorithm = 'argon2i13'" << true;
+    QTest::newRow("no passes") << "UPDATE vault SET opslimit = 0" << true;
+    QTest::newRow("passes beyond reason") << "UPDATE vault SET opslimit = 1000000" << true;
+    QTest::newRow("memory below the least") << "UPDATE vault SET memlimit = 1024" << true;
+    QTest::newRow("memory beyond reason") << "UPDATE vault SET memlimit = 1099511627776" << true;
+    QTest::newRow("salt not base64") << "UPDATE vault SET salt = '***'" << true;
+    QTest::newRow("salt cut short") << "UPDATE vault SET salt = substr(salt, 1, 8)" << true;
+    QTest::newRow("wrapped key cut short")
+        << "UPDATE vault SET wrappedkey = substr(wrappedkey, 1, 40)" << true;
+    QTest::newRow("column missing") << "ALTER TABLE vault DROP COLUMN salt" << true;
+    // An altered wrapped key cannot be told from a wrong master password.
+    QTest::newRow("wrapped key altered")
+        << "UPDATE vault SET wrappedkey = substr(wrappedkey, 1, 10) || "
+           "CASE substr(wrappedkey, 11, 1) WHEN 'A' THEN 'B' ELSE 'A' END || "
+           "substr(wrappedkey, 12)"
+        << false;
+    QTest::newRow("salt altered") << "UPDATE vault SET salt = 'AAAAAAAAAAAAAAAAAAAAAA=='" << false;
+}
+
+void TestVault::damagedVault()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, throws);
+    TestData data;
+    const QString path = makeClearFile(data, "pass.mdb", {});
+    createVault(path, Master);
+    data.exec("pass.mdb", damage);
+
+    try {
+        std::unique_ptr<Vault> vault = unlockVault(path, Master);
+        QVERIFY2(!throws, "a damaged vault was not reported");
+        QVERIFY(!vault);
+    } catch (const store::StoreError& e) {
+        QVERIFY2(throws, qPrintable(e.text()));
+        QVERIFY(!e.text().isEmpty());
+        QVERIFY(!e.text().contains(Master));
+        QVERIFY(!QByteArray(e.what()).contains(Master.toUtf8()));
+    }
+}
+
+void TestVault::secondFileHasItsOwnKey()
+{
+    TestData data;
+    const QString first = makeClearFile(data, "first.mdb", {});
+    const QString second = makeClearFile(data, "second.mdb", {});
+    const QString same = makeClearFile(data, "same.mdb", {});
+    const QString sealed = createVault(first, Master)->seal(QStringLiteral("First-File-Only-4"));
+    createVault(second, QStringLiteral("Other-Master-6"));
+    createVault(same, Master);
+
+    QVERIFY(!unlockVault(second, Master));
+    std::unique_ptr<Vault> other = unlockVault(second, QStringLiteral("Other-Master-6"));
+    QVERIFY(other);
+    QCOMPARE(other->open(sealed), std::optional<QString>());
+    // The same master password on another file still gives that file a key of its own.
+    std::unique_ptr<Vault> sameMaster = unlockVault(same, Master);
+    QVERIFY(sameMaster);
+    QCOMPARE(sameMaster->open(sealed), std::optional<QString>());
+}
+
+void TestVault::createSealsExistingPasswords()
+{
+    TestData data;
+    const QString foreign = m_vault->seal(QStringLiteral("Foreign-Sealed-5"));
+    const QVector<Entry> entries{
+        {"mail.example.org", "ann", "Correct-Horse-7781"},
+        {"bank.example.org", "ann", QStringLiteral("Gr\u00fc\u00dfe-\u6f22\u5b57-9")},
+        {"long.example.org", "bob", QString(6000, u'L') + QStringLiteral("-Long-Tail-31")},
+        {"same.example.org", "ann", "Correct-Horse-7781"},
+        {"empty.example.org", "cid", QString()},
+        {"null.example.org", "dee", std::nullopt},
+        {"prefix.example.org", "eve", "dmv1:Looks-Sealed-But-Is-Not"},
+        {"foreign.example.org", "fay", foreign},
+    };
+    const QString path = makeClearFile(data, "pass.mdb", entries);
+    {
+        // An older tool that left a deleted entry in the file's free pages: a long one, so that
+        // more pages are freed than sealing takes up again.
+        store::Connection db = store::Connection::open(path);
+        db.exec("PRAGMA secure_delete = OFF");
+        db.exec("INSERT INTO PASS VALUES('gone.example.org', 'gus', "
+                "replace(hex(zeroblob(1200)), '00', 'Deleted-Secret-4242'))");
+        db.exec("DELETE FROM PASS WHERE site = 'gone.example.org'");
+    }
+    const QStringList clear{"Correct-Horse-7781", QStringLiteral("Gr\u00fc\u00dfe-\u6f22\u5b57-9"),
+                            "-Long-Tail-31", "Looks-Sealed-But-Is-Not", "Deleted-Secret-4242"};
+    for (const QString& p : clear) {
+        QVERIFY2(fileBytes(path).contains(p.toUtf8()), qPrintable(p));
+    }
+
+    std::unique_ptr<Vault> vault;
+    {
+        // As with an SQLite built to leave freed space as it was.
+        store::Connection db = store::Connection::open(path);
+        db.exec("PRAGMA secure_delete = OFF");
+        vault = Vault::create(db, secret(Master), Vault::Limits::minimum());
+    }
+    QVERIFY(vault);
+
+    const QByteArray bytes = fileBytes(path);
+    for (const QString& p : clear) {
+        QVERIFY2(!bytes.contains(p.toUtf8()), qPrintable(p));
+    }
+    const QVector<Entry> stored = storedEntries(path);
+    QCOMPARE(stored.size(), entries.size());
+    for (int i = 0; i < entries.size(); ++i) {
+        QCOMPARE(stored[i].site, entries[i].site);
+        QCOMPARE(stored[i].user, entries[i].user);
+    }
+    for (int i : {0, 1, 2, 3, 4, 6}) {
+        QVERIFY(stored[i].password->startsWith(Vault::SealedPrefix));
+        QCOMPARE(vault->open(*stored[i].password), entries[i].password);
+    }
+    QVERIFY(stored[0].password != stored[3].password);
+    QCOMPARE(stored[5].password, Value());
+    // A value sealed already, even under a key this file does not have, is left as it was.
+    QCOMPARE(stored[7].password, Value(foreign));
+    QCOMPARE(vault->open(foreign), std::optional<QString>());
+    QCOMPARE(unlockVault(path, Master)->open(*stored[2].password), entries[2].password);
+}
+
+void TestVault::createRefused_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<qulonglong>("ops");
+    QTest::newRow("file has a vault in other letter case")
+        << "CREATE TABLE VAULT(x)" << Master << qulonglong(Vault::Limits::minimum().ops);
+    QTest::newRow("empty master password")
+        << QString() << QString() << qulonglong(Vault::Limits::minimum().ops);
+    QTest::newRow("no passes") << QString() << Master << qulonglong(0);
+    QTest::newRow("store refuses the second entry")
+        << "CREATE TRIGGER refuse BEFORE UPDATE ON PASS WHEN old.site = 'two' "
+           "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+        << Master << qulonglong(Vault::Limits::minimum().ops);
+}
+
+void TestVault::createRefused()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, master);
+    QFETCH(qulonglong, ops);
+    TestData data;
+    const QVector<Entry> entries{{"one", "ann", "Refused-First-11"},
+                                 {"two", "bob", "Refused-Second-12"}};
+    const QString path = makeClearFile(data, "pass.mdb", entries);
+    if (!setup.isEmpty()) {
+        data.exec("pass.mdb", setup);
+    }
+    const int tables = vaultTables(path);
+
+    store::Connection db = store::Connection::open(path);
+    try {
+        (void)Vault::create(db, secret(master), {ops, Vault::Limits::minimum().mem});
+        QFAIL("the vault was made");
+    } catch (const store::StoreError& e) {
+        for (const QString& s :
+             {QStringLiteral("Refused-First-11"), QStringLiteral("Refused-Second-12"), Master}) {
+            QVERIFY2(!e.text().contains(s), qPrintable(e.text()));
+        }
+    }
+    // All or nothing: the first entry, sealed before the second was refused, is clear again.
+    QCOMPARE(storedEntries(path), entries);
+    QCOMPARE(vaultTables(path), tables);
+}
+
+void TestVault::navigatorSealsWritesAndOpensReads()
+{
+    TestData data;
+    const QString path = makeClearFile(data, "pass.mdb", {});
+    createVault(path, Master);
+    {
+        PasswordTab tab(path, Master);
+        tab.nav.refresh();
+        {
+            // As the Add Password dialog writes an entry.
+            store::Recordset& rs = tab.nav.recordset();
+            rs.addNew();
+            rs.setValue("Site", QStringLiteral("shop.example.org"));
+            rs.setValue("User", QStringLiteral("ann"));
+            rs.setValue("Password", QStringLiteral("Typed-In-Clear-77"));
+            rs.update();
+        }
+        tab.nav.refresh();
+        QCOMPARE(tab.password.text(), QStringLiteral("Typed-In-Clear-77"));
+        QVERIFY(!tab.nav.recordset().isUnreadable("password"));
+
+        tab.password.selectAll();
+        QTest::keyClicks(&tab.password, "Edited-In-Box-78");
+        QVERIFY(tab.nav.saveEdits());
+        tab.nav.closeDatabase();
+    }
+    const Value stored = data.queryValue("pass.mdb", "SELECT password FROM PASS");
+    QVERIFY(stored && stored->startsWith(Vault::SealedPrefix));
+    QCOMPARE(data.queryValue("pass.mdb", "SELECT site FROM PASS"), Value("shop.example.org"));
+    const QByteArray bytes = fileBytes(path);
+    QVERIFY(!bytes.contains("Typed-In-Clear-77"));
+    QVERIFY(!bytes.contains("Edited-In-Box-78"));
+
+    PasswordTab again(path, Master);
+    again.nav.refresh();
+    QCOMPARE(again.password.text(), QStringLiteral("Edited-In-Box-78"));
+}
+
+void TestVault::unreadableValueIsKeptOnEdit_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("sealed under another key") << m_vault->seal(QStringLiteral("Other-Key-13"));
+    QTest::newRow("damaged") << flipByte(m_vault->seal(QStringLiteral("x")), 30);
+    QTest::newRow("clear text from another tool") << QStringLiteral("Left-Clear-14");
+}
+
+void TestVault::unreadableValueIsKeptOnEdit()
+{
+    QFETCH(QString, stored);
+    TestData data;
+    const QString path = makeClearFile(data, "pass.mdb", {});
+    createVault(path, Master);
+    data.exec("pass.mdb",
+              QStringLiteral("INSERT INTO PASS VALUES('site', 'ann', '%1')").arg(stored));
+
+    PasswordTab tab(path, Master);
+    QSignalSpy unreadable(&tab.nav, &store::RecordNavigator::fieldUnreadable);
+    tab.nav.refresh();
+    QCOMPARE(tab.password.text(), QString());
+    QVERIFY(tab.nav.recordset().isUnreadable("password"));
+    QCOMPARE(unreadable.size(), 1);
+    QCOMPARE(unreadable.at(0).at(0).toString(), QStringLiteral("password"));
+
+    tab.user.selectAll();
+    QTest::keyClicks(&tab.user, "bob");
+    QVERIFY(tab.nav.saveEdits());
+    QCOMPARE(data.queryValue("pass.mdb", "SELECT user FROM PASS"), Value("bob"));
+    QCOMPARE(data.queryValue("pass.mdb", "SELECT password FROM PASS"), Value(stored));
+
+    // A password the user types does replace it.
+    QTest::keyClicks(&tab.password, "Typed-Anew-15");
+    QVERIFY(tab.nav.saveEdits());
+    tab.nav.refresh();
+    QCOMPARE(tab.password.text(), QStringLiteral("Typed-Anew-15"));
+    QVERIFY(!tab.nav.recordset().isUnreadable("password"));
+}
+
+QTEST_MAIN(TestVault)
+#include "tst_vault.moc"
