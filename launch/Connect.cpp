@@ -1,0 +1,106 @@
+#include "Launch.h"
+
+#include "SharedState.h"
+#include "StoreError.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace launch {
+
+bool confirmConnect(platform::Desktop& desktop, QWidget* parent, const QString& name)
+{
+    const int answer = desktop.messageBox(
+        parent, QStringLiteral("Do you want Sitelode to connect you to: ") + name,
+        platform::Style::YesNo + platform::Style::Information, QStringLiteral("Connect"));
+    return answer == platform::Answer::Yes;
+}
+
+QString failureText(const OpenFailure& failure)
+{
+    QString text = QStringLiteral("The address \"%1\" could not be opened.").arg(failure.address);
+    if (!failure.reason.isEmpty()) {
+        text += QStringLiteral("\n\n") + failure.reason;
+    }
+    return text;
+}
+
+FailureHandler connectFailureReport(platform::Desktop& desktop, QWidget* parent)
+{
+    // The default handler may report long after Connect has ended, when the window may be gone.
+    QPointer<QWidget> owner(parent);
+    return [&desktop, owner](const OpenFailure& failure) {
+        desktop.messageBox(owner.data(), failureText(failure), platform::Style::Exclamation,
+                           QStringLiteral("Connect"));
+    };
+}
+
+bool openAddress(platform::Desktop& desktop, const QString& address, FailureHandler onFailure)
+{
+    auto fail = [&](const QString& reason) {
+        if (onFailure) {
+            onFailure({address, reason});
+        }
+        return false;
+    };
+    if (!BrowserPath.isEmpty()) {
+        // The address is the browser's only argument, but a browser reads one that begins with
+        // a dash as an option, and some options name a program for the browser to run.
+        if (address.startsWith(u'-')) {
+            return fail(QStringLiteral("An address that begins with \"-\" would reach the "
+                                       "browser as an option, so it was not handed over."));
+        }
+        // Started directly: blanks, quotes and shell signs in the path or the address reach
+        // the browser as they are. A browser runs as long as the user likes, so it is not
+        // watched.
+        QString error;
+        if (!desktop.startProgram(BrowserPath, {address}, &error)) {
+            return fail(QStringLiteral("The browser \"%1\" could not be started: the file has "
+                                       "gone or is not a program.")
+                            .arg(BrowserPath));
+        }
+        return true;
+    }
+    QString error;
+    const bool handedOver =
+        ShellOpen(desktop, address, &error, [address, onFailure](int exitCode, bool crashed) {
+            const QString reason = shellOpenFailure(exitCode, crashed);
+            if (!reason.isEmpty() && onFailure) {
+                onFailure({address, reason});
+            }
+        });
+    return handedOver || fail(error);
+}
+
+// The stored name for the "No URL" message; none when the table has no current record.
+static std::optional<store::Value> storedNameOf(const SiteToConnect& site)
+{
+    if (!site.storedName) {
+        return std::nullopt;
+    }
+    try {
+        return site.storedName();
+    } catch (const store::StoreError&) {
+        return std::nullopt;
+    }
+}
+
+void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConnect& site)
+{
+    if (!confirmConnect(desktop, parent, site.nameText)) {
+        return;
+    }
+    // Only the empty text counts as no address: blanks are handed on as they are.
+    if (site.addressText.isEmpty()) {
+        const std::optional<store::Value> name = storedNameOf(site);
+        const QString text =
+            name ? name->value_or(QString()) +
+                       QStringLiteral(" has no Address (URL) Specified in the Database.")
+                 : QStringLiteral("There is no current site to connect to.");
+        desktop.messageBox(parent, text, platform::Style::Exclamation, QStringLiteral("No URL"));
+        return;
+    }
+    openAddress(desktop, site.addressText, connectFailureReport(desktop, parent));
+}
+
+} // namespace launch

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "Desktop.h"
+#include "Sqlite.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Opening a site: the Connect command, the browser it uses, and Browser setup.
+namespace launch {
+
+// What Connect reads, all at the moment it runs.
+struct SiteToConnect
+{
+    QString nameText;                         // text shown in Text1
+    QString addressText;                      // text shown in Text2, used exactly as shown
+    std::function<store::Value()> storedName; // stored Name of the current record; may throw
+                                              // store::StoreError when there is no current record
+};
+
+// The full edition's Connect: asks, then hands the address to the chosen browser or the
+// default handler without waiting for either. Failures are told in a "Connect" message box,
+// also when the default handler reports one after this has returned.
+void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConnect& site);
+
+// "Do you want Sitelode to connect you to: <name>", Yes/No; true on Yes.
+bool confirmConnect(platform::Desktop& desktop, QWidget* parent, const QString& name);
+
+// Why an address was not opened.
+struct OpenFailure
+{
+    QString address;
+    QString reason; // one or two sentences for the user
+};
+using FailureHandler = std::function<void(const OpenFailure&)>;
+
+// Hands one address, unchanged, to the browser in BrowserPath (as its one argument, no shell)
+// or, when BrowserPath is empty, to ShellOpen. Never waits. A failure found at once is passed
+// to onFailure before this returns false; a failure the default handler reports when it ends
+// is passed to onFailure later, from the event loop. The desktop must outlive that call.
+bool openAddress(platform::Desktop& desktop, const QString& address, FailureHandler onFailure);
+
+// The full edition's failure report: a message box, style 48, title "Connect", with
+// failureText(). It keeps only a weak hold on parent.
+FailureHandler connectFailureReport(platform::Desktop& desktop, QWidget* parent);
+// "The address "<address>" could not be opened." and the reason below it.
+QString failureText(const OpenFailure& failure);
+
+// Browser setup: the "Default Browser?" question, the file dialog, the check, BrowserPath.
+void setupBrowser(platform::Desktop& desktop, QWidget* parent);
+
+// Opens an address with the desktop's default handler. Returns false and sets *error when the
+// handler could not be asked or refused at once. When the handler is a program that runs on
+// (the Unix desktops' opener), onExit is called when it ends; shellOpenFailure() says whether
+// that ending is a failure. Each platform has its own file.
+bool ShellOpen(platform::Desktop& desktop, const QString& address, QString* error,
+               platform::ExitHandler onExit);
+// Empty when the default handler ended well, else why it failed.
+QString shellOpenFailure(int exitCode, bool crashed);
+
+// What the Unix openers are given for an address: an address with a scheme, one that names an
+// existing file or is an absolute path, and a blank one as they stand; anything else as "http://"
+// and the address, since the openers take a text without a scheme for a file path (the Windows
+// shell opens "www.example.com" as a site by itself).
+QString handlerTarget(const QString& address);
+
+enum class Os { Windows, Other };
+// Whether a chosen file may be used as the browser. Windows: its last three characters are
+// "exe" in small letters. Elsewhere programs carry no ending: a regular file the user may
+// execute.
+bool isBrowserProgram(const QString& path, Os os);
+// The file dialog's filter for choosing a browser.
+QString browserFilter(Os os);
+Os currentOs();
+
+} // namespace launch

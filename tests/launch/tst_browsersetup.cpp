@@ -1,0 +1,226 @@
+#include "FakeDesktop.h"
+#include "Launch.h"
+#include "SharedState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using launch::Os;
+Q_DECLARE_METATYPE(launch::Os)
+
+// Browser setup through the scripted desktop, and the check of the chosen file on both kinds
+// of platform over files made for the test.
+class TestBrowserSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void yesDropsTheChosenBrowser();
+    void validChoiceIsSetAndShown();
+    void cancelKeepsTheEarlierChoice();
+    void wrongFileTypeIsRefused();
+    void connectFollowsTheSetup();
+    void isBrowserProgram_data();
+    void isBrowserProgram();
+    void browserFilter();
+
+private:
+    QString makeFile(const QString& name, QFile::Permissions permissions);
+    // Answers No to the question and gives the file from the dialog.
+    void chooseFile(const QString& file);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    QString m_program;  // a script the user may run
+    QString m_textFile; // a file nobody may run
+};
+
+static const QString question = QStringLiteral(
+    "Tanselby's Sitelode automatically uses your default browser. Do you want to use your "
+    "default browser?");
+static const auto ownerAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+static const auto ownerReadWrite = QFile::ReadOwner | QFile::WriteOwner;
+
+QString TestBrowserSetup::makeFile(const QString& name, QFile::Permissions permissions)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("#!/bin/sh\nexit 0\n") < 0) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+    file.close();
+    file.setPermissions(permissions);
+    return path;
+}
+
+void TestBrowserSetup::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_program = makeFile(QStringLiteral("browser"), ownerAll);
+    m_textFile = makeFile(QStringLiteral("notes.txt"), ownerReadWrite);
+}
+
+void TestBrowserSetup::init()
+{
+    m_desktop = std::make_unique<FakeDesktop>();
+    BrowserPath.clear();
+}
+
+void TestBrowserSetup::cleanup()
+{
+    QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
+    BrowserPath.clear();
+}
+
+void TestBrowserSetup::chooseFile(const QString& file)
+{
+    m_desktop->queueAnswer(platform::Answer::No);
+    m_desktop->queueFile(file);
+}
+
+void TestBrowserSetup::yesDropsTheChosenBrowser()
+{
+    BrowserPath = m_program;
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::setupBrowser(*m_desktop, nullptr);
+    QCOMPARE(BrowserPath, QString());
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, question);
+    QCOMPARE(m_desktop->messages[0].style, 4);
+    QCOMPARE(m_desktop->messages[0].title, QStringLiteral("Default Browser?"));
+    QVERIFY(m_desktop->fileDialogs.isEmpty());
+}
+
+void TestBrowserSetup::validChoiceIsSetAndShown()
+{
+    const Os os = launch::currentOs();
+    // On Windows the name decides; elsewhere the file must be a program.
+    const QString choice =
+        os == Os::Windows ? QStringLiteral("C:\\Program Files\\b\\browser.exe") : m_program;
+    chooseFile(choice);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::setupBrowser(*m_desktop, nullptr);
+
+    QCOMPARE(m_desktop->fileDialogs.size(), 1);
+    const FakeDesktop::FileDialog& dialog = m_desktop->fileDialogs[0];
+    QVERIFY(!dialog.save);
+    QCOMPARE(dialog.settings.filter, launch::browserFilter(os));
+    QCOMPARE(dialog.settings.title, QStringLiteral("Select Your Browser's Executable File"));
+    QCOMPARE(dialog.settings.filterIndex, 1);
+    QCOMPARE(dialog.settings.fileName, QString());
+
+    QCOMPARE(BrowserPath, choice);
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->messages[1].text, choice);
+    QCOMPARE(m_desktop->messages[1].style, 64);
+    QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Your Web Browser is Set at:"));
+}
+
+void TestBrowserSetup::cancelKeepsTheEarlierChoice()
+{
+    BrowserPath = m_program;
+    chooseFile(QString());
+    launch::setupBrowser(*m_desktop, nullptr);
+    QCOMPARE(BrowserPath, m_program);
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->fileDialogs.size(), 1);
+}
+
+void TestBrowserSetup::wrongFileTypeIsRefused()
+{
+    BrowserPath = m_program;
+    chooseFile(launch::currentOs() == Os::Windows ? QStringLiteral("C:\\b\\browser.EXE")
+                                                  : m_textFile);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::setupBrowser(*m_desktop, nullptr);
+    QCOMPARE(BrowserPath, QString());
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->messages[1].text, QStringLiteral("This is the wrong file type!"));
+    QCOMPARE(m_desktop->messages[1].style, 0);
+    QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Drovemark"));
+}
+
+// Connect starts what setup chose, and the default handler again once setup has dropped it.
+void TestBrowserSetup::connectFollowsTheSetup()
+{
+    if (launch::currentOs() == Os::Windows) {
+        QSKIP("the Windows shell is not reached through the desktop seam");
+    }
+    const launch::SiteToConnect site{
+        QStringLiteral("Alpha"), QStringLiteral("https://a.example"), {}};
+    chooseFile(m_program);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::setupBrowser(*m_desktop, nullptr);
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::connectToSite(*m_desktop, nullptr, site);
+
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::setupBrowser(*m_desktop, nullptr);
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::connectToSite(*m_desktop, nullptr, site);
+
+    QCOMPARE(m_desktop->started.size(), 2);
+    QCOMPARE(m_desktop->started[0].program, m_program);
+    QCOMPARE(m_desktop->started[0].arguments, QStringList{site.addressText});
+    QVERIFY(m_desktop->started[1].program != m_program);
+    QCOMPARE(m_desktop->started[1].arguments, QStringList{site.addressText});
+}
+
+void TestBrowserSetup::isBrowserProgram_data()
+{
+    QTest::addColumn<Os>("os");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("passes");
+
+    // Windows: the last three characters, small letters only; the file is not looked at.
+    QTest::newRow("win: browser.exe")
+        << Os::Windows << u"C:\\Program Files\\b\\browser.exe"_qs << true;
+    QTest::newRow("win: capital EXE") << Os::Windows << u"C:\\b\\browser.EXE"_qs << false;
+    QTest::newRow("win: mixed Exe") << Os::Windows << u"C:\\b\\browser.Exe"_qs << false;
+    QTest::newRow("win: exe without a dot") << Os::Windows << u"C:\\b\\browserexe"_qs << true;
+    QTest::newRow("win: just exe") << Os::Windows << u"exe"_qs << true;
+    QTest::newRow("win: shorter than three") << Os::Windows << u"xe"_qs << false;
+    QTest::newRow("win: empty") << Os::Windows << QString() << false;
+    QTest::newRow("win: other ending") << Os::Windows << u"C:\\b\\browser.bat"_qs << false;
+    QTest::newRow("win: a program here without ending") << Os::Windows << m_program << false;
+
+    // Elsewhere: a regular file this user may run, whatever its name.
+    const QString link = m_dir.filePath(QStringLiteral("link to browser"));
+    QFile::link(m_program, link);
+    const QString exeText = makeFile(QStringLiteral("readme.exe"), ownerReadWrite);
+    const QString runnableDir = m_dir.filePath(QStringLiteral("folder"));
+    QDir().mkpath(runnableDir);
+    QTest::newRow("other: program") << Os::Other << m_program << true;
+    QTest::newRow("other: link to a program") << Os::Other << link << true;
+    QTest::newRow("other: text file") << Os::Other << m_textFile << false;
+    QTest::newRow("other: text file ending in exe") << Os::Other << exeText << false;
+    QTest::newRow("other: folder") << Os::Other << runnableDir << false;
+    QTest::newRow("other: missing file") << Os::Other << m_dir.filePath(u"gone"_qs) << false;
+    QTest::newRow("other: empty") << Os::Other << QString() << false;
+    if (QFileInfo(u"/bin/sh"_qs).isExecutable()) {
+        QTest::newRow("other: system program") << Os::Other << u"/bin/sh"_qs << true;
+    }
+}
+
+void TestBrowserSetup::isBrowserProgram()
+{
+    QFETCH(Os, os);
+    QFETCH(QString, path);
+    QFETCH(bool, passes);
+    QCOMPARE(launch::isBrowserProgram(path, os), passes);
+}
+
+void TestBrowserSetup::browserFilter()
+{
+    QCOMPARE(launch::browserFilter(Os::Windows), QStringLiteral("Executable Files (*.EXE)|*.EXE"));
+    QCOMPARE(launch::browserFilter(Os::Other), QStringLiteral("Executable Files (*)|*"));
+}
+
+QTEST_MAIN(TestBrowserSetup)
+#include "tst_browsersetup.moc"

@@ -1,0 +1,362 @@
+#include "FakeDesktop.h"
+#include "Launch.h"
+#include "SharedState.h"
+#include "StoreError.h"
+
+#include <QSysInfo>
+#include <QTest>
+
+using NameReader = std::function<store::Value()>;
+Q_DECLARE_METATYPE(NameReader)
+
+// Connect through the scripted desktop: what is asked, what is started with which arguments,
+// and what is told when opening fails.
+class TestConnect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noEndsBeforeTheAddressIsLookedAt_data();
+    void noEndsBeforeTheAddressIsLookedAt();
+    void emptyAddressIsRefused_data();
+    void emptyAddressIsRefused();
+    void chosenBrowserGetsTheAddressAsItsOneArgument_data();
+    void chosenBrowserGetsTheAddressAsItsOneArgument();
+    void defaultHandlerGetsTheAddress_data();
+    void defaultHandlerGetsTheAddress();
+    void failureToStartIsReported_data();
+    void failureToStartIsReported();
+    void defaultHandlerFailureIsReportedWhenItEnds_data();
+    void defaultHandlerFailureIsReportedWhenItEnds();
+    void openAddressHandsFailuresToItsCaller();
+    void handlerTarget_data();
+    void handlerTarget();
+
+private:
+    static bool linuxDesktop() { return QSysInfo::kernelType() == QLatin1String("linux"); }
+    void expectConfirmation(const QString& name);
+
+    std::unique_ptr<FakeDesktop> m_desktop;
+    int m_storedNameReads = 0;
+};
+
+static const QString noAddress = QStringLiteral(" has no Address (URL) Specified in the Database.");
+
+void TestConnect::init()
+{
+    m_desktop = std::make_unique<FakeDesktop>();
+    m_storedNameReads = 0;
+    BrowserPath.clear();
+}
+
+void TestConnect::cleanup()
+{
+    QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
+    BrowserPath.clear();
+}
+
+void TestConnect::expectConfirmation(const QString& name)
+{
+    QVERIFY(!m_desktop->messages.isEmpty());
+    const FakeDesktop::Message& first = m_desktop->messages.first();
+    QCOMPARE(first.text, QStringLiteral("Do you want Sitelode to connect you to: ") + name);
+    QCOMPARE(first.style, 68);
+    QCOMPARE(first.title, QStringLiteral("Connect"));
+}
+
+void TestConnect::noEndsBeforeTheAddressIsLookedAt_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("browser");
+    QTest::newRow("site without an address") << QString() << QString();
+    QTest::newRow("site with an address") << QStringLiteral("www.example.com") << QString();
+    QTest::newRow("browser chosen")
+        << QStringLiteral("www.example.com") << QStringLiteral("/opt/browser");
+}
+
+void TestConnect::noEndsBeforeTheAddressIsLookedAt()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, browser);
+    BrowserPath = browser;
+    m_desktop->queueAnswer(platform::Answer::No);
+    launch::connectToSite(*m_desktop, nullptr,
+                          {QStringLiteral("Alpha"), address, [this]() -> store::Value {
+                               ++m_storedNameReads;
+                               return QStringLiteral("Alpha");
+                           }});
+    expectConfirmation(QStringLiteral("Alpha"));
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->started.size(), 0);
+    QCOMPARE(m_storedNameReads, 0);
+}
+
+void TestConnect::emptyAddressIsRefused_data()
+{
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<NameReader>("storedName");
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QString>("message");
+
+    const auto stored = [](store::Value v) { return [v]() { return v; }; };
+    QTest::newRow("unsaved rename: the stored name is told")
+        << QStringLiteral("New name") << NameReader(stored(u"Old name"_qs)) << QString()
+        << QStringLiteral("Old name") + noAddress;
+    QTest::newRow("also with a browser chosen")
+        << QStringLiteral("Alpha") << NameReader(stored(u"Alpha"_qs))
+        << QStringLiteral("/opt/browser") << QStringLiteral("Alpha") + noAddress;
+    QTest::newRow("null stored name adds nothing")
+        << QString() << NameReader(stored(std::nullopt)) << QString() << noAddress;
+    QTest::newRow("empty table: no current record")
+        << QString() << NameReader([]() -> store::Value {
+               throw store::StoreError(QStringLiteral("No current record."));
+           })
+        << QString() << QStringLiteral("There is no current site to connect to.");
+}
+
+void TestConnect::emptyAddressIsRefused()
+{
+    QFETCH(QString, shownName);
+    QFETCH(NameReader, storedName);
+    QFETCH(QString, browser);
+    QFETCH(QString, message);
+    BrowserPath = browser;
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::connectToSite(*m_desktop, nullptr, {shownName, QString(), storedName});
+    expectConfirmation(shownName);
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->messages[1].text, message);
+    QCOMPARE(m_desktop->messages[1].style, 48);
+    QCOMPARE(m_desktop->messages[1].title, QStringLiteral("No URL"));
+    QCOMPARE(m_desktop->started.size(), 0);
+    QCOMPARE(BrowserPath, browser);
+}
+
+void TestConnect::chosenBrowserGetsTheAddressAsItsOneArgument_data()
+{
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain") << QStringLiteral("/usr/bin/browser")
+                           << QStringLiteral("www.example.com");
+    QTest::newRow("blanks in path and address")
+        << QStringLiteral("/opt/My Browser/browse r") << QStringLiteral("www.example.com/a b");
+    QTest::newRow("address of blanks")
+        << QStringLiteral("/usr/bin/browser") << QStringLiteral("   ");
+    QTest::newRow("quotes and shell signs") << QStringLiteral("/opt/it's \"here\"; $(x)/browser")
+                                            << QStringLiteral("a \"b\" 'c'; $(touch x) `y` | z");
+}
+
+void TestConnect::chosenBrowserGetsTheAddressAsItsOneArgument()
+{
+    QFETCH(QString, browser);
+    QFETCH(QString, address);
+    BrowserPath = browser;
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::connectToSite(*m_desktop, nullptr, {QStringLiteral("Alpha"), address, {}});
+    expectConfirmation(QStringLiteral("Alpha"));
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->started.size(), 1);
+    QCOMPARE(m_desktop->started[0].program, browser);
+    QCOMPARE(m_desktop->started[0].arguments, QStringList{address});
+    // A browser is not watched: it may run for the rest of the day.
+    QVERIFY(!m_desktop->started[0].onExit);
+}
+
+void TestConnect::defaultHandlerGetsTheAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("no scheme") << QStringLiteral("www.example.com")
+                               << QStringLiteral("http://www.example.com");
+    QTest::newRow("with scheme") << QStringLiteral("https://example.com/a b;$(x)")
+                                 << QStringLiteral("https://example.com/a b;$(x)");
+    QTest::newRow("address of blanks") << QStringLiteral("   ") << QStringLiteral("   ");
+}
+
+void TestConnect::defaultHandlerGetsTheAddress()
+{
+    if (!linuxDesktop()) {
+        QSKIP("the desktop's opener is xdg-open on Linux only");
+    }
+    QFETCH(QString, address);
+    QFETCH(QString, argument);
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::connectToSite(*m_desktop, nullptr, {QStringLiteral("Alpha"), address, {}});
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->started.size(), 1);
+    QCOMPARE(m_desktop->started[0].program, QStringLiteral("xdg-open"));
+    QCOMPARE(m_desktop->started[0].arguments, QStringList{argument});
+    QVERIFY(m_desktop->started[0].onExit);
+}
+
+void TestConnect::failureToStartIsReported_data()
+{
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("starts"); // how many programs are tried
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("chosen browser cannot start")
+        << QStringLiteral("/gone/browser") << QStringLiteral("www.example.com") << 1
+        << QStringLiteral("The address \"www.example.com\" could not be opened.\n\nThe browser "
+                          "\"/gone/browser\" could not be started: the file has gone or is not "
+                          "a program.");
+    QTest::newRow("address that a browser would take as an option")
+        << QStringLiteral("/usr/bin/browser") << QStringLiteral("--renderer-cmd-prefix=touch x")
+        << 0
+        << QStringLiteral("The address \"--renderer-cmd-prefix=touch x\" could not be opened."
+                          "\n\nAn address that begins with \"-\" would reach the browser as an "
+                          "option, so it was not handed over.");
+    if (linuxDesktop()) {
+        QTest::newRow("opener not installed")
+            << QString() << QStringLiteral("www.example.com") << 1
+            << QStringLiteral("The address \"www.example.com\" could not be opened.\n\nThe "
+                              "desktop's opener \"xdg-open\" could not be started. It comes with "
+                              "the package xdg-utils, which may not be installed.");
+    }
+}
+
+void TestConnect::failureToStartIsReported()
+{
+    QFETCH(QString, browser);
+    QFETCH(QString, address);
+    QFETCH(int, starts);
+    QFETCH(QString, message);
+    BrowserPath = browser;
+    if (starts > 0) {
+        m_desktop->queueStart(false);
+    }
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::connectToSite(*m_desktop, nullptr, {QStringLiteral("Alpha"), address, {}});
+    QCOMPARE(m_desktop->started.size(), starts);
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->messages[1].text, message);
+    QCOMPARE(m_desktop->messages[1].style, 48);
+    QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Connect"));
+    // The choice stands: the user may have only to mount a drive again.
+    QCOMPARE(BrowserPath, browser);
+}
+
+void TestConnect::defaultHandlerFailureIsReportedWhenItEnds_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("crashed");
+    QTest::addColumn<QString>("reason"); // empty: no report
+    QTest::newRow("success") << 0 << false << QString();
+    QTest::newRow("status 1") << 1 << false
+                              << QStringLiteral("The desktop's opener did not accept the address. "
+                                                "(\"xdg-open\" ended with status 1.)");
+    QTest::newRow("status 2") << 2 << false
+                              << QStringLiteral("There is no such file. (\"xdg-open\" ended with "
+                                                "status 2.)");
+    QTest::newRow("status 3") << 3 << false
+                              << QStringLiteral("No program to open it was found. (\"xdg-open\" "
+                                                "ended with status 3.)");
+    QTest::newRow("status 4") << 4 << false
+                              << QStringLiteral("The program that should open it failed. "
+                                                "(\"xdg-open\" ended with status 4.)");
+    QTest::newRow("other status") << 9 << false
+                                  << QStringLiteral("(\"xdg-open\" ended with status 9.)");
+    QTest::newRow("crashed") << 0 << true
+                             << QStringLiteral("The desktop's opener \"xdg-open\" ended "
+                                               "abnormally.");
+}
+
+void TestConnect::defaultHandlerFailureIsReportedWhenItEnds()
+{
+    if (!linuxDesktop()) {
+        QSKIP("the desktop's opener is xdg-open on Linux only");
+    }
+    QFETCH(int, exitCode);
+    QFETCH(bool, crashed);
+    QFETCH(QString, reason);
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    auto window = std::make_unique<QWidget>();
+    launch::connectToSite(*m_desktop, window.get(),
+                          {QStringLiteral("Alpha"), QStringLiteral("www.example.com"), {}});
+    // Nothing is told while the opener runs: Connect has ended.
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->started.size(), 1);
+    // The window may be gone by the time the opener ends.
+    window.reset();
+    if (!reason.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    m_desktop->started[0].onExit(exitCode, crashed);
+    if (reason.isEmpty()) {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        return;
+    }
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->messages[1].text,
+             QStringLiteral("The address \"www.example.com\" could not be opened.\n\n") + reason);
+    QCOMPARE(m_desktop->messages[1].style, 48);
+    QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Connect"));
+}
+
+// Another edition tells failures in words of its own; it gets the address and the reason,
+// at once or when the opener ends, and no message box of ours.
+void TestConnect::openAddressHandsFailuresToItsCaller()
+{
+    QList<launch::OpenFailure> failures;
+    const auto collect = [&failures](const launch::OpenFailure& f) { failures.append(f); };
+
+    BrowserPath = QStringLiteral("/gone/browser");
+    m_desktop->queueStart(false);
+    QVERIFY(!launch::openAddress(*m_desktop, QStringLiteral("a b"), collect));
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures[0].address, QStringLiteral("a b"));
+    QVERIFY(failures[0].reason.contains(QStringLiteral("/gone/browser")));
+
+    if (linuxDesktop()) {
+        BrowserPath.clear();
+        QVERIFY(launch::openAddress(*m_desktop, QStringLiteral("a b"), collect));
+        QCOMPARE(failures.size(), 1);
+        m_desktop->started.last().onExit(3, false);
+        QCOMPARE(failures.size(), 2);
+        QCOMPARE(failures[1].address, QStringLiteral("a b"));
+        QCOMPARE(failures[1].reason, launch::shellOpenFailure(3, false));
+    }
+    QVERIFY(m_desktop->messages.isEmpty());
+}
+
+void TestConnect::handlerTarget_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("target");
+    const QString http = QStringLiteral("http://");
+    const QString existing = QCoreApplication::applicationFilePath();
+    QTest::newRow("host name") << u"www.example.com"_qs << http + u"www.example.com"_qs;
+    QTest::newRow("host with path and blanks")
+        << u"example.com/a b"_qs << http + u"example.com/a b"_qs;
+    QTest::newRow("host and port") << u"localhost:8080"_qs << http + u"localhost:8080"_qs;
+    QTest::newRow("host, port and path")
+        << u"example.com:8080/x"_qs << http + u"example.com:8080/x"_qs;
+    QTest::newRow("leading dash") << u"--help"_qs << http + u"--help"_qs;
+    QTest::newRow("https") << u"https://example.com"_qs << u"https://example.com"_qs;
+    QTest::newRow("capital scheme") << u"HTTP://example.com"_qs << u"HTTP://example.com"_qs;
+    QTest::newRow("mailto") << u"mailto:someone@example.com"_qs << u"mailto:someone@example.com"_qs;
+    QTest::newRow("scheme with plus") << u"svn+ssh://host/repo"_qs << u"svn+ssh://host/repo"_qs;
+    QTest::newRow("file url") << u"file:///tmp/page.html"_qs << u"file:///tmp/page.html"_qs;
+    QTest::newRow("existing file") << existing << existing;
+    QTest::newRow("missing absolute path") << u"/no/such/page.html"_qs << u"/no/such/page.html"_qs;
+    QTest::newRow("missing relative path")
+        << u"no-such-dir/page.html"_qs << http + u"no-such-dir/page.html"_qs;
+    QTest::newRow("blanks") << u"   "_qs << u"   "_qs;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestConnect::handlerTarget()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, target);
+    QCOMPARE(launch::handlerTarget(address), target);
+}
+
+QTEST_MAIN(TestConnect)
+#include "tst_connect.moc"
