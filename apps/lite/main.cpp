@@ -1,11 +1,19 @@
+#include "LiteWindow.h"
+#include "QtDesktop.h"
+#include "Resources.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow main;
-    main.setWindowTitle(QStringLiteral("Lite - "));
+    initResources();
+    QApplication::setApplicationName(QStringLiteral("Lite"));
+    platform::QtDesktop desktop(QStringLiteral("Lite"));
+    LiteWindow main(desktop);
+    if (!main.startUp()) {
+        return 1;
+    }
     main.show();
     return app.exec();
 }

@@ -1,0 +1,198 @@
+#include "LiteWindow.h"
+
+#include "Desktop.h"
+#include "LiteAboutWindow.h"
+#include "LiteCommands.h"
+#include "RecordNavigator.h"
+#include "Resources.h"
+#include "SharedState.h"
+#include "StartupWindow.h"
+#include "StoreError.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLayout>
+#include <QMenuBar>
+
+namespace {
+
+const QString CaptionPrefix = QStringLiteral("Lite - ");
+
+} // namespace
+
+LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
+      m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowIcon(programIcon(true));
+    setStyleSheet(QStringLiteral("#Main { background: rgb(192,192,192); }"));
+
+    m_data1 = new store::RecordNavigator(this);
+    m_data1->setObjectName(QStringLiteral("Data1"));
+    m_data1->setFont(QFont(QStringLiteral("Times New Roman"), 9));
+    m_data1->setFixedSize(twips::toPixels(5775), twips::toPixels(330));
+    setCentralWidget(m_data1);
+
+    m_commands = new LiteCommands(*this, this);
+    buildMenus();
+
+    connect(m_data1, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
+    connect(m_data1, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
+        m_desktop.messageBox(this, text, platform::Style::Exclamation);
+    });
+
+    // The strip keeps its size: the navigator is fixed and the menu bar sits above it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    move(twips::toPixels(1845), twips::toPixels(3045));
+}
+
+LiteWindow::~LiteWindow() = default;
+
+void LiteWindow::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File"));
+    connect(item(file, "OpenDB", QStringLiteral("&Open Database")), &QAction::triggered,
+            m_commands, &LiteCommands::openDatabase);
+    connect(item(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
+            m_commands, &LiteCommands::setupBrowser);
+    file->addSeparator()->setObjectName(QStringLiteral("B"));
+    connect(item(file, "Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
+            &LiteWindow::exitCommand);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit"));
+    connect(item(edit, "add", QStringLiteral("&Add")), &QAction::triggered, this,
+            &LiteWindow::addCommand);
+    connect(item(edit, "Delete", QStringLiteral("&Delete")), &QAction::triggered, m_commands,
+            &LiteCommands::deleteSite);
+    connect(item(edit, "search", QStringLiteral("&Search")), &QAction::triggered, this,
+            &LiteWindow::searchCommand);
+    connect(item(edit, "Connect", QStringLiteral("&Connect to Internet Site")),
+            &QAction::triggered, m_commands, &LiteCommands::connectToSite);
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("mnuView"));
+    QAction* top = item(view, "mnuTop", QStringLiteral("&Always on Top"));
+    top->setCheckable(true);
+    connect(top, &QAction::triggered, this, &LiteWindow::alwaysOnTopCommand);
+
+    // Items of the bar itself, with no menu: a click or the Alt key runs them at once.
+    QAction* refresh = bar->addAction(QStringLiteral("&Refresh"));
+    refresh->setObjectName(QStringLiteral("mnuRefresh"));
+    connect(refresh, &QAction::triggered, this, &LiteWindow::refreshCommand);
+    QAction* about = bar->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("About"));
+    connect(about, &QAction::triggered, this, &LiteWindow::aboutCommand);
+}
+
+QAction* LiteWindow::action(const char* name) const
+{
+    return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+bool LiteWindow::startUp()
+{
+    StartupWindow splash;
+    splash.show();
+    AppDir = QDir::currentPath();
+    m_desktop.setWindowPointer(this, platform::Pointer::Hourglass);
+    const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
+    m_data1->setDatabaseName(sitesPath);
+    m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    try {
+        m_data1->refresh();
+    } catch (const store::StoreError& e) {
+        m_desktop.setWindowPointer(this, platform::Pointer::Default);
+        splash.close();
+        m_desktop.messageBox(this, QStringLiteral("%1\n%2").arg(sitesPath, e.text()),
+                             platform::Style::Stop);
+        return false;
+    }
+    setCaptionByRule();
+    splash.close();
+    m_desktop.setWindowPointer(this, platform::Pointer::Default);
+    return true;
+}
+
+std::optional<store::Value> LiteWindow::currentName()
+{
+    try {
+        return m_data1->recordset().value(QStringLiteral("name"));
+    } catch (const store::StoreError&) {
+        return std::nullopt;
+    }
+}
+
+void LiteWindow::setCaptionByRule()
+{
+    setSiteCaption(currentName().value_or(store::Value()).value_or(QString()));
+}
+
+void LiteWindow::setSiteCaption(const QString& name) { setWindowTitle(CaptionPrefix + name); }
+
+void LiteWindow::reposition()
+{
+    // While a command walks or reloads the result set the caption waits for its end.
+    if (SuspendSync) {
+        return;
+    }
+    setCaptionByRule();
+}
+
+void LiteWindow::addCommand() { m_commands->showAddBox(); }
+void LiteWindow::searchCommand() { m_commands->showSearch(); }
+
+void LiteWindow::refreshCommand()
+{
+    m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    try {
+        m_data1->refresh();
+    } catch (const store::StoreError& e) {
+        m_desktop.messageBox(this, e.text(), platform::Style::Exclamation);
+    }
+}
+
+bool LiteWindow::alwaysOnTop() const { return action("mnuTop")->isChecked(); }
+
+void LiteWindow::alwaysOnTopCommand()
+{
+    // The check mark is the whole state; the click has already reversed it.
+    m_desktop.setTopmost(this, action("mnuTop")->isChecked());
+}
+
+void LiteWindow::aboutCommand()
+{
+    LiteAboutWindow about(this);
+    if (alwaysOnTop()) {
+        m_desktop.setTopmost(&about, true);
+    }
+    about.exec();
+}
+
+void LiteWindow::openPasswordDatabase(const QString&)
+{
+    throw store::StoreError(QStringLiteral("This edition keeps no passwords."));
+}
+
+void LiteWindow::exitCommand() { close(); }
+
+void LiteWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    // Every other window goes with the main window, without its own closing handling.
+    QApplication::quit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "SiteHost.h"
+#include "Sqlite.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <optional>
+
+class LiteCommands;
+class QAction;
+
+namespace store {
+class RecordNavigator;
+}
+
+// The Lite edition's main window, Main: a strip of menu bar over the site navigator Data1.
+// The current site shows itself only by name in the caption.
+class LiteWindow : public QMainWindow, public SiteHost
+{
+    Q_OBJECT
+
+public:
+    explicit LiteWindow(platform::Desktop& desktop, QWidget* parent = nullptr);
+    ~LiteWindow() override;
+
+    // Start-up: opens www.mdb from the current directory. On failure the user has been told
+    // and false comes back; the window must not be shown.
+    bool startUp();
+
+    store::RecordNavigator& navigator() { return *m_data1; }
+    LiteCommands& commands() { return *m_commands; }
+    QAction* action(const char* name) const;
+
+    // The caption rule: "Lite - " and the current site's name; a null name, or no current
+    // record at all (an empty table), gives "Lite - " alone.
+    void setCaptionByRule();
+    // The current record's name: nullopt when there is no current record, else the stored
+    // value (which may be null).
+    std::optional<store::Value> currentName();
+
+    // The commands of the menus that the window runs itself.
+    void addCommand();
+    void searchCommand();
+    void refreshCommand();
+    void alwaysOnTopCommand();
+    void aboutCommand();
+    void exitCommand();
+
+    // SiteHost
+    platform::Desktop& desktop() override { return m_desktop; }
+    QWidget* window() override { return this; }
+    void setSiteCaption(const QString& name) override;
+    // The Lite edition has one view of the sites and no password list.
+    int currentTab() const override { return 0; }
+    void showTab(int) override {}
+    bool alwaysOnTop() const override;
+    void openPasswordDatabase(const QString& path) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void reposition();
+
+    platform::Desktop& m_desktop;
+    store::RecordNavigator* m_data1 = nullptr;
+    LiteCommands* m_commands = nullptr;
+};

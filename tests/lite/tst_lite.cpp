@@ -1,0 +1,565 @@
+#include "FakeDesktop.h"
+#include "LiteAboutWindow.h"
+#include "LiteCommands.h"
+#include "LiteWindow.h"
+#include "RecordNavigator.h"
+#include "SharedState.h"
+#include "TestData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using Sites = QVector<TestData::Site>;
+
+// The Lite edition on real files in a temporary data folder that is the current directory:
+// its strip window, caption, menus and its own commands.
+class TestLite : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionAfterStartUp_data();
+    void captionAfterStartUp();
+    void startUpFailure_data();
+    void startUpFailure();
+    void arrowsRenameTheWindow();
+    void stripWindowAndMenus();
+    void barItemsRunOnClick();
+    void refreshBringsBackTheFirstSite();
+    void alwaysOnTop();
+    void aboutWindow();
+
+    void deleteSite_data();
+    void deleteSite();
+    void deleteTheLastSite();
+
+    void openDatabase_data();
+    void openDatabase();
+    void openDatabaseKeepsSitesWhenFileIsNoSiteDatabase_data();
+    void openDatabaseKeepsSitesWhenFileIsNoSiteDatabase();
+
+    void connect_data();
+    void connect();
+    void connectReportsAFailingDefaultHandler();
+
+private:
+    // Makes www.mdb from the sites and starts the window on it.
+    bool start(const Sites& sites);
+    QToolButton* arrow(const char* name) { return m_main->findChild<QToolButton*>(name); }
+    QStringList stored() const { return m_data->storedNames("www.mdb"); }
+
+    std::unique_ptr<TestData> m_data;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<LiteWindow> m_main;
+    QString m_oldDir;
+};
+
+void TestLite::init()
+{
+    m_data = std::make_unique<TestData>();
+    m_desktop = std::make_unique<FakeDesktop>(QStringLiteral("Lite"));
+    m_oldDir = QDir::currentPath();
+    QDir::setCurrent(m_data->dir());
+    AppDir.clear();
+    BrowserPath.clear();
+    SuspendSync = false;
+}
+
+void TestLite::cleanup()
+{
+    QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
+    QVERIFY2(!SuspendSync, "SuspendSync was left raised");
+    m_main.reset();
+    QDir::setCurrent(m_oldDir);
+}
+
+bool TestLite::start(const Sites& sites)
+{
+    m_data->makeSites("www.mdb", sites);
+    m_main = std::make_unique<LiteWindow>(*m_desktop);
+    return m_main->startUp();
+}
+
+void TestLite::captionAfterStartUp_data()
+{
+    QTest::addColumn<Sites>("sites");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("first site named") << TestData::sitesNamed({"Gamma", "Alpha"})
+                                      << "Lite - Gamma";
+    QTest::newRow("first name null") << Sites{{std::nullopt, "https://x.example/", ""}, {"Beta", "", ""}}
+                                     << "Lite - ";
+    QTest::newRow("empty table") << Sites{} << "Lite - ";
+}
+
+void TestLite::captionAfterStartUp()
+{
+    QFETCH(Sites, sites);
+    QFETCH(QString, caption);
+    // No pass.mdb in the folder: the Lite edition never asks for one.
+    QVERIFY(start(sites));
+    QCOMPARE(m_main->windowTitle(), caption);
+    QCOMPARE(AppDir, m_data->dir());
+    QCOMPARE(m_main->navigator().databaseName(), m_data->path("www.mdb"));
+    QCOMPARE(m_desktop->windowPointer, platform::Pointer::Default);
+    QVERIFY(!m_main->action("mnuTop")->isChecked());
+    QVERIFY(m_desktop->messages.isEmpty());
+}
+
+void TestLite::startUpFailure_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::newRow("no www.mdb") << QString();
+    QTest::newRow("no table WWW") << QStringLiteral("CREATE TABLE Other(x TEXT)");
+    QTest::newRow("not a database") << QStringLiteral("text");
+}
+
+void TestLite::startUpFailure()
+{
+    QFETCH(QString, setUp);
+    if (setUp == QStringLiteral("text")) {
+        QFile file(m_data->path("www.mdb"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no database file at all, only some text to look at");
+    } else if (!setUp.isEmpty()) {
+        m_data->exec("www.mdb", setUp);
+    }
+    m_main = std::make_unique<LiteWindow>(*m_desktop);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    QVERIFY(!m_main->startUp());
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY(m_desktop->messages[0].text.startsWith(m_data->path("www.mdb")));
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
+    QCOMPARE(m_desktop->messages[0].title, QString("Lite"));
+    QCOMPARE(m_desktop->windowPointer, platform::Pointer::Default);
+}
+
+void TestLite::arrowsRenameTheWindow()
+{
+    QVERIFY(start({{"Alpha", "", ""}, {std::nullopt, "", ""}, {"Gamma", "", ""}}));
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - "));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
+    arrow("First")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    arrow("Last")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
+    arrow("Previous")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - "));
+    // While a command holds the caption still, the arrows leave it alone.
+    SuspendSync = true;
+    arrow("First")->click();
+    SuspendSync = false;
+    QCOMPARE(m_main->windowTitle(), QString("Lite - "));
+    QCOMPARE(m_main->currentName(), std::optional<store::Value>(store::Value("Alpha")));
+}
+
+void TestLite::stripWindowAndMenus()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha"})));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+
+    // The strip: Data1 fills the client area below the menu bar, and the size is fixed.
+    auto* data1 = m_main->findChild<store::RecordNavigator*>("Data1");
+    QCOMPARE(data1->size(), QSize(385, 22));
+    QCOMPARE(data1->caption(), QString());
+    QCOMPARE(m_main->centralWidget(), data1);
+    QCOMPARE(m_main->minimumSize(), m_main->maximumSize());
+    QVERIFY(!(m_main->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!m_main->windowIcon().isNull());
+    QCOMPARE(m_main->pos(), QPoint(123, 203));
+
+    // Nothing of the full edition's window is here.
+    for (const char* name : {"List1", "Text1", "SSTab1", "Label5", "Picture7", "Data2"}) {
+        QVERIFY2(!m_main->findChild<QWidget*>(name), name);
+    }
+
+    // The menu bar, item for item.
+    QStringList bar;
+    for (QAction* a : m_main->menuBar()->actions()) {
+        QString entry = a->objectName().isEmpty() && a->menu() ? a->menu()->objectName()
+                                                                : a->objectName();
+        entry += u'=' + a->text();
+        if (QMenu* menu = a->menu()) {
+            QStringList items;
+            for (QAction* i : menu->actions()) {
+                items << (i->isSeparator() ? i->objectName() + QStringLiteral("=-")
+                                           : i->objectName() + u'=' + i->text());
+                QVERIFY2(i->shortcut().isEmpty(), qPrintable(i->objectName()));
+            }
+            entry += u'[' + items.join(u',') + u']';
+        }
+        bar << entry;
+    }
+    QCOMPARE(bar, QStringList({
+                      "File=&File[OpenDB=&Open Database,Open=&Setup Internet Browser,B=-,Exit=&Exit]",
+                      "Edit=&Edit[add=&Add,Delete=&Delete,search=&Search,Connect=&Connect to "
+                      "Internet Site]",
+                      "mnuView=&View[mnuTop=&Always on Top]",
+                      "mnuRefresh=&Refresh",
+                      "About=&About",
+                  }));
+    QVERIFY(m_main->action("mnuTop")->isCheckable());
+}
+
+void TestLite::barItemsRunOnClick()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta"})));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QMenuBar* bar = m_main->menuBar();
+
+    // Refresh, by a click in the bar and by Alt+R: the first site is current again.
+    arrow("Last")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(m_main->action("mnuRefresh")).center());
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    QVERIFY(!QApplication::activePopupWidget());
+    arrow("Last")->click();
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(m_main.get(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    QVERIFY(!QApplication::activePopupWidget());
+
+    // About, by a click in the bar: the modal About window, which the user closes.
+    bool shown = false;
+    QTimer::singleShot(0, this, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        shown = modal && modal->objectName() == QStringLiteral("AboutHW");
+        if (modal) {
+            modal->close();
+        }
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m_main->action("About")).center());
+    QVERIFY(shown);
+}
+
+void TestLite::refreshBringsBackTheFirstSite()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"})));
+    m_main->navigator().setRecordSource(store::RecordSource::whereLike("WWW", "Name", "*a*"));
+    arrow("Last")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
+    m_data->exec("www.mdb", "INSERT INTO WWW(Name) VALUES('Delta')");
+    m_main->refreshCommand();
+    QCOMPARE(m_main->navigator().recordSource(), store::RecordSource::fromTable("WWW"));
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    // The reloaded table holds what another program added meanwhile.
+    QCOMPARE(m_main->navigator().recordset().recordCount(), 4);
+}
+
+void TestLite::alwaysOnTop()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha"})));
+    QAction* top = m_main->action("mnuTop");
+    top->trigger();
+    QVERIFY(top->isChecked());
+    QVERIFY(m_desktop->isTopmost(m_main.get()));
+    QVERIFY(m_main->alwaysOnTop());
+    top->trigger();
+    QVERIFY(!top->isChecked());
+    QVERIFY(!m_desktop->isTopmost(m_main.get()));
+}
+
+void TestLite::aboutWindow()
+{
+    LiteAboutWindow about;
+    QCOMPARE(about.objectName(), QString("AboutHW"));
+    QCOMPARE(about.windowTitle(), QString("About"));
+    QCOMPARE(about.size(), QSize(290, 184));
+    QCOMPARE(about.findChild<QLabel*>("Label1")->text(), QString("Tanselby Drovemark Lite"));
+    QCOMPARE(about.findChild<QLabel*>("Label1")->geometry(), QRect(16, 24, 265, 25));
+    QWidget* line = about.findChild<QWidget*>("Line1");
+    QVERIFY(line);
+    QCOMPARE(line->geometry(), QRect(48, 80, 192, 1));
+    for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
+        QVERIFY2(!about.findChild<QLabel*>(name)->text().isEmpty(), name);
+    }
+    QCOMPARE(about.findChild<QLabel*>("Label5")->text(), QString("E-Mail:"));
+    QCOMPARE(about.findChild<QLabel*>("Label6")->text(), QString("Mail:"));
+    // No picture, and no buttons: the window system's close command closes it.
+    QVERIFY(!about.findChild<QWidget*>("Picture1"));
+    QVERIFY(about.findChildren<QAbstractButton*>().isEmpty());
+    QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(!(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+
+    // With Always on Top on, the About window is made topmost before it shows.
+    QVERIFY(start(TestData::sitesNamed({"Alpha"})));
+    m_main->action("mnuTop")->trigger();
+    bool topmost = false;
+    QTimer::singleShot(0, this, [this, &topmost] {
+        QWidget* modal = QApplication::activeModalWidget();
+        topmost = modal && m_desktop->isTopmost(modal);
+        if (modal) {
+            modal->close();
+        }
+    });
+    m_main->aboutCommand();
+    QVERIFY(topmost);
+}
+
+void TestLite::deleteSite_data()
+{
+    QTest::addColumn<Sites>("sites");
+    QTest::addColumn<int>("moves");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("caption");
+
+    const Sites abc = TestData::sitesNamed({"A", "B", "C"});
+    QTest::newRow("OK on the middle site") << abc << 1 << platform::Answer::Ok
+                                           << "Are your sure you want to delete\nB ?"
+                                           << QStringList{"A", "C"} << "Lite - A";
+    QTest::newRow("OK on the first site") << abc << 0 << platform::Answer::Ok
+                                          << "Are your sure you want to delete\nA ?"
+                                          << QStringList{"B", "C"} << "Lite - B";
+    QTest::newRow("Cancel") << abc << 2 << platform::Answer::Cancel
+                            << "Are your sure you want to delete\nC ?"
+                            << QStringList{"A", "B", "C"} << "Lite - C";
+    QTest::newRow("null name") << Sites{{"A", "", ""}, {std::nullopt, "", ""}} << 1
+                               << platform::Answer::Ok << "Are your sure you want to delete\n ?"
+                               << QStringList{"A"} << "Lite - A";
+}
+
+void TestLite::deleteSite()
+{
+    QFETCH(Sites, sites);
+    QFETCH(int, moves);
+    QFETCH(int, answer);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, left);
+    QFETCH(QString, caption);
+    QVERIFY(start(sites));
+    for (int i = 0; i < moves; ++i) {
+        arrow("Next")->click();
+    }
+    m_desktop->queueAnswer(answer);
+    m_main->action("Delete")->trigger();
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, prompt);
+    QCOMPARE(m_desktop->messages[0].style, 17);
+    QCOMPARE(m_desktop->messages[0].title, QString("Delete Record ?"));
+    QCOMPARE(stored(), left);
+    QCOMPARE(m_main->windowTitle(), caption);
+}
+
+void TestLite::deleteTheLastSite()
+{
+    QVERIFY(start(TestData::sitesNamed({"Only"})));
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_main->action("Delete")->trigger();
+    QVERIFY(stored().isEmpty());
+    QCOMPARE(m_main->windowTitle(), QString("Lite - "));
+    QVERIFY(!m_main->currentName());
+    // With no current record, the commands that need one ask nothing and change nothing.
+    m_desktop->clear();
+    m_main->action("Delete")->trigger();
+    m_main->action("Connect")->trigger();
+    arrow("Next")->click();
+    arrow("Last")->click();
+    QVERIFY(m_desktop->messages.isEmpty());
+    QVERIFY(m_desktop->started.isEmpty());
+    QCOMPARE(m_main->windowTitle(), QString("Lite - "));
+}
+
+void TestLite::openDatabase_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("small letters pass") << "other.mdb" << QString() << "Lite - Other One";
+    QTest::newRow("capitals refused") << "other.MDB" << "This is the wrong file type!"
+                                      << "Lite - Alpha";
+    QTest::newRow("mixed case refused") << "other.Mdb" << "This is the wrong file type!"
+                                        << "Lite - Alpha";
+    QTest::newRow("another ending refused") << "other.db" << "This is the wrong file type!"
+                                            << "Lite - Alpha";
+    QTest::newRow("cancelled") << QString() << QString() << "Lite - Alpha";
+}
+
+void TestLite::openDatabase()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QFETCH(QString, caption);
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta"})));
+    // The same file under each name, so only the ending decides.
+    QString chosen;
+    if (!file.isEmpty()) {
+        chosen = m_data->makeSites(file, TestData::sitesNamed({"Other One", "Other Two"}));
+    }
+    // A search result held by the navigator gives way to the new file's whole table.
+    m_main->navigator().setRecordSource(store::RecordSource::whereLike("WWW", "Name", "*a*"));
+    m_main->navigator().refresh();
+    m_desktop->queueFile(chosen);
+    if (!message.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    m_main->action("OpenDB")->trigger();
+
+    QCOMPARE(m_desktop->fileDialogs.size(), 1);
+    const platform::FileDialogSettings& settings = m_desktop->fileDialogs[0].settings;
+    QVERIFY(!m_desktop->fileDialogs[0].save);
+    QCOMPARE(settings.filter, QString("Sitelode Files (*.MDB)|*.MDB"));
+    QCOMPARE(settings.title, QString("Select a File to Open"));
+    QCOMPARE(settings.filterIndex, 1);
+    QCOMPARE(settings.fileName, QString());
+    if (message.isEmpty()) {
+        QVERIFY(m_desktop->messages.isEmpty());
+    } else {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages[0].text, message);
+        QCOMPARE(m_desktop->messages[0].style, platform::Style::OkOnly);
+        QCOMPARE(m_desktop->messages[0].title, QString("Lite"));
+    }
+    QCOMPARE(m_main->windowTitle(), caption);
+    QCOMPARE(m_desktop->windowPointer, platform::Pointer::Default);
+    const bool opened = message.isEmpty() && !file.isEmpty();
+    QCOMPARE(m_main->navigator().databaseName(), opened ? chosen : m_data->path("www.mdb"));
+    if (opened) {
+        QCOMPARE(m_main->navigator().recordSource(), store::RecordSource::fromTable("WWW"));
+    }
+    // The arrows go on working in whichever file is in use.
+    arrow("Last")->click();
+    QCOMPARE(m_main->windowTitle(), opened ? QString("Lite - Other Two") : QString("Lite - Beta"));
+}
+
+void TestLite::openDatabaseKeepsSitesWhenFileIsNoSiteDatabase_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::newRow("no table WWW") << QStringLiteral("CREATE TABLE Other(x TEXT)");
+    QTest::newRow("not a database") << QString();
+}
+
+void TestLite::openDatabaseKeepsSitesWhenFileIsNoSiteDatabase()
+{
+    QFETCH(QString, setUp);
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"})));
+    if (setUp.isEmpty()) {
+        QFile file(m_data->path("broken.mdb"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is no database file at all, only some text to look at");
+    } else {
+        m_data->exec("broken.mdb", setUp);
+    }
+    arrow("Next")->click();
+    m_desktop->queueFile(m_data->path("broken.mdb"));
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_main->action("OpenDB")->trigger();
+
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY(m_desktop->messages[0].text.startsWith(
+        "An error occured while opening this database, maybe it is not an Internet sites "
+        "database file."));
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[0].title, QString("Error"));
+    // The sites in use before stay in use, on the record that was current.
+    QCOMPARE(m_main->navigator().databaseName(), m_data->path("www.mdb"));
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
+    m_main->refreshCommand();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+}
+
+void TestLite::connect_data()
+{
+    QTest::addColumn<store::Value>("address");
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<bool>("starts");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("started"); // program and arguments; empty: nothing started
+    QTest::addColumn<bool>("noUrl");
+
+    const QString browser = QStringLiteral("/opt/My Browser/browse");
+    const QString address = QStringLiteral("https://a b.example/?q='x'");
+    QTest::newRow("No ends it") << store::Value() << QString() << true << platform::Answer::No
+                                << QStringList() << false;
+    QTest::newRow("default handler") << store::Value(address) << QString() << true
+                                     << platform::Answer::Yes
+                                     << QStringList{"xdg-open", address} << false;
+    QTest::newRow("empty address to the default handler")
+        << store::Value(QString("")) << QString() << true << platform::Answer::Yes
+        << QStringList{"xdg-open", ""} << false;
+    QTest::newRow("null address, no browser") << store::Value() << QString() << true
+                                              << platform::Answer::Yes << QStringList() << true;
+    QTest::newRow("browser") << store::Value(address) << browser << true << platform::Answer::Yes
+                             << QStringList{browser, address} << false;
+    QTest::newRow("null address, browser") << store::Value() << browser << true
+                                           << platform::Answer::Yes << QStringList{browser, ""}
+                                           << false;
+    QTest::newRow("browser gone") << store::Value(address) << browser << false
+                                  << platform::Answer::Yes << QStringList{browser, address}
+                                  << true;
+}
+
+void TestLite::connect()
+{
+    QFETCH(store::Value, address);
+    QFETCH(QString, browser);
+    QFETCH(bool, starts);
+    QFETCH(int, answer);
+    QFETCH(QStringList, started);
+    QFETCH(bool, noUrl);
+    QVERIFY(start({{"First", "https://first.example/", ""}, {"Site 'S'", address, ""}}));
+    arrow("Next")->click();
+    BrowserPath = browser;
+    m_desktop->queueStart(starts);
+    m_desktop->queueAnswer(answer);
+    if (noUrl) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    m_main->action("Connect")->trigger();
+
+    QCOMPARE(m_desktop->messages.size(), noUrl ? 2 : 1);
+    QCOMPARE(m_desktop->messages[0].text, QString("Do you want Sitelode to connect you to: Site 'S'"));
+    QCOMPARE(m_desktop->messages[0].style, 68);
+    QCOMPARE(m_desktop->messages[0].title, QString("Connect"));
+    if (noUrl) {
+        QCOMPARE(m_desktop->messages[1].text,
+                 QString("Site 'S' has no Address (URL) Specified in the Database."));
+        QCOMPARE(m_desktop->messages[1].style, platform::Style::Exclamation);
+        QCOMPARE(m_desktop->messages[1].title, QString("No URL"));
+    }
+    if (started.isEmpty()) {
+        QVERIFY(m_desktop->started.isEmpty());
+    } else {
+        QCOMPARE(m_desktop->started.size(), 1);
+        QCOMPARE(m_desktop->started[0].program, started[0]);
+        QCOMPARE(m_desktop->started[0].arguments, started.mid(1));
+    }
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Site 'S'"));
+}
+
+void TestLite::connectReportsAFailingDefaultHandler()
+{
+    QVERIFY(start({{"Alpha", "https://alpha.example/", ""}}));
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_main->action("Connect")->trigger();
+    QCOMPARE(m_desktop->started.size(), 1);
+    QVERIFY(m_desktop->started[0].onExit);
+    // The opener reports later, when it ends, that no program takes the address.
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_desktop->started[0].onExit(3, false);
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QVERIFY(m_desktop->messages[1].text.contains("https://alpha.example/"));
+    QCOMPARE(m_desktop->messages[1].style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[1].title, QString("Connect"));
+}
+
+QTEST_MAIN(TestLite)
+#include "tst_lite.moc"
