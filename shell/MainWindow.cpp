@@ -1,11 +1,18 @@
 #include "MainWindow.h"
 
+#include "AboutWindow.h"
 #include "Desktop.h"
+#include "Fonts.h"
+#include "Geometry.h"
+#include "Launch.h"
+#include "LimitedTextEdit.h"
 #include "PasswordPane.h"
+#include "Resources.h"
 #include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteList.h"
 #include "StartupWindow.h"
+#include "StatusLine.h"
 #include "TabControl.h"
 #include "Twips.h"
 
@@ -15,12 +22,45 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 
 namespace {
 
 const QString Title = QStringLiteral("Tanselby Drovemark");
+const QColor LightGrey(192, 192, 192);
+const QColor Navy(0, 0, 128);
+
+// The toolbar: six square buttons at top 30 in the strip, each with its icon picture laid over
+// it. Places and sizes in twips.
+struct ToolbarButton
+{
+    const char* name;
+    int left;
+    const char* accessibleName;
+    const char* picture;
+    QRect pictureRect;
+    const char* icon;
+};
+
+constexpr int ButtonTop = 30;
+constexpr int ButtonSide = 550;
+
+const ToolbarButton Toolbar[] = {
+    {"Command2", 15, "Open Database", "Picture2", QRect(45, 75, 480, 480), "open"},
+    {"Command3", 720, "Delete", "Picture3", QRect(780, 90, 435, 450), "delete"},
+    {"Command6", 1350, "Add", "Picture5", QRect(1395, 60, 480, 480), "add"},
+    {"Command4", 2160, "Search", "Picture4", QRect(2205, 90, 480, 435), "search"},
+    {"Command1", 2880, "Connect", "Picture1", QRect(2910, 60, 495, 495), "connect"},
+    {"Command5", 3840, "Shrink or restore the view", "Picture6", QRect(3870, 90, 450, 375),
+     "shrink"},
+};
+
+QFont regular(const char* family, qreal points)
+{
+    return fonts::make(QString::fromLatin1(family), points);
+}
 
 } // namespace
 
@@ -30,6 +70,18 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(Title);
+    // A fixed dialog frame: a minimize box but no maximize box; the fixed size stops resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(fonts::windowDefault());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, LightGrey);
+    colours.setColor(QPalette::Button, LightGrey);
+    setPalette(colours);
+    if (m_passwords) {
+        m_passwords->setHost(this);
+    }
     buildControls();
     buildMenus();
     m_sites = std::make_unique<SiteDirectory>(
@@ -38,6 +90,16 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     connect(m_text1, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
     connect(m_list1, &SiteList::listDoubleClick, this, &MainWindow::connectCommand);
     m_text1->installEventFilter(this);
+
+    // The menu bar keeps the system's menu font, not the window's bold one.
+    QFont menuFont = QApplication::font(menuBar());
+    menuFont.setFamily(menuFont.family());
+    menuFont.setPointSizeF(menuFont.pointSizeF());
+    menuFont.setBold(false);
+    menuBar()->setFont(menuFont);
+    menuBar()->ensurePolished();
+    const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
+    geometry::placeClientArea(this, menuHeight, 1575, 1800, 6135, 4590);
 }
 
 MainWindow::~MainWindow() = default;
@@ -46,23 +108,37 @@ void MainWindow::buildControls()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("Client"));
-    m_client->setFixedSize(twips::toPixels(6135), twips::toPixels(4590));
+    // The window's height decides how much of the client area shows: the shrunk views cut off
+    // its lower part, so it must not hold the window open.
+    m_client->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    m_client->setMinimumSize(0, 0);
+    m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    m_picture7 = new QWidget(m_client);
-    m_picture7->setObjectName(QStringLiteral("Picture7"));
-    twips::place(m_picture7, 0, 0, 6510, 660);
+    buildToolbar();
 
     m_tabs = new TabControl(m_client);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    m_tabs->setAccessibleName(tr("Sites and passwords"));
     twips::place(m_tabs, 0, 720, 6150, 3615);
+    m_tabs->setStripHeight(300);
+    m_tabs->setCaptionStyle(regular("Times New Roman", 11.25), Navy, LightGrey);
     QWidget* sitesPage = m_tabs->addPage(QStringLiteral("Internet Sites"));
     QWidget* passwordsPage = m_tabs->addPage(QStringLiteral("Passwords"));
+    // Pointer moves over the tab control clear the status line.
+    for (QWidget* area : {static_cast<QWidget*>(m_tabs), static_cast<QWidget*>(m_tabs->tabBar()),
+                          sitesPage, passwordsPage}) {
+        area->setMouseTracking(true);
+        area->installEventFilter(this);
+    }
 
-    m_status = new QLabel(m_client);
+    m_status = new StatusLine(m_client);
     m_status->setObjectName(QStringLiteral("Label5"));
+    m_status->setAccessibleName(tr("Status line"));
     m_status->setAlignment(Qt::AlignCenter);
-    m_status->setFrameShape(QFrame::Box);
+    m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_status->setLineWidth(1);
+    m_status->setFont(regular("MS Sans Serif", 8.25));
     twips::place(m_status, 0, 4335, 6135, 255);
 
     m_text1 = new QLineEdit(sitesPage);
@@ -73,32 +149,90 @@ void MainWindow::buildControls()
     m_list1 = new SiteList(sitesPage);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setAccessibleName(tr("Site names"));
+    m_list1->setFont(regular("MS Sans Serif", 8.25));
     twips::place(m_list1, 165, 810, 3735, 840);
 
     m_image1 = new QLabel(sitesPage);
     m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setAccessibleName(tr("About Drovemark"));
+    m_image1->setPixmap(picture(QStringLiteral("logo"), QSize(72, 50)));
+    m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image1->installEventFilter(this);
     twips::place(m_image1, 4560, 600, 1080, 750);
 
     m_text2 = new QLineEdit(sitesPage);
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->setAccessibleName(tr("Site address"));
+    m_text2->setFont(fonts::make(QStringLiteral("Arial"), 8.25, true, true));
     twips::place(m_text2, 150, 1710, 5775, 315);
 
-    m_text3 = new QPlainTextEdit(sitesPage);
+    m_text3 = new LimitedTextEdit(sitesPage);
     m_text3->setObjectName(QStringLiteral("Text3"));
     m_text3->setAccessibleName(tr("Site description"));
+    m_text3->setMaxLength(400);
     m_text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text3->setFont(regular("Arial", 8.25));
     twips::place(m_text3, 120, 2100, 5835, 855);
 
     m_data1 = new store::RecordNavigator(sitesPage);
     m_data1->setObjectName(QStringLiteral("Data1"));
+    m_data1->setAccessibleName(tr("Sites"));
     m_data1->setCaption(QStringLiteral("Click on arrows to move through database"));
+    m_data1->setFont(regular("Times New Roman", 9));
     twips::place(m_data1, 120, 3120, 5850, 330);
 
     if (m_passwords) {
         m_passwords->build(passwordsPage);
     }
     m_tabs->setCurrentIndex(1);
+}
+
+void MainWindow::buildToolbar()
+{
+    m_picture7 = new QWidget(m_client);
+    m_picture7->setObjectName(QStringLiteral("Picture7"));
+    m_picture7->setMouseTracking(true);
+    m_picture7->installEventFilter(this);
+    twips::place(m_picture7, 0, 0, 6510, 660);
+
+    void (MainWindow::*const commands[])() = {
+        nullptr,
+        &MainWindow::deleteCommand,
+        &MainWindow::addCommand,
+        &MainWindow::searchCommand,
+        &MainWindow::connectCommand,
+        &MainWindow::shrinkMaxViewCommand,
+    };
+    for (int i = 0; i < int(std::size(Toolbar)); ++i) {
+        auto* button = new QPushButton(m_picture7);
+        button->setObjectName(QString::fromLatin1(Toolbar[i].name));
+        button->setAccessibleName(tr(Toolbar[i].accessibleName));
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+        twips::place(button, Toolbar[i].left, ButtonTop, ButtonSide, ButtonSide);
+        if (commands[i]) {
+            connect(button, &QPushButton::clicked, this, commands[i]);
+        }
+        m_buttons[i] = button;
+    }
+    connect(m_buttons[OpenButton], &QPushButton::clicked, this,
+            [this] { m_siteCommands->openDatabase(); });
+
+    // The icons lie over their buttons and take no input, so the buttons get every pointer
+    // move and click over them.
+    for (const ToolbarButton& spec : Toolbar) {
+        auto* icon = new QLabel(m_picture7);
+        icon->setObjectName(QString::fromLatin1(spec.picture));
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        icon->setAutoFillBackground(true);
+        QPalette colours = icon->palette();
+        colours.setColor(QPalette::Window, LightGrey);
+        icon->setPalette(colours);
+        const QRect place = spec.pictureRect;
+        twips::place(icon, place.left(), place.top(), place.width(), place.height());
+        icon->setPixmap(picture(QString::fromLatin1(spec.icon), icon->size()));
+        icon->raise();
+    }
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption)
@@ -108,18 +242,34 @@ QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& capti
     return item;
 }
 
+QAction* MainWindow::addViewItem(QMenu* menu, const char* name, const QString& caption,
+                                 void (MainWindow::*command)())
+{
+    QAction* item = addItem(menu, name, caption);
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, item, command] {
+        // Qt reverses a checkable item's mark before it reports the click. The view commands
+        // read the mark as it stood and reverse it themselves, as they do when a button or a
+        // double-click runs them.
+        item->setChecked(!item->isChecked());
+        (this->*command)();
+    });
+    return item;
+}
+
 void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
-    addItem(file, "mnuNew", QStringLiteral("&New Database"));
+    connect(addItem(file, "mnuNew", QStringLiteral("&New Database")), &QAction::triggered, this,
+            [this] { m_siteCommands->newDatabase(); });
     connect(addItem(file, "OpenDB", QStringLiteral("&Open Database")), &QAction::triggered, this,
             [this] { m_siteCommands->openDatabase(); });
-    addItem(file, "Open", QStringLiteral("&Setup Internet Browser"));
+    connect(addItem(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
+            this, &MainWindow::setupBrowserCommand);
     file->addSeparator()->setObjectName(QStringLiteral("B"));
     connect(addItem(file, "Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
             &MainWindow::exitCommand);
-    connect(action("mnuNew"), &QAction::triggered, this, [this] { m_siteCommands->newDatabase(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit"));
@@ -132,20 +282,22 @@ void MainWindow::buildMenus()
     connect(addItem(edit, "Connect", QStringLiteral("&Connect to Internet Site")),
             &QAction::triggered, this, &MainWindow::connectCommand);
     edit->addSeparator()->setObjectName(QStringLiteral("d"));
-    connect(addItem(edit, "mnuRefresher", QStringLiteral("&Refresh Database")),
-            &QAction::triggered, this, &MainWindow::refreshDatabase);
+    connect(addItem(edit, "mnuRefresher", QStringLiteral("&Refresh Database")), &QAction::triggered,
+            this, &MainWindow::refreshDatabase);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    addItem(view, "mnuToolbar", QStringLiteral("&Toolbar"))->setCheckable(true);
+    addViewItem(view, "mnuToolbar", QStringLiteral("&Toolbar"), &MainWindow::toolbarCommand);
     view->addSeparator()->setObjectName(QStringLiteral("mnublanker"));
-    addItem(view, "mnuShrink", QStringLiteral("&Shrink/Max View"))->setCheckable(true);
+    addViewItem(view, "mnuShrink", QStringLiteral("&Shrink/Max View"),
+                &MainWindow::shrinkMaxViewCommand);
     view->addSeparator()->setObjectName(QStringLiteral("mnb"));
-    addItem(view, "mnuTop", QStringLiteral("&Always on Top"))->setCheckable(true);
+    addViewItem(view, "mnuTop", QStringLiteral("&Always on Top"), &MainWindow::alwaysOnTopCommand);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addItem(help, "About", QStringLiteral("&About"));
+    connect(addItem(help, "About", QStringLiteral("&About")), &QAction::triggered, this,
+            &MainWindow::aboutCommand);
 }
 
 QAction* MainWindow::action(const char* name) const
@@ -190,11 +342,23 @@ bool MainWindow::startUp()
     return true;
 }
 
-void MainWindow::setSiteCaption(const QString& name) { setWindowTitle(Title + QStringLiteral(" - ") + name); }
+void MainWindow::setSiteCaption(const QString& name)
+{
+    setWindowTitle(Title + QStringLiteral(" - ") + name);
+}
 
-int MainWindow::currentTab() const { return m_tabs->currentIndex(); }
-void MainWindow::showTab(int tab) { m_tabs->setCurrentIndex(tab); }
-bool MainWindow::alwaysOnTop() const { return action("mnuTop")->isChecked(); }
+int MainWindow::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+void MainWindow::showTab(int tab)
+{
+    m_tabs->setCurrentIndex(tab);
+}
+bool MainWindow::alwaysOnTop() const
+{
+    return action("mnuTop")->isChecked();
+}
 
 void MainWindow::openPasswordDatabase(const QString& path)
 {
@@ -222,9 +386,23 @@ void MainWindow::deleteCommand()
     }
 }
 
-void MainWindow::searchCommand() { m_siteCommands->search(); }
+void MainWindow::searchCommand()
+{
+    m_siteCommands->search();
+}
 
-void MainWindow::connectCommand() {}
+void MainWindow::connectCommand()
+{
+    launch::connectToSite(m_desktop, this, {m_text1->text(), m_text2->text(), [this] {
+                                                return m_sites->navigator().recordset().value(
+                                                    QStringLiteral("name"));
+                                            }});
+}
+
+void MainWindow::setupBrowserCommand()
+{
+    launch::setupBrowser(m_desktop, this);
+}
 
 void MainWindow::refreshDatabase()
 {
@@ -233,6 +411,71 @@ void MainWindow::refreshDatabase()
     } else {
         m_sites->refreshSites();
     }
+}
+
+view::MainView MainWindow::mainView() const
+{
+    return {const_cast<MainWindow*>(this), m_picture7, m_tabs, action("mnuToolbar"),
+            action("mnuShrink")};
+}
+
+void MainWindow::toolbarCommand()
+{
+    view::toggleToolbar(mainView());
+}
+void MainWindow::shrinkMaxViewCommand()
+{
+    view::shrinkMaxView(mainView());
+}
+
+void MainWindow::alwaysOnTopCommand()
+{
+    view::alwaysOnTop(m_desktop, this, action("mnuTop"));
+}
+
+void MainWindow::aboutCommand()
+{
+    view::showAbout(m_desktop, AboutWindow::createFull(this), alwaysOnTop());
+}
+
+void MainWindow::logoClicked()
+{
+    view::showAbout(m_desktop, AboutWindow::createFull(this), false);
+}
+
+QString MainWindow::hint(Button which) const
+{
+    const bool passwordsTab = currentTab() == 1;
+    switch (which) {
+    case OpenButton:
+        return QStringLiteral("Open Database");
+    case DeleteButton:
+        if (passwordsTab) {
+            return QStringLiteral("Delete Password Entry: ") +
+                   (m_passwords ? m_passwords->siteText() : QString());
+        }
+        return QStringLiteral("Delete Internet Site: ") + m_text1->text();
+    case AddButton:
+        return passwordsTab ? QStringLiteral("Add a New Password")
+                            : QStringLiteral("Add a New Internet Site");
+    case SearchButton:
+        return QStringLiteral("Search for Internet Site");
+    case ConnectButton:
+        return QStringLiteral("Connect to: ") + m_text1->text();
+    case ShrinkButton:
+        return QStringLiteral("Shrink View");
+    }
+    return QString();
+}
+
+bool MainWindow::overTabControl(QWidget* widget, const QPoint& pos) const
+{
+    if (widget == m_tabs->tabBar()) {
+        return true;
+    }
+    const bool page = widget == m_tabs->page(0) || widget == m_tabs->page(1);
+    // A move that a control on a tab passed on to its page is over that control.
+    return (widget == m_tabs || page) && !widget->childAt(pos);
 }
 
 bool MainWindow::saveEdits()
@@ -244,7 +487,10 @@ bool MainWindow::saveEdits()
     return saved;
 }
 
-void MainWindow::exitCommand() { close(); }
+void MainWindow::exitCommand()
+{
+    close();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
@@ -261,8 +507,45 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_text1 && event->type() == QEvent::MouseButtonRelease) {
-        m_siteCommands->nameBoxClicked();
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        auto* widget = static_cast<QWidget*>(watched);
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        for (int i = 0; i < int(m_buttons.size()); ++i) {
+            if (watched == m_buttons[i]) {
+                m_status->showHint(hint(Button(i)));
+                return false;
+            }
+        }
+        // Only the strip around the buttons clears the line; a button passes its moves on to
+        // the strip once it has shown its hint.
+        if ((widget == m_picture7 && !m_picture7->childAt(pos)) || overTabControl(widget, pos)) {
+            m_status->clearHint();
+        }
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        // The window's own background, outside its controls, such as the band between the
+        // toolbar strip and the tab control.
+        if (watched == m_client &&
+            !m_client->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            shrinkMaxViewCommand();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == m_text1) {
+            m_siteCommands->nameBoxClicked();
+        } else if (watched == m_image1 && mouse->button() == Qt::LeftButton &&
+                   m_image1->rect().contains(mouse->position().toPoint())) {
+            logoClicked();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -2,30 +2,38 @@
 
 #include "SiteDirectory.h"
 #include "SiteHost.h"
+#include "ViewCommands.h"
 
 #include <QMainWindow>
+#include <array>
 #include <memory>
 
+class LimitedTextEdit;
 class QAction;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class PasswordPane;
 class SiteCommands;
 class SiteList;
+class StatusLine;
 class TabControl;
 
 namespace platform {
 class Desktop;
 }
 
-// The full edition's main window, Main: the toolbar strip, the two tabs and the status line.
+// The full edition's main window, Main: the menu bar, the toolbar strip, the two tabs and the
+// status line. The common file dialog CMDialog1 is the desktop's (platform::Desktop::showOpen
+// and showSave); it has no visible part here.
 class MainWindow : public QMainWindow, public SiteHost
 {
     Q_OBJECT
 
 public:
+    // The toolbar buttons from left to right.
+    enum Button { OpenButton, DeleteButton, AddButton, SearchButton, ConnectButton, ShrinkButton };
+
     MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords,
                QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -47,14 +55,23 @@ public:
     SiteCommands& siteCommands() { return *m_siteCommands; }
     PasswordPane* passwords() { return m_passwords.get(); }
     QAction* action(const char* name) const;
+    QPushButton* button(Button which) const { return m_buttons[which]; }
 
     // The commands the menus, buttons and mouse actions run.
     void addCommand();
     void deleteCommand();
     void searchCommand();
     void connectCommand();
+    void setupBrowserCommand();
     void refreshDatabase();
     void exitCommand();
+    void toolbarCommand();
+    void shrinkMaxViewCommand();
+    void alwaysOnTopCommand();
+    // Help menu's About: topmost while Always on Top is checked.
+    void aboutCommand();
+    // A click on the logo: the About window, never made topmost.
+    void logoClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,8 +79,17 @@ protected:
 
 private:
     void buildControls();
+    void buildToolbar();
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
+    QAction* addViewItem(QMenu* menu, const char* name, const QString& caption,
+                         void (MainWindow::*command)());
+    view::MainView mainView() const;
+    // The status-line hint of a toolbar button, as the tab and the fields stand now.
+    QString hint(Button which) const;
+    // Whether a pointer move over one of the tab control's own widgets is over the control
+    // itself rather than over a control on a tab.
+    bool overTabControl(QWidget* widget, const QPoint& pos) const;
     // Saves what was typed in the bound boxes of both tabs; false when the store refused.
     bool saveEdits();
 
@@ -71,11 +97,12 @@ private:
     std::unique_ptr<PasswordPane> m_passwords;
     QWidget* m_client = nullptr;
     QWidget* m_picture7 = nullptr;
+    std::array<QPushButton*, 6> m_buttons{};
     TabControl* m_tabs = nullptr;
-    QLabel* m_status = nullptr;
+    StatusLine* m_status = nullptr;
     QLineEdit* m_text1 = nullptr;
     QLineEdit* m_text2 = nullptr;
-    QPlainTextEdit* m_text3 = nullptr;
+    LimitedTextEdit* m_text3 = nullptr;
     SiteList* m_list1 = nullptr;
     QLabel* m_image1 = nullptr;
     store::RecordNavigator* m_data1 = nullptr;

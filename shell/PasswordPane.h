@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class SiteHost;
 
 namespace store {
 class RecordNavigator;
@@ -14,6 +15,10 @@ class PasswordPane
 {
 public:
     virtual ~PasswordPane() = default;
+    // The main window the pane lives in, set before build(): the parent of the pane's dialogs
+    // and where Always on Top is asked when the Add Password dialog is created
+    // (view::topmostOnLoad).
+    void setHost(SiteHost* host) { m_host = host; }
     // Places its controls (labels, Text5 to Text7, Data2) on the tab's page.
     virtual void build(QWidget* page) = 0;
     virtual store::RecordNavigator& navigator() = 0;
@@ -27,4 +32,10 @@ public:
     virtual void refresh() = 0;
     // The text of the Site field, for the Delete hint.
     virtual QString siteText() const = 0;
+
+protected:
+    SiteHost* host() const { return m_host; }
+
+private:
+    SiteHost* m_host = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "StartupWindow.h"
 
+#include "Resources.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -12,10 +13,11 @@ StartupWindow::StartupWindow(QWidget* parent)
     setFixedSize(twips::toPixels(2955), twips::toPixels(3435));
     move(twips::toPixels(3210), twips::toPixels(1560));
     setStyleSheet(QStringLiteral("#Startup { background: rgb(192,192,192); }"));
-    auto* picture = new QLabel(this);
-    picture->setObjectName(QStringLiteral("Picture1"));
-    picture->setFrameShape(QFrame::Box);
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setStyleSheet(QStringLiteral("background: rgb(64,64,64);"));
-    twips::place(picture, 0, 0, 3015, 3495);
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setFrameShape(QFrame::Box);
+    panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panel->setStyleSheet(QStringLiteral("background: rgb(64,64,64);"));
+    panel->setPixmap(picture(QStringLiteral("splash"), QSize(194, 226)));
+    twips::place(panel, 0, 0, 3015, 3495);
 }

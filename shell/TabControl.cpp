@@ -3,6 +3,7 @@
 #include "Twips.h"
 
 #include <QPainter>
+#include <QPalette>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
@@ -28,14 +29,36 @@ QWidget* TabControl::addPage(const QString& caption)
     return page;
 }
 
-QWidget* TabControl::page(int index) const { return m_pages.value(index); }
-int TabControl::currentIndex() const { return m_bar->currentIndex(); }
-void TabControl::setCurrentIndex(int index) { m_bar->setCurrentIndex(index); }
+QWidget* TabControl::page(int index) const
+{
+    return m_pages.value(index);
+}
+int TabControl::currentIndex() const
+{
+    return m_bar->currentIndex();
+}
+void TabControl::setCurrentIndex(int index)
+{
+    m_bar->setCurrentIndex(index);
+}
 
 void TabControl::setStripHeight(int twipsHeight)
 {
     m_stripHeight = twipsHeight;
     resizeEvent(nullptr);
+}
+
+void TabControl::setCaptionStyle(const QFont& font, const QColor& text, const QColor& background)
+{
+    m_bar->setFont(font);
+    QPalette colours = m_bar->palette();
+    // Styles draw tab captions in either of the two text roles and the tabs in either of the two
+    // background roles.
+    colours.setColor(QPalette::WindowText, text);
+    colours.setColor(QPalette::ButtonText, text);
+    colours.setColor(QPalette::Window, background);
+    colours.setColor(QPalette::Button, background);
+    m_bar->setPalette(colours);
 }
 
 void TabControl::showCurrent()

@@ -22,6 +22,8 @@ public:
     QTabBar* tabBar() const { return m_bar; }
     // Height of the tab strip, in twips.
     void setStripHeight(int twips);
+    // The tab captions' font and colours.
+    void setCaptionStyle(const QFont& font, const QColor& text, const QColor& background);
 
 signals:
     void currentChanged(int index);

@@ -1,0 +1,470 @@
+#include "ShellFixture.h"
+#include "SiteList.h"
+#include "StatusLine.h"
+#include "TabControl.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QToolButton>
+
+// The main window: its layout, the status-line hints, the caption and the dispatch of the
+// commands that depend on the tab shown.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ShellFixture::initOnce(); }
+    void init() { m_f.init(); }
+    void cleanup() { m_f.cleanup(); }
+
+    void fontsHaveMetricCompatibleFaces_data();
+    void fontsHaveMetricCompatibleFaces();
+    void windowOpensAsLaidOut();
+    void controlsStandWhereLaidOut_data();
+    void controlsStandWhereLaidOut();
+
+    void hints_data();
+    void hints();
+    void hintIsWrittenOnlyWhenItDiffers();
+    void pointerMovesClearOrKeepHint_data();
+    void pointerMovesClearOrKeepHint();
+
+    void captionFollowsNameField();
+    void captionStaysPlainWithEmptyTable();
+    void descriptionKeepsStoredTextLongerThanLimit();
+
+    void commandsFollowTab_data();
+    void commandsFollowTab();
+    void toolbarButtonsAreReachableByKeyboard();
+    void connectHasThreeWaysIn_data();
+    void connectHasThreeWaysIn();
+
+private:
+    ShellFixture m_f;
+};
+
+void TestMainWindow::fontsHaveMetricCompatibleFaces_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif"
+                                   << "Liberation Sans";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Times New Roman") << "Times New Roman"
+                                     << "Liberation Serif";
+}
+
+void TestMainWindow::fontsHaveMetricCompatibleFaces()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, face);
+    QCOMPARE(QFontInfo(fonts::make(family, 8.25, true)).family(), face);
+}
+
+void TestMainWindow::windowOpensAsLaidOut()
+{
+    QVERIFY(m_f.start());
+    MainWindow& main = *m_f.main;
+    QWidget* client = main.centralWidget();
+    // The client area lies below the menu bar, at 1575, 1800 on the screen.
+    QCOMPARE(QRect(client->mapToGlobal(QPoint(0, 0)), client->size()),
+             twips::rect(1575, 1800, 6135, 4590));
+    QCOMPARE(main.menuBar()->geometry().bottom() + 1, client->y());
+    QCOMPARE(main.minimumSize(), main.maximumSize());
+    QVERIFY(!(main.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(main.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(main.palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(main.font().family(), QString("MS Sans Serif"));
+    QVERIFY(main.font().bold());
+
+    auto* tabs = m_f.find<TabControl>("SSTab1");
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(tabs->tabBar()->tabText(0), QString("Internet Sites"));
+    QCOMPARE(tabs->tabBar()->tabText(1), QString("Passwords"));
+    QCOMPARE(tabs->tabBar()->font().family(), QString("Times New Roman"));
+    QCOMPARE(tabs->tabBar()->font().pointSizeF(), 11.25);
+    QCOMPARE(tabs->tabBar()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    QCOMPARE(tabs->tabBar()->height(), twips::toPixels(300));
+    // Only the current tab's controls show.
+    QVERIFY(m_f.find("Text5")->isVisible());
+    QVERIFY(!m_f.find("Text1")->isVisible());
+    QCOMPARE(m_f.find<QLabel>("Label5")->text(), QString());
+
+    // Every control the user works with can be named by a screen reader.
+    const QList<QWidget*> controls = main.findChildren<QWidget*>();
+    for (QWidget* w : controls) {
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<SiteList*>(w)) {
+            if (!w->objectName().startsWith("Text5")) {
+                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
+            }
+        }
+    }
+}
+
+void TestMainWindow::controlsStandWhereLaidOut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place"); // twips within the parent
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    const QString sans = "MS Sans Serif";
+    QTest::newRow("Picture7") << "Picture7" << QRect(0, 0, 6510, 660) << sans << 8.25 << true
+                              << false;
+    QTest::newRow("SSTab1") << "SSTab1" << QRect(0, 720, 6150, 3615) << sans << 8.25 << true
+                            << false;
+    QTest::newRow("Label5") << "Label5" << QRect(0, 4335, 6135, 255) << sans << 8.25 << false
+                            << false;
+    QTest::newRow("Text1") << "Text1" << QRect(150, 405, 3735, 315) << sans << 8.25 << true
+                           << false;
+    QTest::newRow("List1") << "List1" << QRect(165, 810, 3735, 840) << sans << 8.25 << false
+                           << false;
+    QTest::newRow("Image1") << "Image1" << QRect(4560, 600, 1080, 750) << sans << 8.25 << true
+                            << false;
+    QTest::newRow("Text2") << "Text2" << QRect(150, 1710, 5775, 315) << "Arial" << 8.25 << true
+                           << true;
+    QTest::newRow("Text3") << "Text3" << QRect(120, 2100, 5835, 855) << "Arial" << 8.25 << false
+                           << false;
+    QTest::newRow("Data1") << "Data1" << QRect(120, 3120, 5850, 330) << "Times New Roman" << 9.0
+                           << false << false;
+    const struct
+    {
+        const char* button;
+        int left;
+        const char* picture;
+        QRect place;
+    } toolbar[] = {
+        {"Command2", 15, "Picture2", QRect(45, 75, 480, 480)},
+        {"Command3", 720, "Picture3", QRect(780, 90, 435, 450)},
+        {"Command6", 1350, "Picture5", QRect(1395, 60, 480, 480)},
+        {"Command4", 2160, "Picture4", QRect(2205, 90, 480, 435)},
+        {"Command1", 2880, "Picture1", QRect(2910, 60, 495, 495)},
+        {"Command5", 3840, "Picture6", QRect(3870, 90, 450, 375)},
+    };
+    for (const auto& t : toolbar) {
+        QTest::newRow(t.button) << t.button << QRect(t.left, 30, 550, 550) << sans << 8.25 << true
+                                << false;
+        QTest::newRow(t.picture) << t.picture << t.place << sans << 8.25 << true << false;
+    }
+}
+
+void TestMainWindow::controlsStandWhereLaidOut()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, family);
+    QFETCH(qreal, points);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QVERIFY(m_f.start());
+    auto* widget = m_f.find(qPrintable(name));
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(),
+             twips::rect(place.left(), place.top(), place.width(), place.height()));
+    QCOMPARE(widget->font().family(), family);
+    QCOMPARE(widget->font().pointSizeF(), points);
+    QCOMPARE(widget->font().bold(), bold);
+    QCOMPARE(widget->font().italic(), italic);
+    if (name.startsWith("Picture") && name != "Picture7") {
+        QVERIFY(widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QVERIFY(!static_cast<QLabel*>(widget)->pixmap().isNull());
+    }
+}
+
+void TestMainWindow::hints_data()
+{
+    QTest::addColumn<QString>("picture"); // the icon the pointer moves over
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("name"); // Text1
+    QTest::addColumn<QString>("site"); // Text5
+    QTest::addColumn<bool>("shrunk");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("open") << "Picture2" << 0 << "Gamma"
+                          << "" << false << "Open Database";
+    QTest::newRow("delete site") << "Picture3" << 0 << "Gamma"
+                                 << "mail" << false << "Delete Internet Site: Gamma";
+    QTest::newRow("delete site, edited name") << "Picture3" << 0 << "Gam ma"
+                                              << "" << false << "Delete Internet Site: Gam ma";
+    QTest::newRow("delete site, empty name") << "Picture3" << 0 << ""
+                                             << "" << false << "Delete Internet Site: ";
+    QTest::newRow("delete password") << "Picture3" << 1 << "Gamma"
+                                     << "mail" << false << "Delete Password Entry: mail";
+    QTest::newRow("add site") << "Picture5" << 0 << "Gamma"
+                              << "" << false << "Add a New Internet Site";
+    QTest::newRow("add password") << "Picture5" << 1 << "Gamma"
+                                  << "" << false << "Add a New Password";
+    QTest::newRow("search") << "Picture4" << 1 << "Gamma"
+                            << "" << false << "Search for Internet Site";
+    QTest::newRow("connect") << "Picture1" << 0 << "Gamma"
+                             << "mail" << false << "Connect to: Gamma";
+    QTest::newRow("connect on Passwords") << "Picture1" << 1 << "Gamma"
+                                          << "mail" << false << "Connect to: Gamma";
+    QTest::newRow("shrink") << "Picture6" << 0 << "Gamma"
+                            << "" << false << "Shrink View";
+    QTest::newRow("shrink, while shrunk") << "Picture6" << 1 << "Gamma"
+                                          << "" << true << "Shrink View";
+}
+
+void TestMainWindow::hints()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, tab);
+    QFETCH(QString, name);
+    QFETCH(QString, site);
+    QFETCH(bool, shrunk);
+    QFETCH(QString, hint);
+    QVERIFY(m_f.start());
+    m_f.main->showTab(tab);
+    m_f.find<QLineEdit>("Text1")->setText(name);
+    m_f.pane->text5->setText(site);
+    if (shrunk) {
+        m_f.main->shrinkMaxViewCommand();
+    }
+    m_f.moveTo(m_f.find(qPrintable(picture)));
+    QCOMPARE(m_f.find<QLabel>("Label5")->text(), hint);
+}
+
+void TestMainWindow::hintIsWrittenOnlyWhenItDiffers()
+{
+    QVERIFY(m_f.start());
+    auto* status = m_f.find<StatusLine>("Label5");
+    QSignalSpy writes(status, &StatusLine::written);
+    QWidget* open = m_f.main->button(MainWindow::OpenButton);
+    for (int x : {5, 10, 20, 30}) {
+        m_f.moveTo(open, QPoint(x, 12));
+    }
+    QCOMPARE(status->text(), QString("Open Database"));
+    QCOMPARE(writes.count(), 1);
+
+    // The Connect hint names the site as the field shows it when the pointer arrives.
+    QWidget* connectButton = m_f.main->button(MainWindow::ConnectButton);
+    m_f.moveTo(connectButton, QPoint(5, 5));
+    m_f.find<QLineEdit>("Text1")->setText("Beta");
+    m_f.moveTo(connectButton, QPoint(6, 6));
+    QCOMPARE(status->text(), QString("Connect to: Beta"));
+    QCOMPARE(writes.count(), 3);
+
+    // Clearing writes every time, an empty line included.
+    QWidget* strip = m_f.find("Picture7");
+    for (int x : {5000, 5100}) {
+        QTest::mouseMove(m_f.main->windowHandle(),
+                         m_f.inWindow(strip, twips::rect(x, 300, 1, 1).topLeft()));
+    }
+    QCOMPARE(status->text(), QString());
+    QCOMPARE(writes.count(), 5);
+}
+
+void TestMainWindow::pointerMovesClearOrKeepHint_data()
+{
+    QTest::addColumn<QString>("over"); // the widget the pointer moves over
+    QTest::addColumn<QPoint>("at");    // twips within it; (-1, -1) for its centre
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("clears");
+    QTest::newRow("strip between two buttons") << "Picture7" << QPoint(640, 330) << 1 << true;
+    QTest::newRow("strip right of the buttons") << "Picture7" << QPoint(5000, 300) << 1 << true;
+    QTest::newRow("tab strip") << "SSTab1" << QPoint(5000, 150) << 0 << true;
+    QTest::newRow("tab caption") << "SSTab1" << QPoint(300, 150) << 1 << true;
+    QTest::newRow("Passwords tab's background") << "SSTab1" << QPoint(300, 3300) << 1 << true;
+    QTest::newRow("Internet Sites tab's background") << "SSTab1" << QPoint(4200, 450) << 0 << true;
+    QTest::newRow("status line") << "Label5" << QPoint(-1, -1) << 1 << false;
+    QTest::newRow("band below the strip") << "Client" << QPoint(3000, 690) << 1 << false;
+    QTest::newRow("name field on a tab") << "Text1" << QPoint(-1, -1) << 0 << false;
+    QTest::newRow("name list on a tab") << "List1" << QPoint(-1, -1) << 0 << false;
+    QTest::newRow("navigator on a tab") << "Data1" << QPoint(-1, -1) << 0 << false;
+}
+
+void TestMainWindow::pointerMovesClearOrKeepHint()
+{
+    QFETCH(QString, over);
+    QFETCH(QPoint, at);
+    QFETCH(int, tab);
+    QFETCH(bool, clears);
+    QVERIFY(m_f.start());
+    m_f.main->showTab(tab);
+    m_f.moveTo(m_f.main->button(MainWindow::SearchButton));
+    QCOMPARE(m_f.find<QLabel>("Label5")->text(), QString("Search for Internet Site"));
+    QWidget* widget = m_f.find(qPrintable(over));
+    const QPoint local =
+        at.x() < 0 ? widget->rect().center() : twips::rect(at.x(), at.y(), 1, 1).topLeft();
+    m_f.moveTo(widget, local);
+    m_f.moveTo(widget, local + QPoint(1, 0));
+    QCOMPARE(m_f.find<QLabel>("Label5")->text(),
+             clears ? QString() : QString("Search for Internet Site"));
+}
+
+void TestMainWindow::captionFollowsNameField()
+{
+    QVERIFY(m_f.start());
+    QCOMPARE(m_f.main->windowTitle(), QString("Tanselby Drovemark - Gamma"));
+    m_f.main->showTab(0);
+    auto* text1 = m_f.find<QLineEdit>("Text1");
+    text1->setFocus();
+    QTest::keyClick(text1, Qt::Key_End);
+    QTest::keyClicks(text1, "2");
+    QCOMPARE(m_f.main->windowTitle(), QString("Tanselby Drovemark - Gamma2"));
+    text1->selectAll();
+    QTest::keyClick(text1, Qt::Key_Backspace);
+    QCOMPARE(m_f.main->windowTitle(), QString("Tanselby Drovemark - "));
+    // The navigator showing another site renames the window too.
+    text1->undo();
+    text1->undo();
+    QCOMPARE(text1->text(), QString("Gamma"));
+    QTest::mouseClick(m_f.find<store::RecordNavigator>("Data1")->nextButton(), Qt::LeftButton);
+    QCOMPARE(m_f.main->windowTitle(), QString("Tanselby Drovemark - Alpha"));
+}
+
+void TestMainWindow::captionStaysPlainWithEmptyTable()
+{
+    QVERIFY(m_f.start(QStringList{}));
+    QCOMPARE(m_f.main->windowTitle(), QString("Tanselby Drovemark"));
+}
+
+void TestMainWindow::descriptionKeepsStoredTextLongerThanLimit()
+{
+    const QString stored(450, QChar('d'));
+    QVERIFY(m_f.start(QVector<TestData::Site>{{QString("Long"), QString("a"), stored},
+                                              {QString("Short"), QString("b"), QString("s")}}));
+    m_f.main->showTab(0);
+    auto* text3 = m_f.find<QPlainTextEdit>("Text3");
+    QCOMPARE(text3->toPlainText(), stored);
+    text3->setFocus();
+    text3->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text3, "xyz");
+    QCOMPARE(text3->toPlainText(), stored);
+    // The next site's description takes typing up to the limit.
+    QTest::mouseClick(m_f.find<store::RecordNavigator>("Data1")->nextButton(), Qt::LeftButton);
+    QCOMPARE(text3->toPlainText(), QString("s"));
+    text3->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text3, QString(405, QChar('e')));
+    QCOMPARE(text3->toPlainText().size(), 400);
+}
+
+void TestMainWindow::commandsFollowTab_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("passwordCall"); // what the password pane is asked; empty: nothing
+    QTest::newRow("Add by menu, Passwords") << "add" << 1 << "add";
+    QTest::newRow("Add by menu, Internet Sites") << "add" << 0 << "";
+    QTest::newRow("Add by keyboard, Passwords") << "alt+E A" << 1 << "add";
+    QTest::newRow("Add by its icon, Passwords") << "Picture5" << 1 << "add";
+    QTest::newRow("Add by its icon, Internet Sites") << "Picture5" << 0 << "";
+    QTest::newRow("Delete by menu, Passwords") << "Delete" << 1 << "delete";
+    QTest::newRow("Delete by menu, Internet Sites") << "Delete" << 0 << "";
+    QTest::newRow("Delete by keyboard, Passwords") << "alt+E D" << 1 << "delete";
+    QTest::newRow("Delete by its icon, Passwords") << "Picture3" << 1 << "delete";
+    QTest::newRow("Delete by its icon, Internet Sites") << "Picture3" << 0 << "";
+    QTest::newRow("Refresh by menu, Passwords") << "mnuRefresher" << 1 << "refresh";
+    QTest::newRow("Refresh by keyboard, Internet Sites") << "alt+E R" << 0 << "";
+}
+
+void TestMainWindow::commandsFollowTab()
+{
+    QFETCH(QString, how);
+    QFETCH(int, tab);
+    QFETCH(QString, passwordCall);
+    QVERIFY(m_f.start());
+    m_f.main->showTab(tab);
+    // Stand on the second site so that a refresh of the site table shows.
+    QTest::mouseClick(m_f.find<store::RecordNavigator>("Data1")->nextButton(), Qt::LeftButton);
+    auto* text1 = m_f.find<QLineEdit>("Text1");
+    QCOMPARE(text1->text(), QString("Alpha"));
+    if (tab == 0 && (how == "Delete" || how.endsWith(" D") || how == "Picture3")) {
+        // Deleting a site asks first; no is the answer here.
+        m_f.desktop->queueAnswer(platform::Answer::Cancel);
+    }
+    m_f.pane->calls.clear();
+
+    if (how.startsWith("alt+")) {
+        m_f.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
+        QTest::keyClick(m_f.main.get(), Qt::Key_E, Qt::AltModifier);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QCOMPARE(menu->objectName(), QString("Edit"));
+        QTest::keyClick(menu, how.back().toLatin1());
+    } else if (how.startsWith("Picture")) {
+        m_f.clickAt(m_f.find(qPrintable(how)));
+    } else {
+        m_f.main->action(qPrintable(how))->trigger();
+    }
+
+    QCOMPARE(m_f.pane->calls, passwordCall.isEmpty() ? QStringList() : QStringList{passwordCall});
+    const bool siteRefresh = tab == 0 && how.endsWith(" R");
+    QCOMPARE(text1->text(), siteRefresh ? QString("Gamma") : QString("Alpha"));
+}
+
+void TestMainWindow::toolbarButtonsAreReachableByKeyboard()
+{
+    QVERIFY(m_f.start());
+    m_f.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
+    QPushButton* first = m_f.main->button(MainWindow::OpenButton);
+    first->setFocus();
+    QList<QWidget*> reached{QApplication::focusWidget()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    QList<QWidget*> buttons;
+    for (auto b : {MainWindow::OpenButton, MainWindow::DeleteButton, MainWindow::AddButton,
+                   MainWindow::SearchButton, MainWindow::ConnectButton, MainWindow::ShrinkButton}) {
+        buttons << m_f.main->button(b);
+    }
+    QCOMPARE(reached, buttons);
+    // Space on the focused button runs it: Shrink/Max View from the keyboard.
+    QTest::keyClick(m_f.main->button(MainWindow::ShrinkButton), Qt::Key_Space);
+    QVERIFY(m_f.main->action("mnuShrink")->isChecked());
+    m_f.main->showTab(1);
+    QTest::keyClick(m_f.main->button(MainWindow::AddButton), Qt::Key_Space);
+    QCOMPARE(m_f.pane->calls.last(), QString("add"));
+}
+
+void TestMainWindow::connectHasThreeWaysIn_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("Edit menu") << "menu" << 0;
+    QTest::newRow("Command1 through its icon, Passwords tab") << "icon" << 1;
+    QTest::newRow("double-click on a name") << "list" << 0;
+}
+
+void TestMainWindow::connectHasThreeWaysIn()
+{
+    QFETCH(QString, how);
+    QFETCH(int, tab);
+    QVERIFY(m_f.start());
+    m_f.main->showTab(tab);
+    auto* list = m_f.find<SiteList>("List1");
+    if (how == "list") {
+        // The first click of the double-click makes Alpha current.
+        const QRect alpha = list->visualRect(list->model()->index(1, 0));
+        m_f.desktop->queueAnswer(platform::Answer::No);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, alpha.center());
+    } else {
+        m_f.desktop->queueAnswer(platform::Answer::No);
+        if (how == "menu") {
+            m_f.main->action("Connect")->trigger();
+        } else {
+            m_f.clickAt(m_f.find("Picture1"));
+        }
+    }
+    QCOMPARE(m_f.desktop->messages.size(), 1);
+    const QString name = how == "list" ? "Alpha" : "Gamma";
+    QCOMPARE(m_f.desktop->messages[0].text, "Do you want Sitelode to connect you to: " + name);
+    QVERIFY(m_f.desktop->started.isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
