@@ -50,8 +50,11 @@ AboutWindow::AboutWindow(const QRect& clientTwips, QWidget* parent)
 
 void AboutWindow::showEvent(QShowEvent* event)
 {
-    // Making the window topmost before its first showing re-creates it, and the window system
-    // would then put the frame, not the client area, at the position.
+    // Making the window topmost before its first showing changes its window flags, and Qt then
+    // moves it back to where it was as a frame position: the window system would put the caption
+    // bar, not the client area, at the place. Placing the client area again restores that; a
+    // window ignores the geometry it already has, so it goes one pixel aside first.
+    setGeometry(m_client.translated(1, 0));
     setGeometry(m_client);
     QDialog::showEvent(event);
 }
