@@ -1,16 +1,42 @@
 #include "PasswordList.h"
 
+#include "AddPasswordDialog.h"
 #include "Desktop.h"
+#include "OwnerOnly.h"
 #include "RecordNavigator.h"
+#include "RevealToggle.h"
+#include "Schema.h"
 #include "Twips.h"
+#include "VaultCodec.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
-PasswordList::PasswordList(platform::Desktop& desktop, QObject* parent)
-    : QObject(parent), m_desktop(desktop)
+using passwords::AddPasswordDialog;
+using passwords::SecureBytes;
+using passwords::Vault;
+using store::StoreError;
+
+namespace {
+
+store::RecordSource passTable()
+{
+    return store::RecordSource::fromTable(store::schema::PasswordTable);
+}
+
+} // namespace
+
+PasswordList::PasswordList(platform::Desktop& desktop,
+                           std::unique_ptr<passwords::MasterPasswordPrompt> prompt,
+                           std::function<bool()> alwaysOnTop, Vault::Limits newVaultLimits,
+                           QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_prompt(std::move(prompt)),
+      m_alwaysOnTop(std::move(alwaysOnTop)), m_newVaultLimits(newVaultLimits)
 {
 }
+
+PasswordList::~PasswordList() = default;
 
 void PasswordList::build(QWidget* page)
 {
@@ -22,45 +48,271 @@ void PasswordList::build(QWidget* page)
         twips::place(l1, l, t, w, h);
         return l1;
     };
-    auto box = [page](const char* name, const QString& accessible, int l, int t, int w, int h) {
+    auto box = [this, page](const char* name, const QString& accessible, int l, int t, int w,
+                            int h) {
         auto* b = new QLineEdit(page);
         b->setObjectName(QString::fromLatin1(name));
         b->setAccessibleName(accessible);
         twips::place(b, l, t, w, h);
+        b->installEventFilter(this);
         return b;
     };
-    label("Label1", QStringLiteral("Site"), 1320, 840, 615, 255);
+    QLabel* site = label("Label1", QStringLiteral("Site"), 1320, 840, 615, 255);
+    QPalette darkGrey = site->palette();
+    darkGrey.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    site->setPalette(darkGrey);
     m_text5 = box("Text5", tr("Log-in site"), 2040, 720, 3495, 375);
     label("Label2", QStringLiteral("User Name"), 840, 1440, 1095, 255);
     m_text6 = box("Text6", tr("User name"), 2040, 1320, 3495, 375);
     label("Label3", QStringLiteral("Password"), 840, 2040, 1095, 255);
     m_text7 = box("Text7", tr("Password"), 2040, 1920, 3495, 375);
+    m_reveal7 = new passwords::RevealToggle(m_text7);
     m_data2 = new store::RecordNavigator(page);
     m_data2->setObjectName(QStringLiteral("Data2"));
     twips::place(m_data2, 2040, 2520, 3495, 300);
+
+    // Told on the tab rather than in a message box: the entry can still be looked at, and
+    // stepping through the list must not stop at every such entry.
+    m_unreadable = new QLabel(page);
+    m_unreadable->setObjectName(QStringLiteral("Unreadable"));
+    m_unreadable->setTextFormat(Qt::PlainText);
+    m_unreadable->setWordWrap(true);
+    m_unreadable->setAlignment(Qt::AlignCenter);
+    QPalette warning = m_unreadable->palette();
+    warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    m_unreadable->setPalette(warning);
+    m_unreadable->setText(tr("The stored password of this entry cannot be read. Typing a new "
+                             "one replaces it."));
+    twips::place(m_unreadable, 840, 2850, 4695, 420);
+    m_unreadable->hide();
+
     m_data2->bind(m_text5, QStringLiteral("site"));
     m_data2->bind(m_text6, QStringLiteral("user"));
     m_data2->bind(m_text7, QStringLiteral("password"));
+    m_data2->setDatabasePreparer([this](store::Database& database) { prepare(database); });
+    connect(m_data2, &store::RecordNavigator::reposition, this, &PasswordList::entryShown);
+    connect(m_data2, &store::RecordNavigator::fieldUnreadable, this, [this](const QString& field) {
+        if (field.compare(QStringLiteral("password"), Qt::CaseInsensitive) == 0) {
+            m_unreadable->show();
+        }
+    });
+    connect(m_data2, &store::RecordNavigator::saveFailed, this, [this](const QString& text) {
+        m_desktop.messageBox(m_page->window(),
+                             QStringLiteral("The change could not be saved.\n%1").arg(text),
+                             platform::Style::Exclamation);
+    });
+    connect(m_data2, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
+        m_desktop.messageBox(m_page->window(), text, platform::Style::Exclamation);
+    });
+    entryShown();
+}
+
+QWidget* PasswordList::dialogParent() const
+{
+    // Before start-up has shown the main window, the prompt stands on its own on the screen.
+    QWidget* window = m_page ? m_page->window() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void PasswordList::prepare(store::Database& database)
+{
+    store::Connection& connection = database.connection();
+    const QString& file = database.path();
+    // A file without the table is refused with the store's own words, before anything is
+    // asked or written.
+    (void)database.columns(store::schema::PasswordTable);
+    if (Vault::exists(connection)) {
+        for (int attempt = 1; attempt <= passwords::MasterPasswordTries; ++attempt) {
+            std::optional<SecureBytes> master =
+                m_prompt->askExisting(dialogParent(), file, attempt, attempt > 1);
+            if (!master) {
+                throw StoreError(tr("No master password was given, so the passwords stay locked."));
+            }
+            std::shared_ptr<Vault> vault = Vault::unlock(connection, *master);
+            if (vault) {
+                passwords::VaultCodec::install(database, std::move(vault));
+                return;
+            }
+        }
+        throw StoreError(tr("The master password was wrong %1 times, so the passwords stay "
+                            "locked.")
+                             .arg(passwords::MasterPasswordTries));
+    }
+    std::optional<SecureBytes> master = m_prompt->askNew(dialogParent(), file);
+    if (!master) {
+        throw StoreError(tr("No master password was chosen, so the file was left as it was."));
+    }
+    // Owner-only before sealing, so that the journal SQLite writes beside it meanwhile is too.
+    (void)passwords::makeOwnerOnly(file);
+    passwords::VaultCodec::install(database, Vault::create(connection, *master, m_newVaultLimits));
 }
 
 void PasswordList::open(const QString& path)
 {
+    const QString previousName = m_data2->databaseName();
+    const store::RecordSource previousSource = m_data2->recordSource();
     m_data2->setDatabaseName(path);
-    m_data2->setRecordSource(store::RecordSource::fromTable(QStringLiteral("PASS")));
-    m_data2->refresh();
-}
-
-void PasswordList::add() {}
-void PasswordList::deleteCurrent() {}
-
-void PasswordList::refresh()
-{
-    m_data2->setRecordSource(store::RecordSource::fromTable(QStringLiteral("PASS")));
+    m_data2->setRecordSource(passTable());
     try {
         m_data2->refresh();
-    } catch (const store::StoreError& e) {
-        m_desktop.messageBox(m_page, e.text(), platform::Style::Exclamation);
+    } catch (const StoreError&) {
+        // The navigator kept the file it had open; naming it again keeps a later Refresh on
+        // that file, without asking for a master password.
+        m_data2->setDatabaseName(previousName);
+        m_data2->setRecordSource(previousSource);
+        throw;
     }
 }
 
-QString PasswordList::siteText() const { return m_text5->text(); }
+void PasswordList::add()
+{
+    if (!m_addPass) {
+        m_addPass = new AddPasswordDialog([this](AddPasswordDialog& dialog) { addEntry(dialog); },
+                                          m_page ? m_page->window() : nullptr);
+        if (m_alwaysOnTop && m_alwaysOnTop()) {
+            m_desktop.setTopmost(m_addPass, true);
+        }
+    }
+    m_addPass->show();
+    m_addPass->raise();
+    m_addPass->activateWindow();
+}
+
+void PasswordList::addEntry(AddPasswordDialog& dialog)
+{
+    if (dialog.siteText().isEmpty() || dialog.userText().isEmpty() ||
+        dialog.passwordText().isEmpty()) {
+        m_desktop.messageBox(&dialog,
+                             QStringLiteral("You must enter all of the required information"),
+                             platform::Style::Exclamation, QStringLiteral("Empty"));
+        dialog.clearSite();
+        return;
+    }
+    try {
+        store::Recordset& rs = m_data2->recordset();
+        rs.addNew();
+        if (rs.editMode() != store::EditMode::AddNew) {
+            // Leaving the entry shown failed (saveFailed has told why). Nothing is added, so
+            // that the new log-in can never be written over that entry.
+            return;
+        }
+        try {
+            rs.setValue(QStringLiteral("Site"), dialog.siteText());
+            rs.setValue(QStringLiteral("User"), dialog.userText());
+            rs.setValue(QStringLiteral("Password"), dialog.passwordText());
+            rs.update();
+        } catch (const StoreError&) {
+            // The entry that was shown comes back; the dialog keeps what was typed.
+            rs.cancelUpdate();
+            m_data2->showCurrent();
+            entryShown();
+            throw;
+        }
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(&dialog,
+                             QStringLiteral("The log-in could not be added.\n%1").arg(e.text()),
+                             platform::Style::Exclamation);
+        return;
+    }
+    m_data2->setRecordSource(passTable());
+    try {
+        m_data2->refresh();
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(&dialog, e.text(), platform::Style::Exclamation);
+    }
+    dialog.close();
+}
+
+bool PasswordList::hasEntry() const
+{
+    if (!m_data2->hasRecordset()) {
+        return false;
+    }
+    const store::Recordset& rs = m_data2->recordset();
+    return rs.hasCurrent() || rs.editMode() == store::EditMode::AddNew;
+}
+
+void PasswordList::deleteCurrent()
+{
+    // After the last entry was deleted no entry is current and the boxes are empty; a further
+    // Delete is then told there is nothing, as on an empty table.
+    if (m_text5->text().isEmpty() || !m_data2->hasRecordset() ||
+        !m_data2->recordset().hasCurrent()) {
+        m_desktop.messageBox(m_page->window(), QStringLiteral("No Password to Delete!"),
+                             platform::Style::Exclamation, QStringLiteral("Nothing"));
+        return;
+    }
+    try {
+        store::Recordset& rs = m_data2->recordset();
+        rs.remove();
+        if (rs.hasCurrent()) {
+            // The edit on the tab could not be saved on leaving the entry (saveFailed has told
+            // why), so nothing was deleted.
+            return;
+        }
+        rs.moveNext();
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(m_page->window(),
+                             QStringLiteral("The log-in could not be deleted.\n%1").arg(e.text()),
+                             platform::Style::Exclamation);
+    }
+}
+
+void PasswordList::refresh()
+{
+    m_data2->setRecordSource(passTable());
+    try {
+        m_data2->refresh();
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(m_page->window(), e.text(), platform::Style::Exclamation);
+    }
+}
+
+QString PasswordList::siteText() const
+{
+    return m_text5->text();
+}
+
+void PasswordList::entryShown()
+{
+    // Without a current entry there is nothing to edit in place: what was typed could be saved
+    // nowhere.
+    const bool entry = hasEntry();
+    for (QLineEdit* box : {m_text5, m_text6, m_text7}) {
+        box->setReadOnly(!entry);
+    }
+    // A password shown in the clear is masked again when another entry comes up.
+    m_reveal7->setRevealed(false);
+    bool unreadable = false;
+    if (entry) {
+        try {
+            unreadable = m_data2->recordset().isUnreadable(QStringLiteral("password"));
+        } catch (const StoreError&) {
+            // The row went underneath; the boxes show empty and there is nothing to tell.
+        }
+    }
+    m_unreadable->setVisible(unreadable);
+}
+
+bool PasswordList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        // A click shows the dialog when one of the fields tested for the clicked one is empty.
+        QList<QLineEdit*> tested;
+        if (watched == m_text5) {
+            tested = {m_text5};
+        } else if (watched == m_text6) {
+            tested = {m_text6, m_text5};
+        } else if (watched == m_text7) {
+            tested = {m_text6, m_text5, m_text7};
+        }
+        for (QLineEdit* box : tested) {
+            if (box->text().isEmpty()) {
+                add();
+                break;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

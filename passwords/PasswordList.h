@@ -1,8 +1,14 @@
 #pragma once
 
+#include "AddPasswordDialog.h"
+#include "MasterPasswordPrompt.h"
 #include "PasswordPane.h"
+#include "Vault.h"
 
 #include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -11,27 +17,71 @@ namespace platform {
 class Desktop;
 }
 
-// The log-ins on the Passwords tab: Data2 over the table PASS with its three bound boxes.
+namespace store {
+class Database;
+}
+
+namespace passwords {
+class RevealToggle;
+}
+
+// The log-ins on the Passwords tab: Data2 over the table PASS with its three bound boxes, the
+// Add Password dialog and DeletePassword. The password column is sealed in the file: every
+// file opened into Data2 is unlocked with its master password, or gets one first.
 class PasswordList : public QObject, public PasswordPane
 {
     Q_OBJECT
 
 public:
-    explicit PasswordList(platform::Desktop& desktop, QObject* parent = nullptr);
+    // alwaysOnTop tells whether the main window's Always on Top is checked, looked at when the
+    // Add Password dialog is made. newVaultLimits is the cost of the key derivation for files
+    // that get their first master password here.
+    PasswordList(platform::Desktop& desktop,
+                 std::unique_ptr<passwords::MasterPasswordPrompt> prompt,
+                 std::function<bool()> alwaysOnTop = {},
+                 passwords::Vault::Limits newVaultLimits = passwords::Vault::Limits::moderate(),
+                 QObject* parent = nullptr);
+    ~PasswordList() override;
 
     void build(QWidget* page) override;
     store::RecordNavigator& navigator() override { return *m_data2; }
+    // Asks for the file's master password (or a new one for a file without a vault) before
+    // the table is read. A cancel, three wrong tries or a damaged vault throw StoreError, and
+    // the database that was open stays open.
     void open(const QString& path) override;
+    // Shows AddPass, or brings the open one forward with its contents kept.
     void add() override;
+    // DeletePassword.
     void deleteCurrent() override;
     void refresh() override;
     QString siteText() const override;
 
+    // The open Add Password dialog, or null.
+    passwords::AddPasswordDialog* addDialog() const { return m_addPass; }
+    passwords::RevealToggle* passwordReveal() const { return m_reveal7; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Unlocks or makes the vault of a newly opened file; throws StoreError to refuse it.
+    void prepare(store::Database& database);
+    void addEntry(passwords::AddPasswordDialog& dialog);
+    // After the navigator has shown a record (or none): what the boxes allow and the note say.
+    void entryShown();
+    bool hasEntry() const;
+    QWidget* dialogParent() const;
+
     platform::Desktop& m_desktop;
+    std::unique_ptr<passwords::MasterPasswordPrompt> m_prompt;
+    std::function<bool()> m_alwaysOnTop;
+    passwords::Vault::Limits m_newVaultLimits;
     QWidget* m_page = nullptr;
     QLineEdit* m_text5 = nullptr;
     QLineEdit* m_text6 = nullptr;
     QLineEdit* m_text7 = nullptr;
+    passwords::RevealToggle* m_reveal7 = nullptr;
+    QLabel* m_unreadable = nullptr;
     store::RecordNavigator* m_data2 = nullptr;
+    QPointer<passwords::AddPasswordDialog> m_addPass;
 };

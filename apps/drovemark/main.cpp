@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "PasswordList.h"
 #include "QtDesktop.h"
+#include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
 
 #include <QApplication>
@@ -14,7 +15,12 @@ int main(int argc, char* argv[])
     registerFontSubstitutions();
     QApplication::setWindowIcon(programIcon(false));
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
-    MainWindow main(desktop, std::make_unique<PasswordList>(desktop));
+    // The password list asks the main window about Always on Top only once it exists.
+    MainWindow* host = nullptr;
+    MainWindow main(desktop, std::make_unique<PasswordList>(
+                                 desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
+                                 [&host] { return host && host->alwaysOnTop(); }));
+    host = &main;
     main.setWindowIcon(programIcon(false));
     if (!main.startUp()) {
         return 1;

@@ -1,3 +1,4 @@
+#include "../passwords/ScriptedPrompt.h"
 #include "FakeDesktop.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
@@ -45,6 +46,13 @@ private:
     store::RecordNavigator* data1() { return find<store::RecordNavigator>("Data1"); }
     void clickEntry(int row);
     template <typename T> T* find(const char* name) { return m_main->findChild<T*>(name); }
+    // Every file without a vault gets the same master password, chosen without a dialog.
+    std::unique_ptr<PasswordList> passwordList()
+    {
+        return std::make_unique<PasswordList>(
+            *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("startup-master")), nullptr,
+            passwords::Vault::Limits::minimum());
+    }
 
     std::unique_ptr<TestData> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
@@ -74,7 +82,7 @@ std::unique_ptr<MainWindow> TestStartup::start(const QVector<TestData::Site>& si
 {
     m_data->makeSites("www.mdb", sites);
     m_data->makeSites("pass.mdb", {});
-    auto main = std::make_unique<MainWindow>(*m_desktop, std::make_unique<PasswordList>(*m_desktop));
+    auto main = std::make_unique<MainWindow>(*m_desktop, passwordList());
     if (!main->startUp()) {
         return nullptr;
     }
@@ -154,7 +162,7 @@ void TestStartup::startupFailures()
     }
     const QString file = broken == "pass.mdb" ? "pass.mdb" : "www.mdb";
     m_desktop->queueAnswer(platform::Answer::Ok);
-    MainWindow main(*m_desktop, std::make_unique<PasswordList>(*m_desktop));
+    MainWindow main(*m_desktop, passwordList());
     QVERIFY(!main.startUp());
     QCOMPARE(m_desktop->messages.size(), 1);
     QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(file)), qPrintable(m_desktop->messages[0].text));

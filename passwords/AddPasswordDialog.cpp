@@ -1,0 +1,105 @@
+#include "AddPasswordDialog.h"
+
+#include "RevealToggle.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace passwords {
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    twips::place(label, l, t, w, h);
+    // Where the font here is wider than the one the layout was made for, the label grows to
+    // the left, keeping its right edge by the box, rather than losing its first letters.
+    const int wanted = label->sizeHint().width();
+    if (wanted > label->width()) {
+        const int right = label->geometry().right();
+        label->setGeometry(std::max(0, right + 1 - wanted), label->y(), std::min(wanted, right + 1),
+                           label->height());
+    }
+    return label;
+}
+
+QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible, int l, int t,
+                   int w, int h)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessible);
+    twips::place(box, l, t, w, h);
+    return box;
+}
+
+} // namespace
+
+AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
+    : QDialog(parent), m_onAdd(std::move(onAdd))
+{
+    setObjectName(QStringLiteral("AddPass"));
+    setWindowTitle(QStringLiteral("Add Password"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed tool window: small title bar, no minimize or maximize button, no task bar entry.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    // The size is given as the window's outer size; the frame here is the window manager's, so
+    // it is taken as the client area, which then holds every control with room to spare.
+    setFixedSize(twips::toPixels(4380), twips::toPixels(2895));
+    // A window of its own takes no font from the main window by itself; it shows the main
+    // window's font, which its layout was made for.
+    if (parent) {
+        setFont(parent->font());
+    }
+    move(twips::toPixels(2250), twips::toPixels(3015));
+
+    label(this, "Label1", QStringLiteral("Site"), 240, 360, 735, 255);
+    m_text1 = lineBox(this, "Text1", tr("New log-in site"), 1200, 240, 2895, 375);
+    label(this, "Label2", QStringLiteral("User Name"), 120, 1080, 855, 255);
+    m_text2 = lineBox(this, "Text2", tr("New log-in user name"), 1200, 960, 2895, 375);
+    label(this, "Label3", QStringLiteral("Password"), 120, 1800, 855, 255);
+    m_text3 = lineBox(this, "Text3", tr("New log-in password"), 1200, 1680, 2895, 375);
+    m_reveal = new RevealToggle(m_text3);
+
+    m_add = new QPushButton(QStringLiteral("Add"), this);
+    m_add->setObjectName(QStringLiteral("Command1"));
+    m_add->setDefault(true);
+    twips::place(m_add, 1200, 2280, 1215, 495);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    m_cancel->setAutoDefault(false);
+    twips::place(m_cancel, 2880, 2280, 1215, 495);
+
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (m_onAdd) {
+            m_onAdd(*this);
+        }
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+QString AddPasswordDialog::siteText() const
+{
+    return m_text1->text();
+}
+QString AddPasswordDialog::userText() const
+{
+    return m_text2->text();
+}
+QString AddPasswordDialog::passwordText() const
+{
+    return m_text3->text();
+}
+void AddPasswordDialog::clearSite()
+{
+    m_text1->clear();
+}
+
+} // namespace passwords

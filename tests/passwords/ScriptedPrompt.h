@@ -1,0 +1,66 @@
+#pragma once
+
+#include "MasterPasswordPrompt.h"
+
+#include <QList>
+#include <QQueue>
+#include <QTest>
+
+// A master password prompt for tests: answers come from a script, so no dialog ever opens.
+// A prompt that finds the script empty gets the fallback answer when one was given; otherwise
+// it fails the running test, as the scripted desktop does.
+class ScriptedPrompt : public passwords::MasterPasswordPrompt
+{
+public:
+    struct Call
+    {
+        bool choosing = false; // askNew rather than askExisting
+        QString file;
+        int attempt = 0;
+        bool previousWrong = false;
+    };
+
+    explicit ScriptedPrompt(std::optional<QString> fallback = std::nullopt)
+        : m_fallback(std::move(fallback))
+    {
+    }
+
+    // The answer to the next prompt; nothing stands for Cancel.
+    void queue(std::optional<QString> answer) { m_answers.enqueue(std::move(answer)); }
+    bool allAnswered() const { return m_answers.isEmpty(); }
+
+    QList<Call> calls;
+
+    std::optional<passwords::SecureBytes> askExisting(QWidget*, const QString& file, int attempt,
+                                                      bool previousWrong) override
+    {
+        calls.append({false, file, attempt, previousWrong});
+        return next();
+    }
+
+    std::optional<passwords::SecureBytes> askNew(QWidget*, const QString& file) override
+    {
+        calls.append({true, file, 0, false});
+        return next();
+    }
+
+private:
+    std::optional<passwords::SecureBytes> next()
+    {
+        std::optional<QString> answer;
+        if (!m_answers.isEmpty()) {
+            answer = m_answers.dequeue();
+        } else if (m_fallback) {
+            answer = m_fallback;
+        } else {
+            QTest::qFail("unexpected master password prompt", __FILE__, __LINE__);
+        }
+        if (!answer) {
+            return std::nullopt;
+        }
+        return passwords::SecureBytes::fromUtf8(*answer);
+    }
+
+    std::optional<QString> m_fallback;
+    QQueue<std::optional<QString>> m_answers;
+};
