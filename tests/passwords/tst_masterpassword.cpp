@@ -1,0 +1,468 @@
+#include "FakeDesktop.h"
+#include "MainWindow.h"
+#include "MasterPasswordDialog.h"
+#include "PasswordFiles.h"
+#include "PasswordList.h"
+#include "RecordNavigator.h"
+#include "ScriptedPrompt.h"
+#include "SharedState.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QToolButton>
+#include <cstdio>
+#include <unistd.h>
+
+using passfile::Entry;
+using passwords::MasterPasswordDialog;
+
+namespace {
+
+const QString Master = QStringLiteral("Gr\u00fcn-Master \u6f22\u5b57 77");
+const QString Cancel = QStringLiteral("<cancel>");
+
+// What the program writes to its standard output and error while one of these lives, Qt's
+// messages included (the test log routes them to standard output).
+class CapturedOutput
+{
+public:
+    CapturedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        m_file.open();
+        m_out = ::dup(1);
+        m_err = ::dup(2);
+        ::dup2(m_file.handle(), 1);
+        ::dup2(m_file.handle(), 2);
+    }
+    ~CapturedOutput() { restore(); }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromUtf8(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_out < 0) {
+            return;
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::dup2(m_out, 1);
+        ::dup2(m_err, 2);
+        ::close(m_out);
+        ::close(m_err);
+        m_out = m_err = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_out = -1;
+    int m_err = -1;
+};
+
+} // namespace
+
+// The master password: its window, and how the password list asks for it when a password file
+// is opened at start-up or with Open Database, on real files.
+class TestMasterPassword : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dialog_data();
+    void dialog();
+    void dialogKeys();
+
+    void startUp_data();
+    void startUp();
+    void firstStartChoosesMasterPassword();
+    void openPasswordDatabase_data();
+    void openPasswordDatabase();
+    void choosingSealsAClearFile_data();
+    void choosingSealsAClearFile();
+    void damagedVaultIsRefused();
+    void nothingOfPasswordsInOutput();
+
+private:
+    // A main window over www.mdb and pass.mdb of the data folder, with these answers queued.
+    std::unique_ptr<MainWindow> makeMain(const QStringList& answers);
+    bool startMain(const QStringList& answers);
+    ScriptedPrompt& prompt() { return *m_prompt; }
+    QString shown(const char* box) { return m_main->findChild<QLineEdit*>(box)->text(); }
+    store::RecordNavigator& data2() { return m_main->passwords()->navigator(); }
+
+    std::unique_ptr<TestData> m_data;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<MainWindow> m_main;
+    ScriptedPrompt* m_prompt = nullptr;
+    QString m_oldDir;
+};
+
+void TestMasterPassword::init()
+{
+    m_data = std::make_unique<TestData>();
+    m_desktop = std::make_unique<FakeDesktop>();
+    m_oldDir = QDir::currentPath();
+    QDir::setCurrent(m_data->dir());
+    AppDir.clear();
+    SuspendSync = false;
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
+}
+
+void TestMasterPassword::cleanup()
+{
+    QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
+    if (m_prompt) {
+        QVERIFY2(m_prompt->allAnswered(), "a queued master password was never asked for");
+    }
+    m_main.reset();
+    m_prompt = nullptr;
+    QDir::setCurrent(m_oldDir);
+}
+
+std::unique_ptr<MainWindow> TestMasterPassword::makeMain(const QStringList& answers)
+{
+    m_prompt = new ScriptedPrompt;
+    for (const QString& a : answers) {
+        m_prompt->queue(a == Cancel ? std::nullopt : std::optional<QString>(a));
+    }
+    return std::make_unique<MainWindow>(
+        *m_desktop,
+        std::make_unique<PasswordList>(*m_desktop, std::unique_ptr<ScriptedPrompt>(m_prompt),
+                                       nullptr, passwords::Vault::Limits::minimum()));
+}
+
+bool TestMasterPassword::startMain(const QStringList& answers)
+{
+    m_main = makeMain(answers);
+    return m_main->startUp();
+}
+
+void TestMasterPassword::dialog_data()
+{
+    QTest::addColumn<bool>("choosing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("note"); // empty: accepted
+    QTest::newRow("unlock") << false << Master << ""
+                            << "";
+    QTest::newRow("unlock, nothing typed") << false << ""
+                                           << ""
+                                           << "Type the master password.";
+    QTest::newRow("choose, the same twice") << true << Master << Master << "";
+    QTest::newRow("choose, two different")
+        << true << Master << Master + "x"
+        << "The two entries are not the same. Type the master password twice.";
+    QTest::newRow("choose, both empty") << true << ""
+                                        << ""
+                                        << "The master password must not be empty.";
+}
+
+void TestMasterPassword::dialog()
+{
+    QFETCH(bool, choosing);
+    QFETCH(QString, typed);
+    QFETCH(QString, repeated);
+    QFETCH(QString, note);
+    MasterPasswordDialog window(choosing ? MasterPasswordDialog::Mode::Choose
+                                         : MasterPasswordDialog::Mode::Unlock,
+                                m_data->path("pass.mdb"));
+    QCOMPARE(window.windowTitle(), QString("Master Password"));
+    QVERIFY(window.isModal());
+    QCOMPARE(window.repeatBox() != nullptr, choosing);
+    window.passwordBox()->setText(typed);
+    QCOMPARE(window.passwordBox()->echoMode(), QLineEdit::Password);
+    if (choosing) {
+        QCOMPARE(window.repeatBox()->echoMode(), QLineEdit::Password);
+        window.repeatBox()->setText(repeated);
+    }
+    window.show();
+    QTest::mouseClick(window.okButton(), Qt::LeftButton);
+    QCOMPARE(window.result() == QDialog::Accepted, note.isEmpty());
+    QCOMPARE(window.noteLabel()->text(), note);
+    if (note.isEmpty()) {
+        QVERIFY(window.takePassword().equals(passwords::SecureBytes::fromUtf8(typed)));
+        QCOMPARE(window.passwordBox()->text(), QString());
+    } else {
+        QVERIFY(window.isVisible());
+        if (choosing && !typed.isEmpty()) {
+            QCOMPARE(window.repeatBox()->text(), QString());
+        }
+    }
+}
+
+void TestMasterPassword::dialogKeys()
+{
+    MasterPasswordDialog unlock(MasterPasswordDialog::Mode::Unlock, m_data->path("pass.mdb"));
+    unlock.setAttempt(2, 3, true);
+    QCOMPARE(unlock.noteLabel()->text(),
+             QString("That master password is wrong. Try again (try 2 of 3)."));
+    unlock.show();
+    QTest::keyClicks(unlock.passwordBox(), "typed");
+    QTest::keyClick(unlock.passwordBox(), Qt::Key_Return);
+    QCOMPARE(unlock.result(), int(QDialog::Accepted));
+
+    MasterPasswordDialog choose(MasterPasswordDialog::Mode::Choose, m_data->path("pass.mdb"));
+    choose.show();
+    QTest::keyClicks(choose.passwordBox(), "typed");
+    QTest::keyClick(choose.passwordBox(), Qt::Key_Escape);
+    QCOMPARE(choose.result(), int(QDialog::Rejected));
+    QVERIFY(!choose.isVisible());
+}
+
+void TestMasterPassword::startUp_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("right at once") << QStringList{Master} << true;
+    QTest::newRow("wrong, then right") << QStringList{"Wrong-Guess-1", Master} << true;
+    QTest::newRow("right on the third try")
+        << QStringList{"Wrong-Guess-1", "Wrong-Guess-2", Master} << true;
+    QTest::newRow("three wrong") << QStringList{"Wrong-Guess-1", "Wrong-Guess-2", "Wrong-Guess-3"}
+                                 << false;
+    QTest::newRow("cancelled") << QStringList{Cancel} << false;
+    QTest::newRow("wrong, then cancelled") << QStringList{"Wrong-Guess-1", Cancel} << false;
+}
+
+void TestMasterPassword::startUp()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, starts);
+    passfile::make(*m_data, "pass.mdb", {{"mail.example", "ann", "Start-Pass-1"}}, Master);
+    if (!starts) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    QCOMPARE(startMain(answers), starts);
+    QCOMPARE(prompt().calls.size(), answers.size());
+    for (int i = 0; i < answers.size(); ++i) {
+        QVERIFY(!prompt().calls[i].choosing);
+        QCOMPARE(prompt().calls[i].file, m_data->path("pass.mdb"));
+        QCOMPARE(prompt().calls[i].attempt, i + 1);
+        QCOMPARE(prompt().calls[i].previousWrong, i > 0);
+    }
+    if (starts) {
+        QVERIFY(m_desktop->messages.isEmpty());
+        QCOMPARE(shown("Text5"), QString("mail.example"));
+        QCOMPARE(shown("Text7"), QString("Start-Pass-1"));
+        return;
+    }
+    // The start-up failure: told with the file's name, and the window is never shown.
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY(m_desktop->messages[0].text.startsWith(m_data->path("pass.mdb")));
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
+    QCOMPARE(passfile::opened(m_data->path("pass.mdb"), Master),
+             QVector<Entry>({{"mail.example", "ann", "Start-Pass-1"}}));
+}
+
+void TestMasterPassword::firstStartChoosesMasterPassword()
+{
+    // The shipped pass.mdb: both tables, empty, no vault.
+    const QString path = passfile::make(*m_data, "pass.mdb", {});
+    QVERIFY(startMain({"First-Master-1"}));
+    QCOMPARE(prompt().calls.size(), 1);
+    QVERIFY(prompt().calls[0].choosing);
+    QCOMPARE(QFile::permissions(path) &
+                 ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+    PasswordPane* pane = m_main->passwords();
+    auto* list = static_cast<PasswordList*>(pane);
+    for (const Entry& e : {Entry{"mail.example", "ann", "First-Login-Pass"},
+                           Entry{"bank.example", "bob", "Second-Login-Pass"}}) {
+        m_main->showTab(1);
+        m_main->addCommand();
+        QVERIFY(list->addDialog());
+        list->addDialog()->siteBox()->setText(e.site);
+        list->addDialog()->userBox()->setText(e.user);
+        list->addDialog()->passwordBox()->setText(e.password);
+        QTest::mouseClick(list->addDialog()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(!list->addDialog());
+    }
+    m_main.reset();
+    m_prompt = nullptr;
+    const QByteArray bytes = passfile::bytes(path);
+    QVERIFY(!bytes.contains("First-Login-Pass"));
+    QVERIFY(!bytes.contains("Second-Login-Pass"));
+    QVERIFY(!bytes.contains("First-Master-1"));
+
+    // The next start unlocks the file with the chosen password and shows the log-ins.
+    QVERIFY(startMain({"First-Master-1"}));
+    QVERIFY(!prompt().calls[0].choosing);
+    QCOMPARE(shown("Text5"), QString("mail.example"));
+    QCOMPARE(shown("Text7"), QString("First-Login-Pass"));
+    QTest::mouseClick(data2().nextButton(), Qt::LeftButton);
+    QCOMPARE(shown("Text7"), QString("Second-Login-Pass"));
+}
+
+void TestMasterPassword::openPasswordDatabase_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("its own master password") << QStringList{"Second-Master"} << true;
+    QTest::newRow("wrong once, then its own") << QStringList{Master, "Second-Master"} << true;
+    QTest::newRow("the first file's master password, three times")
+        << QStringList{Master, Master, Master} << false;
+    QTest::newRow("cancelled") << QStringList{Cancel} << false;
+}
+
+void TestMasterPassword::openPasswordDatabase()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, opens);
+    const QString first =
+        passfile::make(*m_data, "pass.mdb", {{"first.example", "ann", "First-Pass-1"}}, Master);
+    const QString second = passfile::make(
+        *m_data, "second.mdb", {{"second.example", "sue", "Second-Pass-2"}}, "Second-Master");
+    QVERIFY(startMain({Master}));
+    for (const QString& a : answers) {
+        prompt().queue(a == Cancel ? std::nullopt : std::optional<QString>(a));
+    }
+    prompt().calls.clear();
+    if (opens) {
+        m_main->openPasswordDatabase(second);
+        QCOMPARE(shown("Text5"), QString("second.example"));
+        QCOMPARE(shown("Text7"), QString("Second-Pass-2"));
+        QCOMPARE(data2().databaseName(), second);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, m_main->openPasswordDatabase(second));
+        // The file that was open stays open and named, so Refresh reads it without asking.
+        QCOMPARE(shown("Text7"), QString("First-Pass-1"));
+        QCOMPARE(data2().databaseName(), first);
+        m_main->showTab(1);
+        m_main->refreshDatabase();
+        QCOMPARE(shown("Text5"), QString("first.example"));
+    }
+    QCOMPARE(prompt().calls.size(), answers.size());
+    QCOMPARE(prompt().calls.last().file, second);
+    QCOMPARE(passfile::opened(second, "Second-Master"),
+             QVector<Entry>({{"second.example", "sue", "Second-Pass-2"}}));
+}
+
+void TestMasterPassword::choosingSealsAClearFile_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("chosen") << "Chosen-Master-3";
+    QTest::newRow("cancelled") << Cancel;
+}
+
+void TestMasterPassword::choosingSealsAClearFile()
+{
+    QFETCH(QString, answer);
+    const QVector<Entry> clear{{"a.example", "ann", "Clear-Secret-A1"},
+                               {"b.example", "bob", "Clear-Secret-B2"},
+                               {"c.example", "cy", ""}};
+    passfile::make(*m_data, "pass.mdb", {});
+    const QString path = passfile::make(*m_data, "old.mdb", clear);
+    // What older tools left in the file's free pages must go too.
+    m_data->exec("old.mdb", "INSERT INTO PASS VALUES('gone.example', 'x', 'Deleted-Secret-C3')");
+    m_data->exec("old.mdb", "DELETE FROM PASS WHERE site = 'gone.example'");
+    QVERIFY(startMain({"Start-Master"}));
+    prompt().queue(answer == Cancel ? std::nullopt : std::optional<QString>(answer));
+    const QByteArray before = passfile::bytes(path);
+    QVERIFY(before.contains("Clear-Secret-A1"));
+    if (answer == Cancel) {
+        QVERIFY_THROWS_EXCEPTION(store::StoreError, m_main->openPasswordDatabase(path));
+        QCOMPARE(passfile::bytes(path), before);
+        QCOMPARE(
+            m_data->queryValue("old.mdb", "SELECT password FROM PASS WHERE site = 'a.example'"),
+            store::Value("Clear-Secret-A1"));
+        return;
+    }
+    m_main->openPasswordDatabase(path);
+    QVERIFY(prompt().calls.last().choosing);
+    QCOMPARE(prompt().calls.last().file, path);
+    const QByteArray after = passfile::bytes(path);
+    for (const char* secret :
+         {"Clear-Secret-A1", "Clear-Secret-B2", "Deleted-Secret-C3", "Chosen-Master-3"}) {
+        QVERIFY2(!after.contains(secret), secret);
+    }
+    QCOMPARE(passfile::opened(path, answer), clear);
+    QCOMPARE(shown("Text7"), QString("Clear-Secret-A1"));
+}
+
+void TestMasterPassword::damagedVaultIsRefused()
+{
+    const QString first =
+        passfile::make(*m_data, "pass.mdb", {{"first.example", "ann", "First-Pass-1"}}, Master);
+    const QString damaged =
+        passfile::make(*m_data, "damaged.mdb", {{"x.example", "x", "X-Pass"}}, Master);
+    m_data->exec("damaged.mdb", "UPDATE vault SET wrappedkey = 'AAAA'");
+    QVERIFY(startMain({Master}));
+    // No master password can open it, so it is refused after the first try, not the third.
+    prompt().queue(Master);
+    QVERIFY_THROWS_EXCEPTION(store::StoreError, m_main->openPasswordDatabase(damaged));
+    QCOMPARE(prompt().calls.size(), 2);
+    QCOMPARE(data2().databaseName(), first);
+    QCOMPARE(shown("Text7"), QString("First-Pass-1"));
+}
+
+void TestMasterPassword::nothingOfPasswordsInOutput()
+{
+    QStringList told;
+    auto output = std::make_unique<CapturedOutput>();
+    qWarning("capture check");
+
+    const QString path =
+        passfile::make(*m_data, "pass.mdb", {{"a.example", "ann", "Clear-Secret-A1"}});
+    QVERIFY(startMain({"Chosen-Master-9"}));
+    auto* list = static_cast<PasswordList*>(m_main->passwords());
+    list->add();
+    list->addDialog()->siteBox()->setText("b.example");
+    list->addDialog()->userBox()->setText("bob");
+    list->addDialog()->passwordBox()->setText("Typed-Secret-B2");
+    m_data->exec(
+        "pass.mdb",
+        "CREATE TRIGGER refuse BEFORE INSERT ON PASS BEGIN SELECT RAISE(ABORT, 'full'); END");
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    QTest::mouseClick(list->addDialog()->addButton(), Qt::LeftButton);
+    m_data->exec("pass.mdb", "DROP TRIGGER refuse");
+    QTest::mouseClick(list->addDialog()->addButton(), Qt::LeftButton);
+
+    const QString other = passfile::make(
+        *m_data, "other.mdb", {{"c.example", "cy", "Other-Secret-C3"}}, "Other-Master-4");
+    for (const char* guess : {"Chosen-Master-9", "Guess-Master-5", "Guess-Master-6"}) {
+        prompt().queue(QString::fromLatin1(guess));
+    }
+    try {
+        m_main->openPasswordDatabase(other);
+        QFAIL("three wrong master passwords opened the file");
+    } catch (const store::StoreError& e) {
+        told << e.text() << QString::fromStdString(e.what());
+    }
+    QVERIFY(prompt().allAnswered());
+    // Closing the window closes the file; the prompt goes with the window.
+    m_main.reset();
+    m_prompt = nullptr;
+    const QString logged = output->text();
+    output.reset();
+    // The capture itself works: what was written meanwhile is in it.
+    QVERIFY(logged.contains("capture check"));
+
+    for (const FakeDesktop::Message& m : m_desktop->messages) {
+        told << m.text << m.title;
+    }
+    QCOMPARE(m_desktop->messages.size(), 1);
+    const QString everything = told.join(u'\n') + logged;
+    for (const char* secret :
+         {"Clear-Secret-A1", "Typed-Secret-B2", "Chosen-Master-9", "Other-Secret-C3",
+          "Other-Master-4", "Guess-Master-5", "Guess-Master-6"}) {
+        QVERIFY2(!everything.contains(QString::fromLatin1(secret)), secret);
+    }
+    QVERIFY(!passfile::bytes(path).contains("Typed-Secret-B2"));
+}
+
+QTEST_MAIN(TestMasterPassword)
+#include "tst_masterpassword.moc"
