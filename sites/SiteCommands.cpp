@@ -1,12 +1,329 @@
 #include "SiteCommands.h"
 
+#include "AddSiteDialog.h"
+#include "Desktop.h"
+#include "RecordNavigator.h"
+#include "SearchDialog.h"
+#include "SharedState.h"
 #include "SiteDirectory.h"
+#include "SiteHost.h"
+#include "SiteList.h"
+#include "SiteSteps.h"
+#include "SiteTexts.h"
 
-SiteCommands::SiteCommands(SiteDirectory& sites, QObject* parent) : QObject(parent), m_sites(sites) {}
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSaveFile>
 
-void SiteCommands::addSite() {}
-void SiteCommands::nameBoxClicked() {}
-void SiteCommands::deleteSite() {}
-void SiteCommands::search() {}
-void SiteCommands::openDatabase() {}
-void SiteCommands::newDatabase() {}
+using store::StoreError;
+namespace Style = platform::Style;
+
+namespace {
+
+// Whether a file is one a navigator of the window holds open now, as the sites or the
+// passwords database.
+bool isOpenDatabase(QWidget* window, store::RecordNavigator& data1, const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (target.isEmpty()) {
+        return false;
+    }
+    QList<store::RecordNavigator*> navigators = window->findChildren<store::RecordNavigator*>();
+    if (!navigators.contains(&data1)) {
+        navigators << &data1;
+    }
+    for (store::RecordNavigator* navigator : navigators) {
+        try {
+            if (QFileInfo(navigator->database().path()).canonicalFilePath() == target) {
+                return true;
+            }
+        } catch (const StoreError&) {
+            // No database open in this navigator.
+        }
+    }
+    return false;
+}
+
+// Copies a file over another through a temporary file, so that a failed copy leaves the
+// target as it was.
+bool copyFile(const QString& from, const QString& to, QString* error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) {
+        *error = target.errorString();
+        return false;
+    }
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 16);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            *error = chunk.isEmpty() ? source.errorString() : target.errorString();
+            target.cancelWriting();
+            return false;
+        }
+    }
+    if (!target.commit()) {
+        *error = target.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+SiteCommands::SiteCommands(SiteDirectory& sites, QObject* parent) : QObject(parent), m_sites(sites)
+{
+}
+
+SiteCommands::~SiteCommands() = default;
+
+AddSiteDialog* SiteCommands::addBox() const
+{
+    return m_addBox;
+}
+SearchDialog* SiteCommands::searchDialog() const
+{
+    return m_search;
+}
+
+void SiteCommands::addSite()
+{
+    sitesteps::showAddSiteDialog(m_addBox, m_sites.host(), Edition::Full,
+                                 [this](AddSiteDialog& dialog) { add(dialog); });
+}
+
+void SiteCommands::nameBoxClicked()
+{
+    if (m_sites.controls().text1->text().isEmpty()) {
+        addSite();
+    }
+}
+
+void SiteCommands::add(AddSiteDialog& dialog)
+{
+    SiteHost& host = m_sites.host();
+    store::RecordNavigator& data1 = m_sites.navigator();
+    SuspendSync = true;
+    if (!sitesteps::checkApostrophe(host, dialog)) {
+        return;
+    }
+    const QString name = dialog.nameText();
+    // The scan walks the records with the list held still; an empty table has nothing to scan.
+    if (sitesteps::moveToFirst(data1) && sitesteps::scanForDuplicate(data1, name)) {
+        sitesteps::addFailureTail(host, dialog, sitetext::DuplicateText, sitetext::DuplicateTitle);
+        return;
+    }
+    if (!sitesteps::insertSite(host, data1, dialog)) {
+        return;
+    }
+    sitesteps::captionFromCurrent(host, data1);
+    SuspendSync = false;
+    // The selection stays where it was; the new site is not made current.
+    m_sites.list().append(name);
+    dialog.close();
+}
+
+void SiteCommands::deleteSite()
+{
+    SiteHost& host = m_sites.host();
+    store::RecordNavigator& data1 = m_sites.navigator();
+    // With no stored record current (an empty table, or a new record not saved yet) there is
+    // nothing to delete.
+    if (!data1.hasRecordset() || !data1.recordset().hasCurrent() ||
+        data1.editMode() == store::EditMode::AddNew) {
+        return;
+    }
+    if (!sitesteps::confirmDelete(host, m_sites.controls().text1->text())) {
+        return;
+    }
+    store::Recordset& rs = data1.recordset();
+    SuspendSync = true;
+    // What was typed is saved first, as leaving the record for the delete would save it, so
+    // that the name read next is the one the deleted record has. A refused save has been told
+    // and keeps the record.
+    if (!data1.saveEdits()) {
+        SuspendSync = false;
+        return;
+    }
+    const std::optional<store::Value> storedName = sitesteps::currentName(data1);
+    try {
+        rs.remove();
+    } catch (const StoreError& e) {
+        SuspendSync = false;
+        host.desktop().messageBox(host.window(), sitetext::DeleteFailed + QChar(10) + e.text(),
+                                  Style::Exclamation);
+        return;
+    }
+    if (rs.hasCurrent()) {
+        // The record was not left, so it was not deleted.
+        SuspendSync = false;
+        return;
+    }
+    (void)sitesteps::reload(data1, sitesteps::siteTable());
+    sitesteps::captionFromCurrent(host, data1);
+    SuspendSync = false;
+
+    SiteList& list = m_sites.list();
+    if (storedName && *storedName) {
+        list.removeAt(list.firstIndexOf(**storedName));
+    }
+    list.select(-1);
+
+    SuspendSync = true;
+    try {
+        store::Recordset& now = data1.recordset();
+        if (now.recordCount() > 0) {
+            now.moveNext();
+            if (now.eof()) {
+                now.movePrevious();
+            }
+        }
+    } catch (const StoreError&) {
+        // The table was emptied, or the reload failed: there is no record to move to.
+    }
+    SuspendSync = false;
+}
+
+void SiteCommands::search()
+{
+    sitesteps::showSearchDialog(m_search, m_sites.host(), Edition::Full,
+                                [this](SearchDialog& dialog) { find(dialog); });
+}
+
+void SiteCommands::find(SearchDialog& dialog)
+{
+    SiteHost& host = m_sites.host();
+    store::RecordNavigator& data1 = m_sites.navigator();
+    if (!sitesteps::beginFind(host, dialog)) {
+        return;
+    }
+    SuspendSync = true;
+    if (!sitesteps::reload(data1, sitesteps::searchSource(dialog.searchText())) ||
+        !data1.recordset().hasCurrent()) {
+        sitesteps::findFailed(host, data1, dialog);
+        return;
+    }
+    // The found record is reached again by its row id in the whole table: a list position
+    // is no table position once a record without a name stands before it.
+    const qint64 found = data1.recordset().currentRowId();
+    SuspendSync = false;
+    if (!sitesteps::reload(data1, sitesteps::siteTable())) {
+        sitesteps::findFailed(host, data1, dialog);
+        return;
+    }
+    try {
+        (void)data1.recordset().moveToRowId(found);
+    } catch (const StoreError&) {
+        // The table has just been reloaded; the first site stays current.
+    }
+    host.desktop().setScreenPointer(platform::Pointer::Default);
+    dialog.hide();
+}
+
+void SiteCommands::openDatabase()
+{
+    SiteHost& host = m_sites.host();
+    platform::Desktop& desktop = host.desktop();
+    QWidget* window = host.window();
+    const int question = Style::YesNo + Style::Question + Style::SecondDefault;
+    bool passwords = false;
+    if (desktop.messageBox(window, sitetext::OpenSitesQuestion, question,
+                           sitetext::OpenSitesTitle) == platform::Answer::Yes) {
+        host.showTab(0);
+    } else if (desktop.messageBox(window, sitetext::OpenPasswordsQuestion, question,
+                                  sitetext::OpenPasswordsTitle) == platform::Answer::Yes) {
+        passwords = true;
+        host.showTab(1);
+    } else {
+        return;
+    }
+    desktop.setWindowPointer(window, platform::Pointer::Hourglass);
+    const QString path = desktop.showOpen(window, sitesteps::openFileSettings());
+    desktop.setWindowPointer(window, platform::Pointer::Default);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!sitesteps::hasDatabaseEnding(path, Edition::Full)) {
+        sitesteps::reportWrongFileType(host, Edition::Full);
+        return;
+    }
+    if (passwords) {
+        try {
+            host.openPasswordDatabase(path);
+        } catch (const StoreError&) {
+            sitesteps::reportOpenFailure(host, true);
+        }
+        return;
+    }
+    SuspendSync = true;
+    // The new file is opened before anything of the old one is let go: a file that is no
+    // site database leaves the navigator, the list and the current site as they were.
+    if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
+        SuspendSync = false;
+        sitesteps::reportOpenFailure(host, false);
+        return;
+    }
+    replaceList();
+    SiteList& list = m_sites.list();
+    if (list.count() > 0) {
+        list.select(0);
+    }
+    desktop.setWindowPointer(window, platform::Pointer::Default);
+}
+
+void SiteCommands::newDatabase()
+{
+    SiteHost& host = m_sites.host();
+    platform::Desktop& desktop = host.desktop();
+    QWidget* window = host.window();
+    const QString path = desktop.showSave(window, sitesteps::saveFileSettings());
+    desktop.setWindowPointer(window, platform::Pointer::Default);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString blank = QDir(AppDir).filePath(sitetext::TemplateName);
+    if (!QFileInfo(blank).isFile()) {
+        desktop.messageBox(window, sitetext::templateMissing(blank), Style::Exclamation,
+                           sitetext::NewDatabaseTitle);
+        return;
+    }
+    // Copying over a file in use would pull it away from under its navigator.
+    if (isOpenDatabase(window, m_sites.navigator(), path)) {
+        desktop.messageBox(window, sitetext::fileInUse(path), Style::Exclamation,
+                           sitetext::NewDatabaseTitle);
+        return;
+    }
+    QString error;
+    if (!copyFile(blank, path, &error)) {
+        desktop.messageBox(window, sitetext::copyFailed(path, error), Style::Exclamation,
+                           sitetext::NewDatabaseTitle);
+        return;
+    }
+    SuspendSync = true;
+    if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
+        SuspendSync = false;
+        sitesteps::reportOpenFailure(host, false);
+        return;
+    }
+    replaceList();
+    desktop.setWindowPointer(window, platform::Pointer::Default);
+}
+
+void SiteCommands::replaceList()
+{
+    m_sites.list().clear();
+    try {
+        m_sites.FillSiteList();
+        m_sites.navigator().refresh();
+    } catch (const StoreError&) {
+        // The file has just been opened and read; should it fail now, the list shows what
+        // was read and the navigator what it holds.
+    }
+    SuspendSync = false;
+}

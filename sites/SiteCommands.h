@@ -1,16 +1,22 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class AddSiteDialog;
+class SearchDialog;
 class SiteDirectory;
 
-// The commands on the site table: Add Site, Delete, Search/Find, Open and New Database.
+// The full edition's commands on the site table: Add Site, Delete, Search/Find, Open Database
+// and New Database. They work on Data1, the name list and the caption through the site
+// directory and its host; the steps the Lite edition shares are in SiteSteps.
 class SiteCommands : public QObject
 {
     Q_OBJECT
 
 public:
     explicit SiteCommands(SiteDirectory& sites, QObject* parent = nullptr);
+    ~SiteCommands() override;
 
     // The Add command on the Internet Sites tab: shows the Add Site dialog.
     void addSite();
@@ -23,6 +29,20 @@ public:
     void openDatabase();
     void newDatabase();
 
+    // What the dialogs' buttons run: Add (Command1 of AddBox) and Find (Command1 of SEngine).
+    void add(AddSiteDialog& dialog);
+    void find(SearchDialog& dialog);
+
+    // The dialogs while they exist (AddBox only while it is open).
+    AddSiteDialog* addBox() const;
+    SearchDialog* searchDialog() const;
+
 private:
+    // Reloads the list from a site database that has just been opened, its first record
+    // current; leaves SuspendSync lowered.
+    void replaceList();
+
     SiteDirectory& m_sites;
+    QPointer<AddSiteDialog> m_addBox;
+    QPointer<SearchDialog> m_search;
 };

@@ -1,0 +1,164 @@
+#include "SearchDialog.h"
+
+#include "Resources.h"
+#include "SiteTexts.h"
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct Place
+{
+    int left, top, width, height;
+};
+
+struct SEngineLayout
+{
+    int windowLeft, windowTop, clientWidth, clientHeight;
+    Place picture1, label1, combo1, command1, command2;
+};
+
+// As with the Add Site dialog, the full edition's outer size is taken as the client area.
+constexpr SEngineLayout FullLayout{2220,
+                                   1290,
+                                   5100,
+                                   2085,
+                                   {120, 240, 615, 495},
+                                   {780, 600, 555, 195},
+                                   {1425, 555, 3150, 315},
+                                   {1440, 1200, 1095, 495},
+                                   {3480, 1200, 1095, 495}};
+
+constexpr SEngineLayout LiteLayout{2850,
+                                   2640,
+                                   4875,
+                                   1935,
+                                   {120, 240, 615, 495},
+                                   {780, 240, 555, 195},
+                                   {1425, 195, 3150, 315},
+                                   {1440, 840, 1095, 495},
+                                   {3480, 840, 1095, 495}};
+
+// The Lite edition's note under the buttons.
+constexpr Place LiteNotePlace{0, 1440, 4815, 375};
+
+void put(QWidget* widget, const Place& p)
+{
+    twips::place(widget, p.left, p.top, p.width, p.height);
+}
+
+const QColor LightGrey(192, 192, 192);
+
+void paintLightGrey(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, LightGrey);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
+    : QDialog(parent), m_edition(edition), m_onFind(std::move(onFind))
+{
+    const SEngineLayout& layout = edition == Edition::Lite ? LiteLayout : FullLayout;
+    setObjectName(QStringLiteral("SEngine"));
+    setWindowTitle(sitetext::SEngineCaption);
+    // A fixed tool window: small title bar, no minimize or maximize button. Closing it only
+    // hides it.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twips::toPixels(layout.clientWidth), twips::toPixels(layout.clientHeight));
+    move(twips::toPixels(layout.windowLeft), twips::toPixels(layout.windowTop));
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    setFont(bold);
+
+    auto* picture1 = new QLabel(this);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    paintLightGrey(picture1);
+    put(picture1, layout.picture1);
+    initResources();
+    picture1->setPixmap(picture(QStringLiteral("searchdialog"), picture1->size()));
+
+    auto* label1 = new QLabel(QStringLiteral("Name:"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    paintLightGrey(label1);
+    put(label1, layout.label1);
+
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(QStringLiteral("Combo1"));
+    m_combo->setAccessibleName(tr("Text to search for"));
+    m_combo->setEditable(true);
+    // The history grows only by Find's own rule, never by Enter in the box.
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setDuplicatesEnabled(true);
+    m_combo->setMaxVisibleItems(12);
+    put(m_combo, layout.combo1);
+
+    m_find = new QPushButton(QStringLiteral("Find"), this);
+    m_find->setObjectName(QStringLiteral("Command1"));
+    m_find->setDefault(true);
+    put(m_find, layout.command1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("Command2"));
+    m_cancel->setAutoDefault(false);
+    put(m_cancel, layout.command2);
+
+    if (edition == Edition::Lite) {
+        auto* note = new QLabel(sitetext::LiteSearchNote, this);
+        note->setObjectName(QStringLiteral("Label2"));
+        note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        note->setWordWrap(true);
+        QFont regular = font();
+        regular.setBold(false);
+        regular.setPointSizeF(8.25);
+        note->setFont(regular);
+        put(note, LiteNotePlace);
+    }
+
+    connect(m_find, &QPushButton::clicked, this, [this] {
+        if (m_onFind) {
+            m_onFind(*this);
+        }
+    });
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+QString SearchDialog::searchText() const
+{
+    return m_combo->currentText();
+}
+
+void SearchDialog::setSearchText(const QString& text)
+{
+    m_combo->setEditText(text);
+}
+
+QStringList SearchDialog::history() const
+{
+    QStringList texts;
+    for (int i = 0; i < m_combo->count(); ++i) {
+        texts << m_combo->itemText(i);
+    }
+    return texts;
+}
+
+void SearchDialog::recordHistory()
+{
+    const QString text = searchText();
+    const QString second = m_combo->count() >= 2 ? m_combo->itemText(1) : QString();
+    if (text != second) {
+        // Adding the first item makes it current, which would put its text in the box; the box
+        // keeps what was typed.
+        m_combo->addItem(text);
+        m_combo->setEditText(text);
+    }
+}

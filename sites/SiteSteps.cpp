@@ -1,0 +1,255 @@
+#include "SiteSteps.h"
+
+#include "AddSiteDialog.h"
+#include "RecordNavigator.h"
+#include "SearchDialog.h"
+#include "SharedState.h"
+#include "SiteHost.h"
+#include "SiteTexts.h"
+
+#include <QComboBox>
+
+using store::StoreError;
+
+namespace sitesteps {
+
+namespace {
+
+const QString SiteTableName = QStringLiteral("WWW");
+const QString NameField = QStringLiteral("Name");
+
+// Shows a window and brings it to the front with the input focus, also when it was shown
+// already.
+void bringForward(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+store::RecordSource siteTable()
+{
+    return store::RecordSource::fromTable(SiteTableName);
+}
+
+store::RecordSource searchSource(const QString& text)
+{
+    return store::RecordSource::whereLike(SiteTableName, NameField,
+                                          QStringLiteral("*") + text + QStringLiteral("*"));
+}
+
+std::optional<store::Value> currentName(store::RecordNavigator& data1)
+{
+    try {
+        store::Recordset& rs = data1.recordset();
+        if (!rs.hasCurrent()) {
+            return std::nullopt;
+        }
+        return rs.value(QStringLiteral("name"));
+    } catch (const StoreError&) {
+        return std::nullopt;
+    }
+}
+
+void captionFromCurrent(SiteHost& host, store::RecordNavigator& data1)
+{
+    if (const std::optional<store::Value> name = currentName(data1)) {
+        host.setSiteCaption(name->value_or(QString()));
+    }
+}
+
+void topmostOnLoad(SiteHost& host, QWidget* dialog)
+{
+    if (host.alwaysOnTop()) {
+        host.desktop().setTopmost(dialog, true);
+    }
+}
+
+AddSiteDialog* showAddSiteDialog(QPointer<AddSiteDialog>& slot, SiteHost& host, Edition edition,
+                                 std::function<void(AddSiteDialog&)> onAdd)
+{
+    if (!slot) {
+        slot = new AddSiteDialog(edition, std::move(onAdd), host.window());
+        topmostOnLoad(host, slot);
+    }
+    bringForward(slot);
+    return slot;
+}
+
+SearchDialog* showSearchDialog(QPointer<SearchDialog>& slot, SiteHost& host, Edition edition,
+                               std::function<void(SearchDialog&)> onFind)
+{
+    if (!slot) {
+        slot = new SearchDialog(edition, std::move(onFind), host.window());
+        topmostOnLoad(host, slot);
+    }
+    bringForward(slot);
+    if (slot->isVisible()) {
+        slot->combo()->setFocus();
+    }
+    return slot;
+}
+
+bool hasApostrophe(const QString& name)
+{
+    return name.contains(u'\'');
+}
+
+void addFailureTail(SiteHost& host, AddSiteDialog& dialog, const QString& text,
+                    const QString& title)
+{
+    host.desktop().messageBox(&dialog, text, platform::Style::Exclamation, title);
+    dialog.clearName();
+    SuspendSync = false;
+}
+
+bool checkApostrophe(SiteHost& host, AddSiteDialog& dialog)
+{
+    if (!hasApostrophe(dialog.nameText())) {
+        return true;
+    }
+    addFailureTail(host, dialog, sitetext::ApostropheText, sitetext::ApostropheTitle);
+    return false;
+}
+
+bool moveToFirst(store::RecordNavigator& data1)
+{
+    try {
+        data1.recordset().moveFirst();
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+bool scanForDuplicate(store::RecordNavigator& data1, const QString& name)
+{
+    try {
+        return data1.recordset().scanForExact(QStringLiteral("name"), name);
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& dialog)
+{
+    try {
+        store::Recordset& rs = data1.recordset();
+        rs.addNew();
+        // Leaving the current record can be refused (an edit the store would not save); the
+        // fields must then not be written into the record that stayed current.
+        if (rs.editMode() != store::EditMode::AddNew) {
+            throw StoreError(QStringLiteral("No new record could be begun."));
+        }
+        rs.setValue(QStringLiteral("Name"), dialog.nameText());
+        rs.setValue(QStringLiteral("Address"), dialog.addressText());
+        rs.setValue(QStringLiteral("Description"), dialog.descriptionText());
+        rs.update();
+        data1.setRecordSource(siteTable());
+        data1.refresh();
+        return true;
+    } catch (const StoreError&) {
+        addFailureTail(host, dialog, sitetext::PossibleDuplicateText,
+                       sitetext::PossibleDuplicateTitle);
+        return false;
+    }
+}
+
+bool confirmDelete(SiteHost& host, const QString& name)
+{
+    const int answer = host.desktop().messageBox(host.window(), sitetext::deleteQuestion(name),
+                                                 platform::Style::Stop + platform::Style::OkCancel,
+                                                 sitetext::DeleteTitle);
+    return answer == platform::Answer::Ok;
+}
+
+bool beginFind(SiteHost& host, SearchDialog& dialog)
+{
+    host.desktop().setScreenPointer(platform::Pointer::Hourglass);
+    dialog.recordHistory();
+    if (!dialog.searchText().isEmpty()) {
+        return true;
+    }
+    host.desktop().setScreenPointer(platform::Pointer::Default);
+    host.desktop().messageBox(&dialog, sitetext::NoCriteriaText, platform::Style::Exclamation);
+    dialog.hide();
+    return false;
+}
+
+bool reload(store::RecordNavigator& data1, const store::RecordSource& source)
+{
+    const store::RecordSource previous = data1.recordSource();
+    data1.setRecordSource(source);
+    try {
+        data1.refresh();
+        return true;
+    } catch (const StoreError&) {
+        data1.setRecordSource(previous);
+        return false;
+    }
+}
+
+void findFailed(SiteHost& host, store::RecordNavigator& data1, SearchDialog& dialog)
+{
+    host.desktop().setScreenPointer(platform::Pointer::Default);
+    host.desktop().messageBox(&dialog, sitetext::NoRecordsText, platform::Style::Exclamation,
+                              sitetext::NoRecordsTitle);
+    SuspendSync = false;
+    (void)reload(data1, siteTable());
+    dialog.hide();
+}
+
+platform::FileDialogSettings openFileSettings()
+{
+    return {sitetext::FileFilter, sitetext::OpenDialogTitle, 1, QString()};
+}
+
+platform::FileDialogSettings saveFileSettings()
+{
+    return {sitetext::FileFilter, sitetext::SaveDialogTitle, 1, QString()};
+}
+
+bool hasDatabaseEnding(const QString& fileName, Edition edition)
+{
+    const QString ending = fileName.right(3);
+    return ending == QStringLiteral("mdb") ||
+           (edition == Edition::Full && ending == QStringLiteral("MDB"));
+}
+
+void reportWrongFileType(SiteHost& host, Edition edition)
+{
+    if (edition == Edition::Lite) {
+        host.desktop().messageBox(host.window(), sitetext::WrongFileTypeText);
+    } else {
+        host.desktop().messageBox(host.window(), sitetext::WrongFileTypeText,
+                                  platform::Style::Exclamation, sitetext::ErrorTitle);
+    }
+}
+
+void reportOpenFailure(SiteHost& host, bool passwords)
+{
+    host.desktop().messageBox(host.window(), sitetext::openFailure(passwords),
+                              platform::Style::Exclamation, sitetext::ErrorTitle);
+}
+
+bool openSiteDatabase(store::RecordNavigator& data1, const QString& path)
+{
+    const QString previousName = data1.databaseName();
+    const store::RecordSource previousSource = data1.recordSource();
+    data1.setDatabaseName(path);
+    data1.setRecordSource(siteTable());
+    try {
+        // The navigator opens the new file beside the old one and lets the old one go only
+        // once the new source runs.
+        data1.refresh();
+        return true;
+    } catch (const StoreError&) {
+        data1.setDatabaseName(previousName);
+        data1.setRecordSource(previousSource);
+        return false;
+    }
+}
+
+} // namespace sitesteps
