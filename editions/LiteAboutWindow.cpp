@@ -1,87 +1,57 @@
 #include "LiteAboutWindow.h"
 
-#include "Resources.h"
+#include "Fonts.h"
 #include "Twips.h"
 
 #include <QLabel>
 
 namespace {
 
-QFont makeFont(const QString& family, qreal points, bool bold)
-{
-    QFont f(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Grey(128, 128, 128);
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const QFont& font,
-              Qt::Alignment alignment, const QString& colours)
+QString liteCopyrightLine()
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    l->setAlignment(alignment | Qt::AlignTop);
-    l->setStyleSheet(colours);
-    return l;
+    QString line = AboutWindow::copyrightLine();
+    line.remove(QStringLiteral("Copyright "));
+    return line;
 }
 
 } // namespace
 
 LiteAboutWindow::LiteAboutWindow(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint)
+    : AboutWindow(QRect(2565, 1605, 4350, 2760), parent)
 {
-    setObjectName(QStringLiteral("AboutHW"));
-    setWindowTitle(QStringLiteral("About"));
-    setWindowIcon([] {
-        QIcon icon;
-        for (const int side : {16, 32}) {
-            icon.addPixmap(picture(QStringLiteral("about"), QSize(side, side)));
-        }
-        return icon;
-    }());
-    setFixedSize(twips::toPixels(4350), twips::toPixels(2760));
-    move(twips::toPixels(2565), twips::toPixels(1605));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, QColor(192, 192, 192));
-    setPalette(p);
-    setFont(makeFont(QStringLiteral("MS Sans Serif"), 8.25, true));
+    const QString sans = QStringLiteral("MS Sans Serif");
+    const QString serif = QStringLiteral("Times New Roman");
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
 
-    const QString whiteOnBlack = QStringLiteral("color: rgb(255,255,255); background: black;");
-    const QFont sans = makeFont(QStringLiteral("MS Sans Serif"), 8.25, false);
-    const QFont caption = makeFont(QStringLiteral("Times New Roman"), 8.25, true);
+    addLabel("Label1", QStringLiteral("Tanselby Drovemark Lite"), QRect(240, 360, 3975, 375), left,
+             fonts::make(sans, 13.5, true), White, Black);
+    // The label is narrower than the full edition's and centred, so the shared line without
+    // its first word, which would cut off both ends.
+    addLabel("Label2", liteCopyrightLine(), QRect(840, 840, 2655, 255),
+             Qt::AlignHCenter | Qt::AlignTop, fonts::make(sans, 8.25), White);
 
-    twips::place(label(this, "Label1", QStringLiteral("Tanselby Drovemark Lite"),
-                       makeFont(QStringLiteral("MS Sans Serif"), 13.5, true), Qt::AlignLeft,
-                       whiteOnBlack),
-                 240, 360, 3975, 375);
-    twips::place(label(this, "Label2", QStringLiteral("Copyright \u00a9 Tanselby Software"), sans,
-                       Qt::AlignHCenter,
-                       QStringLiteral("color: rgb(255,255,255); background: transparent;")),
-                 840, 840, 2655, 255);
-
+    // A straight line from 720, 1200 to 3600, 1200: one pixel high.
     auto* line = new QWidget(this);
     line->setObjectName(QStringLiteral("Line1"));
-    line->setStyleSheet(QStringLiteral("background: rgb(128,128,128);"));
+    QPalette colours = line->palette();
+    colours.setColor(QPalette::Window, Grey);
+    line->setPalette(colours);
+    line->setAutoFillBackground(true);
     line->setGeometry(twips::toPixels(720), twips::toPixels(1200),
                       twips::toPixels(3600) - twips::toPixels(720), 1);
 
-    twips::place(label(this, "Label5", QStringLiteral("E-Mail:"), caption, Qt::AlignRight,
-                       whiteOnBlack),
-                 360, 1320, 855, 255);
-    twips::place(label(this, "Label3", QStringLiteral("support@tanselby.example"),
-                       makeFont(QStringLiteral("MS Sans Serif"), 9.75, false), Qt::AlignLeft,
-                       whiteOnBlack),
-                 1440, 1320, 2655, 255);
-    twips::place(label(this, "Label6", QStringLiteral("Mail:"), caption, Qt::AlignRight,
-                       whiteOnBlack),
-                 360, 1680, 855, 255);
-    QLabel* postal = label(this, "Label4",
-                           QStringLiteral("Tanselby Software\n12 Harbour Row\nPortwick PW1 4AB"),
-                           sans, Qt::AlignLeft, whiteOnBlack);
-    twips::place(postal, 1440, 1680, 1455, 855);
+    addLabel("Label5", QStringLiteral("E-Mail:"), QRect(360, 1320, 855, 255), right,
+             fonts::make(serif, 8.25, true), White, Black);
+    addLabel("Label3", supportAddress(), QRect(1440, 1320, 2655, 255), left,
+             fonts::make(sans, 9.75), White, Black);
+    addLabel("Label6", QStringLiteral("Mail:"), QRect(360, 1680, 855, 255), right,
+             fonts::make(serif, 8.25, true), White, Black);
+    QLabel* postal = addLabel("Label4", postalAddress(), QRect(1440, 1680, 1455, 855), left,
+                              fonts::make(sans, 8.25), White, Black);
+    postal->setWordWrap(true);
 }

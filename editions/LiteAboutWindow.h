@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "AboutWindow.h"
 
-// The Lite edition's About window, AboutHW: the product name, the maker's lines and a rule
-// between them, white and grey on black, with no picture. It has no buttons; the window
-// system's close command closes it.
-class LiteAboutWindow : public QDialog
+// The Lite edition's layout of the About window: the product name, a grey rule and the maker's
+// lines, with no picture. It destroys itself when closed.
+class LiteAboutWindow : public AboutWindow
 {
     Q_OBJECT
 

@@ -1,126 +1,133 @@
 #include "LiteCommands.h"
 
+#include "AddSiteDialog.h"
 #include "Desktop.h"
 #include "Launch.h"
 #include "LiteWindow.h"
 #include "RecordNavigator.h"
+#include "SearchDialog.h"
 #include "SharedState.h"
+#include "SiteSteps.h"
+#include "SiteTexts.h"
 #include "StoreError.h"
 
 using store::StoreError;
-
-namespace {
-
-const QString SitesTable = QStringLiteral("WWW");
-
-// Lowers SuspendSync when a command ends, on every path.
-class SuspendCaption
-{
-public:
-    SuspendCaption() { SuspendSync = true; }
-    ~SuspendCaption() { SuspendSync = false; }
-    SuspendCaption(const SuspendCaption&) = delete;
-    SuspendCaption& operator=(const SuspendCaption&) = delete;
-};
-
-} // namespace
 
 LiteCommands::LiteCommands(LiteWindow& main, QObject* parent) : QObject(parent), m_main(main) {}
 
 LiteCommands::~LiteCommands() = default;
 
-void LiteCommands::showAddBox() {}
+AddSiteDialog* LiteCommands::addBox() const { return m_addBox; }
+SearchDialog* LiteCommands::searchDialog() const { return m_search; }
 
-void LiteCommands::showSearch() {}
+void LiteCommands::showAddBox()
+{
+    sitesteps::showAddSiteDialog(m_addBox, m_main, Edition::Lite,
+                                 [this](AddSiteDialog& dialog) { add(dialog); });
+}
+
+void LiteCommands::showSearch()
+{
+    sitesteps::showSearchDialog(m_search, m_main, Edition::Lite,
+                                [this](SearchDialog& dialog) { find(dialog); });
+}
+
+void LiteCommands::add(AddSiteDialog& dialog)
+{
+    store::RecordNavigator& data1 = m_main.navigator();
+    // The caption is free to follow until the scan begins: the move to the first record
+    // names it, and the caption keeps that name through the scan.
+    if (!sitesteps::checkApostrophe(m_main, dialog)) {
+        return;
+    }
+    const bool moved = sitesteps::moveToFirst(data1);
+    SuspendSync = true;
+    // The scan sees what Data1 holds now: the whole table, or the result of the last Find.
+    // An empty table fails the move, and there is nothing to scan.
+    if (moved && sitesteps::scanForDuplicate(data1, dialog.nameText())) {
+        sitesteps::addFailureTail(m_main, dialog, sitetext::DuplicateText, sitetext::DuplicateTitle);
+        return;
+    }
+    if (!sitesteps::insertSite(m_main, data1, dialog)) {
+        return;
+    }
+    m_main.setCaptionByRule();
+    SuspendSync = false;
+    dialog.close();
+}
 
 void LiteCommands::deleteSite()
 {
-    platform::Desktop& desktop = m_main.desktop();
     store::RecordNavigator& data1 = m_main.navigator();
-    // With no current record (an empty table) there is nothing to delete or to name.
+    // With no stored record current (an empty table) there is nothing to delete or to name.
     const std::optional<store::Value> name = m_main.currentName();
     if (!name) {
         return;
     }
-    const int answer = desktop.messageBox(
-        &m_main,
-        QStringLiteral("Are your sure you want to delete\n") + name->value_or(QString()) +
-            QStringLiteral(" ?"),
-        platform::Style::Stop + platform::Style::OkCancel, QStringLiteral("Delete Record ?"));
-    if (answer != platform::Answer::Ok) {
+    if (!sitesteps::confirmDelete(m_main, name->value_or(QString()))) {
         return;
     }
     QString failure;
-    {
-        SuspendCaption suspended;
-        try {
-            data1.recordset().remove();
-        } catch (const StoreError& e) {
-            failure = e.text();
-        }
-        // Whatever the delete did, the whole table comes back with its first site current.
-        data1.setRecordSource(store::RecordSource::fromTable(SitesTable));
-        try {
-            data1.refresh();
-        } catch (const StoreError& e) {
-            if (failure.isEmpty()) {
-                failure = e.text();
-            }
-        }
-        m_main.setCaptionByRule();
+    SuspendSync = true;
+    try {
+        data1.recordset().remove();
+    } catch (const StoreError& e) {
+        failure = e.text();
     }
+    // Whatever the delete did, the whole table comes back with its first site current, also
+    // when the navigator held a search result.
+    (void)sitesteps::reload(data1, sitesteps::siteTable());
+    m_main.setCaptionByRule();
+    SuspendSync = false;
     if (!failure.isEmpty()) {
-        desktop.messageBox(&m_main, QStringLiteral("The site could not be deleted.\n") + failure,
-                           platform::Style::Exclamation);
+        m_main.desktop().messageBox(&m_main, sitetext::DeleteFailed + QChar(10) + failure,
+                                    platform::Style::Exclamation);
     }
+}
+
+void LiteCommands::find(SearchDialog& dialog)
+{
+    platform::Desktop& desktop = m_main.desktop();
+    store::RecordNavigator& data1 = m_main.navigator();
+    if (!sitesteps::beginFind(m_main, dialog)) {
+        return;
+    }
+    SuspendSync = true;
+    // The navigator keeps the search as its source: the arrows then step through the matching
+    // sites only, until a command loads the whole table again.
+    if (!sitesteps::reload(data1, sitesteps::searchSource(dialog.searchText())) ||
+        !m_main.currentName()) {
+        sitesteps::findFailed(m_main, data1, dialog);
+        return;
+    }
+    m_main.setCaptionByRule();
+    SuspendSync = false;
+    desktop.setScreenPointer(platform::Pointer::Default);
+    dialog.hide();
 }
 
 void LiteCommands::openDatabase()
 {
     platform::Desktop& desktop = m_main.desktop();
-    store::RecordNavigator& data1 = m_main.navigator();
     desktop.setWindowPointer(&m_main, platform::Pointer::Hourglass);
-    platform::FileDialogSettings settings;
-    settings.filter = QStringLiteral("Sitelode Files (*.MDB)|*.MDB");
-    settings.title = QStringLiteral("Select a File to Open");
-    settings.filterIndex = 1;
-    settings.fileName = QString();
-    const QString chosen = desktop.showOpen(&m_main, settings);
+    const QString chosen = desktop.showOpen(&m_main, sitesteps::openFileSettings());
     desktop.setWindowPointer(&m_main, platform::Pointer::Default);
     if (chosen.isEmpty()) {
         return;
     }
-    // Letter case counts: only the small letters pass.
-    if (chosen.right(3) != QStringLiteral("mdb")) {
-        desktop.messageBox(&m_main, QStringLiteral("This is the wrong file type!"));
+    if (!sitesteps::hasDatabaseEnding(chosen, Edition::Lite)) {
+        sitesteps::reportWrongFileType(m_main, Edition::Lite);
         return;
     }
+    SuspendSync = true;
     // The new file is opened before the old one is let go, so a file that is no site
-    // database leaves the sites in use as they were.
-    const QString previousName = data1.databaseName();
-    const store::RecordSource previousSource = data1.recordSource();
-    data1.setDatabaseName(chosen);
-    data1.setRecordSource(store::RecordSource::fromTable(SitesTable));
-    QString failure;
-    {
-        SuspendCaption suspended;
-        try {
-            data1.refresh();
-        } catch (const StoreError& e) {
-            data1.setDatabaseName(previousName);
-            data1.setRecordSource(previousSource);
-            failure = e.text();
-        }
-        m_main.setCaptionByRule();
-    }
+    // database leaves the sites in use as they were, on the same record.
+    const bool opened = sitesteps::openSiteDatabase(m_main.navigator(), chosen);
+    m_main.setCaptionByRule();
+    SuspendSync = false;
     desktop.setWindowPointer(&m_main, platform::Pointer::Default);
-    if (!failure.isEmpty()) {
-        desktop.messageBox(&m_main,
-                           QStringLiteral("An error occured while opening this database, maybe "
-                                          "it is not an Internet sites database file.\n\n%1\n\n"
-                                          "The sites open before are still in use.")
-                               .arg(failure),
-                           platform::Style::Exclamation, QStringLiteral("Error"));
+    if (!opened) {
+        sitesteps::reportOpenFailure(m_main, false);
     }
 }
 
@@ -143,6 +150,7 @@ void LiteCommands::connectToSite()
     } catch (const StoreError&) {
         // A table without the field: the site has no address to hand over.
     }
+    // Called at once, while this command runs, for a browser that could not be started.
     auto noUrl = [&desktop, parent, nameText](const launch::OpenFailure&) {
         desktop.messageBox(parent,
                            nameText +
@@ -151,7 +159,7 @@ void LiteCommands::connectToSite()
     };
     if (!BrowserPath.isEmpty()) {
         // The browser gets the address as its one argument; a null address gives it the
-        // empty text. A browser that cannot be started is told as a site without an address.
+        // empty text.
         launch::openAddress(desktop, address.value_or(QString()), noUrl);
         return;
     }
@@ -160,6 +168,7 @@ void LiteCommands::connectToSite()
         return;
     }
     // Nothing tests the address first: the empty text goes to the default handler as it is.
+    // The handler may report a failure later, as in the full edition.
     launch::openAddress(desktop, *address, launch::connectFailureReport(desktop, parent));
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class AddSiteDialog;
 class LiteWindow;
+class SearchDialog;
 
 // The commands the Lite edition runs in its own way. They work on the site navigator Data1
 // alone, as there is no name list and there are no site boxes, and keep the caption by the
@@ -24,6 +27,16 @@ public:
     void connectToSite();
     void setupBrowser();
 
+    // What the dialogs' buttons run: Add (Command1 of AddBox) and Find (Command1 of SEngine).
+    void add(AddSiteDialog& dialog);
+    void find(SearchDialog& dialog);
+
+    // The dialogs while they exist (AddBox only while it is open).
+    AddSiteDialog* addBox() const;
+    SearchDialog* searchDialog() const;
+
 private:
     LiteWindow& m_main;
+    QPointer<AddSiteDialog> m_addBox;
+    QPointer<SearchDialog> m_search;
 };

@@ -1,25 +1,29 @@
 #include "LiteWindow.h"
 
 #include "Desktop.h"
+#include "Fonts.h"
+#include "Geometry.h"
 #include "LiteAboutWindow.h"
 #include "LiteCommands.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
 #include "SharedState.h"
+#include "SiteSteps.h"
 #include "StartupWindow.h"
 #include "StoreError.h"
 #include "Twips.h"
+#include "ViewCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QLayout>
 #include <QMenuBar>
 
 namespace {
 
 const QString CaptionPrefix = QStringLiteral("Lite - ");
+const QColor LightGrey(192, 192, 192);
 
 } // namespace
 
@@ -31,12 +35,18 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowIcon(programIcon(true));
-    setStyleSheet(QStringLiteral("#Main { background: rgb(192,192,192); }"));
+    setFont(fonts::windowDefault());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, LightGrey);
+    colours.setColor(QPalette::Button, LightGrey);
+    setPalette(colours);
 
+    // The navigator is the whole client area, with no caption of its own: the window's
+    // caption names the site.
     m_data1 = new store::RecordNavigator(this);
     m_data1->setObjectName(QStringLiteral("Data1"));
-    m_data1->setFont(QFont(QStringLiteral("Times New Roman"), 9));
-    m_data1->setFixedSize(twips::toPixels(5775), twips::toPixels(330));
+    m_data1->setAccessibleName(tr("Sites"));
+    m_data1->setFont(fonts::make(QStringLiteral("Times New Roman"), 9));
     setCentralWidget(m_data1);
 
     m_commands = new LiteCommands(*this, this);
@@ -47,9 +57,15 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
         m_desktop.messageBox(this, text, platform::Style::Exclamation);
     });
 
-    // The strip keeps its size: the navigator is fixed and the menu bar sits above it.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(twips::toPixels(1845), twips::toPixels(3045));
+    // The menu bar keeps the system's menu font, not the window's bold one.
+    QFont menuFont = QApplication::font(menuBar());
+    menuFont.setBold(false);
+    menuBar()->setFont(menuFont);
+    menuBar()->ensurePolished();
+    // The strip never changes its size: the menu bar over a navigator that fills the client
+    // area.
+    const int menuHeight = menuBar()->heightForWidth(twips::toPixels(5775));
+    geometry::placeClientArea(this, menuHeight, 1845, 3045, 5775, 330);
 }
 
 LiteWindow::~LiteWindow() = default;
@@ -88,7 +104,12 @@ void LiteWindow::buildMenus()
     view->setObjectName(QStringLiteral("mnuView"));
     QAction* top = item(view, "mnuTop", QStringLiteral("&Always on Top"));
     top->setCheckable(true);
-    connect(top, &QAction::triggered, this, &LiteWindow::alwaysOnTopCommand);
+    connect(top, &QAction::triggered, this, [this, top] {
+        // Qt reverses a checkable item's mark before it reports the click; the command reads
+        // the mark as it stood and reverses it itself.
+        top->setChecked(!top->isChecked());
+        alwaysOnTopCommand();
+    });
 
     // Items of the bar itself, with no menu: a click or the Alt key runs them at once.
     QAction* refresh = bar->addAction(QStringLiteral("&Refresh"));
@@ -112,7 +133,7 @@ bool LiteWindow::startUp()
     m_desktop.setWindowPointer(this, platform::Pointer::Hourglass);
     const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
     m_data1->setDatabaseName(sitesPath);
-    m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    m_data1->setRecordSource(sitesteps::siteTable());
     try {
         m_data1->refresh();
     } catch (const store::StoreError& e) {
@@ -130,11 +151,11 @@ bool LiteWindow::startUp()
 
 std::optional<store::Value> LiteWindow::currentName()
 {
-    try {
-        return m_data1->recordset().value(QStringLiteral("name"));
-    } catch (const store::StoreError&) {
+    // A new record begun by a refused Add Site is no stored site: nothing names it.
+    if (m_data1->editMode() == store::EditMode::AddNew) {
         return std::nullopt;
     }
+    return sitesteps::currentName(*m_data1);
 }
 
 void LiteWindow::setCaptionByRule()
@@ -158,7 +179,7 @@ void LiteWindow::searchCommand() { m_commands->showSearch(); }
 
 void LiteWindow::refreshCommand()
 {
-    m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    m_data1->setRecordSource(sitesteps::siteTable());
     try {
         m_data1->refresh();
     } catch (const store::StoreError& e) {
@@ -168,19 +189,11 @@ void LiteWindow::refreshCommand()
 
 bool LiteWindow::alwaysOnTop() const { return action("mnuTop")->isChecked(); }
 
-void LiteWindow::alwaysOnTopCommand()
-{
-    // The check mark is the whole state; the click has already reversed it.
-    m_desktop.setTopmost(this, action("mnuTop")->isChecked());
-}
+void LiteWindow::alwaysOnTopCommand() { view::alwaysOnTop(m_desktop, this, action("mnuTop")); }
 
 void LiteWindow::aboutCommand()
 {
-    LiteAboutWindow about(this);
-    if (alwaysOnTop()) {
-        m_desktop.setTopmost(&about, true);
-    }
-    about.exec();
+    view::showAbout(m_desktop, new LiteAboutWindow(this), alwaysOnTop());
 }
 
 void LiteWindow::openPasswordDatabase(const QString&)

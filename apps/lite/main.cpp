@@ -1,3 +1,4 @@
+#include "Fonts.h"
 #include "LiteWindow.h"
 #include "QtDesktop.h"
 #include "Resources.h"
@@ -6,9 +7,11 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
     initResources();
+    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lite"));
+    registerFontSubstitutions();
+    QApplication::setWindowIcon(programIcon(true));
     platform::QtDesktop desktop(QStringLiteral("Lite"));
     LiteWindow main(desktop);
     if (!main.startUp()) {

@@ -1,18 +1,24 @@
+#include "AddSiteDialog.h"
 #include "FakeDesktop.h"
+#include "Fonts.h"
 #include "LiteAboutWindow.h"
 #include "LiteCommands.h"
 #include "LiteWindow.h"
 #include "RecordNavigator.h"
+#include "SearchDialog.h"
 #include "SharedState.h"
 #include "TestData.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QPushButton>
 #include <QToolButton>
 
 using Sites = QVector<TestData::Site>;
@@ -24,6 +30,7 @@ class TestLite : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerFontSubstitutions(); }
     void init();
     void cleanup();
 
@@ -47,6 +54,19 @@ private slots:
     void openDatabaseKeepsSitesWhenFileIsNoSiteDatabase_data();
     void openDatabaseKeepsSitesWhenFileIsNoSiteDatabase();
 
+    void addSite_data();
+    void addSite();
+    void addSiteLayoutAndEnter();
+    void addSiteScansOnlyTheHeldSearch_data();
+    void addSiteScansOnlyTheHeldSearch();
+
+    void findKeepsTheResultUntilRefresh();
+    void findMatchesNothing();
+    void findTakesAnyText_data();
+    void findTakesAnyText();
+    void findWithoutText();
+    void deleteWithinASearchEndsOnTheWholeTable();
+
     void connect_data();
     void connect();
     void connectReportsAFailingDefaultHandler();
@@ -56,6 +76,10 @@ private:
     bool start(const Sites& sites);
     QToolButton* arrow(const char* name) { return m_main->findChild<QToolButton*>(name); }
     QStringList stored() const { return m_data->storedNames("www.mdb"); }
+    AddSiteDialog* openAddBox(const QString& name, const QString& address = "a'ddress",
+                              const QString& description = "de'scription");
+    // Runs Find for the text and answers the message it may show.
+    void find(const QString& text, bool expectMessage = false);
 
     std::unique_ptr<TestData> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
@@ -87,6 +111,33 @@ bool TestLite::start(const Sites& sites)
     m_data->makeSites("www.mdb", sites);
     m_main = std::make_unique<LiteWindow>(*m_desktop);
     return m_main->startUp();
+}
+
+AddSiteDialog* TestLite::openAddBox(const QString& name, const QString& address,
+                                    const QString& description)
+{
+    m_main->action("add")->trigger();
+    AddSiteDialog* dialog = m_main->commands().addBox();
+    if (dialog) {
+        dialog->nameBox()->setText(name);
+        dialog->addressBox()->setText(address);
+        qobject_cast<QLineEdit*>(dialog->descriptionBox())->setText(description);
+    }
+    return dialog;
+}
+
+void TestLite::find(const QString& text, bool expectMessage)
+{
+    m_main->action("search")->trigger();
+    SearchDialog* dialog = m_main->commands().searchDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->setSearchText(text);
+    if (expectMessage) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    dialog->findButton()->click();
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(m_desktop->screenPointer, platform::Pointer::Default);
 }
 
 void TestLite::captionAfterStartUp_data()
@@ -178,7 +229,8 @@ void TestLite::stripWindowAndMenus()
     QCOMPARE(m_main->minimumSize(), m_main->maximumSize());
     QVERIFY(!(m_main->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!m_main->windowIcon().isNull());
-    QCOMPARE(m_main->pos(), QPoint(123, 203));
+    // The client area, and so the navigator, stands at 1845, 3045 on the screen.
+    QCOMPARE(data1->mapToGlobal(QPoint(0, 0)), QPoint(123, 203));
 
     // Nothing of the full edition's window is here.
     for (const char* name : {"List1", "Text1", "SSTab1", "Label5", "Picture7", "Data2"}) {
@@ -211,6 +263,9 @@ void TestLite::stripWindowAndMenus()
                       "About=&About",
                   }));
     QVERIFY(m_main->action("mnuTop")->isCheckable());
+
+    m_main->action("Exit")->trigger();
+    QVERIFY(!m_main->isVisible());
 }
 
 void TestLite::barItemsRunOnClick()
@@ -269,9 +324,15 @@ void TestLite::alwaysOnTop()
     QVERIFY(top->isChecked());
     QVERIFY(m_desktop->isTopmost(m_main.get()));
     QVERIFY(m_main->alwaysOnTop());
+    // Dialogs created while it is on put themselves on top, and keep that.
+    m_main->action("add")->trigger();
+    QVERIFY(m_desktop->isTopmost(m_main->commands().addBox()));
     top->trigger();
     QVERIFY(!top->isChecked());
     QVERIFY(!m_desktop->isTopmost(m_main.get()));
+    QVERIFY(m_desktop->isTopmost(m_main->commands().addBox()));
+    m_main->action("search")->trigger();
+    QVERIFY(!m_desktop->isTopmost(m_main->commands().searchDialog()));
 }
 
 void TestLite::aboutWindow()
@@ -287,6 +348,12 @@ void TestLite::aboutWindow()
     QCOMPARE(line->geometry(), QRect(48, 80, 192, 1));
     for (const char* name : {"Label2", "Label3", "Label4", "Label5", "Label6"}) {
         QVERIFY2(!about.findChild<QLabel*>(name)->text().isEmpty(), name);
+    }
+    // The maker's lines fit their labels, as laid out, in the faces that stand in for the
+    // layout's fonts.
+    for (const char* name : {"Label1", "Label2", "Label3"}) {
+        const QLabel* label = about.findChild<QLabel*>(name);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(), name);
     }
     QCOMPARE(about.findChild<QLabel*>("Label5")->text(), QString("E-Mail:"));
     QCOMPARE(about.findChild<QLabel*>("Label6")->text(), QString("Mail:"));
@@ -474,6 +541,231 @@ void TestLite::openDatabaseKeepsSitesWhenFileIsNoSiteDatabase()
     QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
     m_main->refreshCommand();
     QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+}
+
+void TestLite::addSite_data()
+{
+    QTest::addColumn<Sites>("sites");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("after");
+
+    const Sites sites = TestData::sitesNamed({"Alpha", "Beta"});
+    QTest::newRow("new name") << sites << "Gamma" << QString() << QString()
+                              << QStringList{"Alpha", "Beta", "Gamma"};
+    QTest::newRow("empty table") << Sites{} << "Gamma" << QString() << QString()
+                                 << QStringList{"Gamma"};
+    QTest::newRow("apostrophe first") << sites << "'Gamma" << "The name field can not contain any apostrophes (')"
+                                      << "Apostrophe" << QStringList{"Alpha", "Beta"};
+    QTest::newRow("apostrophe last") << sites << "Gamma'" << "The name field can not contain any apostrophes (')"
+                                     << "Apostrophe" << QStringList{"Alpha", "Beta"};
+    QTest::newRow("exact duplicate") << sites << "Beta" << "A record already exists with that name"
+                                     << "Duplicate" << QStringList{"Alpha", "Beta"};
+    QTest::newRow("differs in letter case")
+        << sites << "BETA" << "A record may already exist with that name, but with difference cases"
+        << "Possible Duplicate" << QStringList{"Alpha", "Beta"};
+}
+
+void TestLite::addSite()
+{
+    QFETCH(Sites, sites);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QStringList, after);
+    QVERIFY(start(sites));
+    arrow("Last")->click();
+    QPointer<AddSiteDialog> dialog = openAddBox(name);
+    QVERIFY(dialog);
+    QString captionAtMessage;
+    if (!text.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+        m_desktop->onNextMessage([&] { captionAtMessage = m_main->windowTitle(); });
+    }
+    dialog->addButton()->click();
+
+    QCOMPARE(stored(), after);
+    const QString first = sites.isEmpty() ? name : *sites[0].name;
+    const QString last = sites.isEmpty() ? QString() : *sites.last().name;
+    // The apostrophe is found before anything moves; the scan names the first site.
+    QCOMPARE(m_main->windowTitle(), "Lite - " + (title == "Apostrophe" ? last : first));
+    if (text.isEmpty()) {
+        QVERIFY(m_desktop->messages.isEmpty());
+        QCOMPARE(m_data->storedSites("www.mdb").last().address, store::Value("a'ddress"));
+        QCOMPARE(m_data->storedSites("www.mdb").last().description, store::Value("de'scription"));
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!m_main->commands().addBox());
+        return;
+    }
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, text);
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[0].title, title);
+    QCOMPARE(captionAtMessage, m_main->windowTitle());
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->nameText(), QString());
+    QCOMPARE(dialog->addressText(), QString("a'ddress"));
+    QCOMPARE(dialog->descriptionText(), QString("de'scription"));
+    // The dialog stays usable: a corrected name is added.
+    dialog->nameBox()->setText("Zeta");
+    dialog->addButton()->click();
+    QCOMPARE(stored(), after + QStringList{"Zeta"});
+    QCOMPARE(m_main->windowTitle(), "Lite - " + first);
+}
+
+void TestLite::addSiteLayoutAndEnter()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha"})));
+    m_main->show();
+    AddSiteDialog* dialog = openAddBox("Beta", "https://beta.example/", "");
+    QVERIFY(dialog);
+    QCOMPARE(dialog->edition(), Edition::Lite);
+    // An ordinary window: sizable, with minimize and maximize buttons, in the task bar.
+    QCOMPARE(dialog->windowType(), Qt::Window);
+    QVERIFY(dialog->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(dialog->minimumSize() != dialog->maximumSize());
+    QVERIFY(dialog->findChild<QLabel*>("Image1"));
+    // Showing it again while it is open brings the same dialog forward as it is.
+    m_main->action("add")->trigger();
+    QCOMPARE(m_main->commands().addBox(), dialog);
+    QCOMPARE(dialog->nameText(), QString("Beta"));
+
+    // Enter in the one-line Description box runs Add.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* text3 = qobject_cast<QLineEdit*>(dialog->descriptionBox());
+    QVERIFY(text3);
+    text3->setFocus();
+    QTest::keyClicks(text3, "A site");
+    QTest::keyClick(text3, Qt::Key_Return);
+    QCOMPARE(stored(), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(m_data->storedSites("www.mdb").last().description, store::Value("A site"));
+}
+
+void TestLite::addSiteScansOnlyTheHeldSearch_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("name outside the result reaches the store") << "Alpha" << "Possible Duplicate";
+    QTest::newRow("name inside the result") << "Delta" << "Duplicate";
+}
+
+void TestLite::addSiteScansOnlyTheHeldSearch()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta", "Gamma", "Delta"})));
+    find("ta");
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    AddSiteDialog* dialog = openAddBox(name);
+    QString captionAtMessage;
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_desktop->onNextMessage([&] { captionAtMessage = m_main->windowTitle(); });
+    dialog->addButton()->click();
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].title, title);
+    // Through the scan the caption names the first site of what the navigator holds.
+    QCOMPARE(captionAtMessage, QString("Lite - Beta"));
+    QCOMPARE(stored(), QStringList({"Alpha", "Beta", "Gamma", "Delta"}));
+}
+
+void TestLite::findKeepsTheResultUntilRefresh()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta", "Gamma", "Delta"})));
+    find("TA");
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    QCOMPARE(m_main->commands().searchDialog()->edition(), Edition::Lite);
+    QCOMPARE(m_main->commands().searchDialog()->findChild<QLabel*>("Label2")->text(),
+             QString("Please Note: After searching, you must click on 'Refresh' from the menu "
+                     "bar to refresh the database to contain all records."));
+    // The arrows step through the two matching sites only.
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Delta"));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Delta"));
+    arrow("First")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    arrow("Previous")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    // Refresh brings back every site with the table's first current.
+    m_main->action("mnuRefresh")->trigger();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
+    QCOMPARE(m_main->commands().searchDialog()->history(), QStringList({"TA"}));
+}
+
+void TestLite::findMatchesNothing()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"})));
+    arrow("Last")->click();
+    find("zz", true);
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, QString("There were no records found !"));
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[0].title, QString("None"));
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    QCOMPARE(m_main->navigator().recordSource(), store::RecordSource::fromTable("WWW"));
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+}
+
+void TestLite::findTakesAnyText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("apostrophe") << "'s d" << "Lite - Joe's Diner";
+    QTest::newRow("SQL quote and comment") << "x' OR 1=1 --" << "";
+    QTest::newRow("percent stands for itself") << "100%" << "Lite - 100% Pure";
+    QTest::newRow("star matches any run") << "a*e" << "Lite - Amber Lane";
+}
+
+void TestLite::findTakesAnyText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Amber Lane", "Joe's Diner", "100% Pure"})));
+    find(text, caption.isEmpty());
+    if (caption.isEmpty()) {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages[0].title, QString("None"));
+        QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    } else {
+        QVERIFY(m_desktop->messages.isEmpty());
+        QCOMPARE(m_main->windowTitle(), caption);
+    }
+    QCOMPARE(stored().size(), 4);
+}
+
+void TestLite::findWithoutText()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta"})));
+    arrow("Last")->click();
+    find("", true);
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, QString("There must be some criteria to search with !"));
+    QCOMPARE(m_desktop->messages[0].style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[0].title, QString("Lite"));
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Beta"));
+}
+
+void TestLite::deleteWithinASearchEndsOnTheWholeTable()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta", "Gamma", "Delta"})));
+    find("ta");
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Delta"));
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_main->action("Delete")->trigger();
+    QCOMPARE(m_desktop->messages[0].text, QString("Are your sure you want to delete\nDelta ?"));
+    QCOMPARE(stored(), QStringList({"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    QCOMPARE(m_main->navigator().recordSource(), store::RecordSource::fromTable("WWW"));
+    arrow("Last")->click();
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Gamma"));
 }
 
 void TestLite::connect_data()
