@@ -1,19 +1,26 @@
 #include "Measures.h"
 
+#include "AddSiteDialog.h"
 #include "Clock.h"
 #include "FakeDesktop.h"
 #include "MainWindow.h"
+#include "MasterPasswordPrompt.h"
 #include "PasswordList.h"
 #include "RecordNavigator.h"
+#include "SearchDialog.h"
 #include "SharedState.h"
+#include "SiteCommands.h"
 #include "SiteFiles.h"
 #include "SiteList.h"
 #include "Twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
@@ -64,6 +71,15 @@ Counts countSites(const QString& path)
     return {st.integer(0), st.integer(1)};
 }
 
+// How many sites have a name that holds the text, letter case ignored (ASCII text only).
+qint64 countSitesLike(const QString& path, const QString& text)
+{
+    store::Connection db = store::Connection::open(path);
+    store::Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM WWW WHERE instr(lower(Name), lower(?1)) > 0"));
+    st.bind(1, store::Value(text));
+    return st.step() ? st.integer(0) : 0;
+}
+
 void printTimes(const char* name, qint64 sites, const std::vector<double>& samples)
 {
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
@@ -93,12 +109,31 @@ double peakResidentMb()
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
-// Hands what is left in the event queue (posted events, layouts, paints) to its receivers.
+// Hands what is left in the event queue (posted events, layouts, paints, windows closed) to
+// its receivers.
 void drain()
 {
     QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
+
+// Answers the password file's master password, as the user would type it.
+class BenchPrompt : public passwords::MasterPasswordPrompt
+{
+public:
+    std::optional<passwords::SecureBytes> askExisting(QWidget*, const QString&, int attempt, bool) override
+    {
+        if (attempt > 1) {
+            fail(QStringLiteral("the master password of pass.mdb was refused"));
+        }
+        return passwords::SecureBytes::fromUtf8(MasterPassword);
+    }
+    std::optional<passwords::SecureBytes> askNew(QWidget*, const QString& file) override
+    {
+        fail(QStringLiteral("%1 has no master password").arg(file));
+    }
+};
 
 // Notes the first paint of a window.
 class PaintWatch : public QObject
@@ -202,7 +237,9 @@ Started startMain()
 {
     Started s;
     s.desktop = std::make_unique<FakeDesktop>();
-    s.main = std::make_unique<MainWindow>(*s.desktop, std::make_unique<PasswordList>(*s.desktop));
+    s.main = std::make_unique<MainWindow>(
+        *s.desktop, std::make_unique<PasswordList>(*s.desktop, std::make_unique<BenchPrompt>(), nullptr,
+                                                   passwords::Vault::Limits::minimum()));
     if (!s.main->startUp()) {
         const QString text = s.desktop->messages.isEmpty() ? QString() : s.desktop->messages.last().text;
         fail(QStringLiteral("start-up failed: %1").arg(text));
@@ -347,6 +384,76 @@ void measureCommands(const Options& options)
                    return ms;
                }, clickRuns));
 
+    // add: Add Site with its duplicate scan, the insert, the reload and the new name appended;
+    // delete: the site just added, made current by a click in the list. Each add is undone by
+    // the delete that follows, so the files stay as they were made.
+    SiteCommands& commands = s.main->siteCommands();
+    std::vector<double> deletes;
+    printTimes("add", counts.sites, repeat(options, [&](int i) {
+                   const QString name = QStringLiteral("Bench Added Site %1").arg(i);
+                   commands.addSite();
+                   AddSiteDialog* box = commands.addBox();
+                   box->nameBox()->setText(name);
+                   box->addressBox()->setText(QStringLiteral("https://www.added-site.example.org/"));
+                   static_cast<QPlainTextEdit*>(box->descriptionBox())->setPlainText(QString(300, u'a'));
+                   drain();
+                   const double ms = timedClick(box->addButton());
+                   if (s.list->count() != n + 1 || s.list->item(n) != name || commands.addBox()) {
+                       fail(QStringLiteral("Add Site did not add %1").arg(name));
+                   }
+                   s.list->select(n);
+                   drain();
+                   expectSelected(s, n, "a click on the added site");
+                   s.desktop->queueAnswer(platform::Answer::Ok);
+                   const Stopwatch clock;
+                   s.main->action("Delete")->trigger();
+                   drain();
+                   if (i >= options.warmups) {
+                       deletes.push_back(clock.ms());
+                   }
+                   if (s.list->count() != n || s.list->firstIndexOf(name) >= 0 || !s.desktop->allAnswered()) {
+                       fail(QStringLiteral("Delete did not delete %1").arg(name));
+                   }
+                   return ms;
+               }));
+    printTimes("delete", counts.sites, deletes);
+
+    // find: a text that only one site near the end holds, in other letter case.
+    int target = n - 3;
+    while (countSitesLike(dataFile(options, "www.mdb"), s.list->item(target)) != 1) {
+        --target;
+    }
+    const QString text = s.list->item(target).toLower();
+    commands.search();
+    drain();
+    printTimes("find", counts.sites, repeat(options, [&](int) {
+                   s.list->select(0);
+                   drain();
+                   SearchDialog* dialog = commands.searchDialog();
+                   dialog->setSearchText(text);
+                   const double ms = timedClick(dialog->findButton());
+                   expectSelected(s, target, "Find");
+                   commands.search();
+                   drain();
+                   return ms;
+               }));
+    commands.searchDialog()->hide();
+
+    // opendb: Open Database of a site file of the same size, by turns the copy and the first.
+    const QString files[] = {dataFile(options, "other.mdb"), dataFile(options, "www.mdb")};
+    printTimes("opendb", counts.sites, repeat(options, [&](int i) {
+                   s.desktop->queueAnswer(platform::Answer::Yes);
+                   s.desktop->queueFile(files[i % 2]);
+                   const Stopwatch clock;
+                   s.main->action("OpenDB")->trigger();
+                   drain();
+                   const double ms = clock.ms();
+                   if (s.data1->databaseName() != files[i % 2] || !s.desktop->allAnswered()) {
+                       fail(QStringLiteral("Open Database did not open %1").arg(files[i % 2]));
+                   }
+                   expectSelected(s, 0, "Open Database");
+                   return ms;
+               }));
     closeMain(s);
 }
 
