@@ -3,7 +3,6 @@
 #include "AboutWindow.h"
 #include "Desktop.h"
 #include "Geometry.h"
-#include "SiteHost.h"
 #include "Twips.h"
 
 #include <QAction>
@@ -82,18 +81,6 @@ void alwaysOnTop(platform::Desktop& desktop, QWidget* window, QAction* mnuTop)
     const bool onTop = mnuTop->isChecked();
     desktop.setTopmost(window, !onTop);
     mnuTop->setChecked(!onTop);
-}
-
-void topmostOnLoad(SiteHost& host, QWidget* dialog)
-{
-    topmostOnLoad(host.desktop(), host.alwaysOnTop(), dialog);
-}
-
-void topmostOnLoad(platform::Desktop& desktop, bool alwaysOnTop, QWidget* dialog)
-{
-    if (alwaysOnTop) {
-        desktop.setTopmost(dialog, true);
-    }
 }
 
 void showAbout(platform::Desktop& desktop, AboutWindow* about, bool topmost)

@@ -3,7 +3,6 @@
 class AboutWindow;
 class QAction;
 class QWidget;
-class SiteHost;
 
 namespace platform {
 class Desktop;
@@ -33,12 +32,6 @@ void shrinkMaxView(const MainView& main);
 // Always on Top: puts the window above all others when mnuTop is unchecked, ends that when it
 // is checked, then reverses the check mark. Windows already open keep their state.
 void alwaysOnTop(platform::Desktop& desktop, QWidget* window, QAction* mnuTop);
-
-// Topmost on load: call where AddBox, AddPass or SEngine is created. While Always on Top is
-// checked the dialog makes itself topmost; otherwise nothing is done. The option is looked at
-// only then, so a dialog keeps the state it got at its creation.
-void topmostOnLoad(SiteHost& host, QWidget* dialog);
-void topmostOnLoad(platform::Desktop& desktop, bool alwaysOnTop, QWidget* dialog);
 
 // Shows the About window modal; it destroys itself when closed. When topmost is true (the
 // Help menu's About while Always on Top is checked) it is made topmost first.

@@ -41,7 +41,6 @@ public:
     void deleteCurrent() override { calls << QStringLiteral("delete"); }
     void refresh() override { calls << QStringLiteral("refresh"); }
     QString siteText() const override { return text5->text(); }
-    SiteHost* hostGiven() const { return host(); }
 
     QStringList calls;
     QLineEdit* text5 = nullptr;

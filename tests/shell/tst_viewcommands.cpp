@@ -1,7 +1,6 @@
 #include "AboutWindow.h"
 #include "Geometry.h"
 #include "ShellFixture.h"
-#include "ViewCommands.h"
 
 #include <QAction>
 #include <QDialog>
@@ -220,23 +219,38 @@ void TestViewCommands::alwaysOnTopChangesOnlyTheMainWindow()
 void TestViewCommands::dialogsTakeTopmostOnlyWhenCreated()
 {
     QVERIFY(m_f.start());
-    // The password pane is given the window, to ask it when its dialog is created.
-    QCOMPARE(m_f.pane->hostGiven(), static_cast<SiteHost*>(m_f.main.get()));
+    m_f.main->showTab(0);
+    auto dialog = [this](const char* name) {
+        return m_f.main->findChild<QWidget*>(QString::fromLatin1(name));
+    };
     QAction* top = m_f.main->action("mnuTop");
     top->trigger();
-    QDialog createdWhileOn(m_f.main.get());
-    view::topmostOnLoad(*m_f.main, &createdWhileOn);
-    QVERIFY(m_f.desktop->isTopmost(&createdWhileOn));
+    m_f.main->searchCommand();
+    QPointer<QWidget> search = dialog("SEngine");
+    QVERIFY(search);
+    QVERIFY(m_f.desktop->isTopmost(search));
+    m_f.main->addCommand();
+    QPointer<QWidget> addBox = dialog("AddBox");
+    QVERIFY(addBox);
+    QVERIFY(m_f.desktop->isTopmost(addBox));
 
+    // Turning the option off leaves the dialogs as they are; the search dialog is only hidden
+    // between uses, so it stays topmost. The Add Site dialog is made anew and asks again.
+    addBox->close();
+    QTRY_VERIFY(addBox.isNull());
     top->trigger();
-    QVERIFY(m_f.desktop->isTopmost(&createdWhileOn));
-    QDialog createdWhileOff(m_f.main.get());
-    view::topmostOnLoad(*m_f.main, &createdWhileOff);
-    QVERIFY(!m_f.desktop->isTopmost(&createdWhileOff));
+    search->hide();
+    m_f.main->searchCommand();
+    QCOMPARE(dialog("SEngine"), search.data());
+    QVERIFY(m_f.desktop->isTopmost(search));
+    m_f.main->addCommand();
+    addBox = dialog("AddBox");
+    QVERIFY(addBox);
+    QVERIFY(!m_f.desktop->isTopmost(addBox));
 
+    // An open dialog keeps its state when the option is turned on again.
     top->trigger();
-    QVERIFY(!m_f.desktop->isTopmost(&createdWhileOff));
-    QVERIFY(m_f.desktop->isTopmost(&createdWhileOn));
+    QVERIFY(!m_f.desktop->isTopmost(addBox));
 }
 
 void TestViewCommands::about_data()
