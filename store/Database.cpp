@@ -39,6 +39,7 @@ std::unique_ptr<Database> Database::open(const QString& path)
                                    nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw StoreError(connection.errorText());
     }
+    registerWildcardMatch(connection);
     // Reading the schema tells at once whether the file is a database at all.
     Statement probe = connection.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
     (void)probe.step();
@@ -60,25 +61,46 @@ bool Database::hasTable(const QString& table)
     return st.step();
 }
 
-QStringList Database::columns(const QString& table)
+const Database::TableShape& Database::shape(const QString& table)
 {
     const QString key = table.toLower();
-    if (auto it = m_columns.constFind(key); it != m_columns.constEnd()) {
+    if (auto it = m_shapes.constFind(key); it != m_shapes.constEnd()) {
         return *it;
     }
     if (!hasTable(table)) {
         throw StoreError(QStringLiteral("The table '%1' does not exist in '%2'.").arg(table, m_path));
     }
-    // Selecting the row id tells a table without row ids (or a view) from an ordinary one.
-    Statement st = m_connection.prepare(
-        QStringLiteral("SELECT rowid, * FROM %1 LIMIT 0").arg(quoteName(table)));
-    QStringList names;
-    for (int c = 1; c < st.columnCount(); ++c) {
-        names << st.columnName(c);
+    TableShape shape;
+    {
+        Statement st = m_connection.prepare(
+            QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
+        for (int c = 0; c < st.columnCount(); ++c) {
+            shape.columns << st.columnName(c);
+        }
     }
-    m_columns.insert(key, names);
-    return names;
+    // A column of a file made elsewhere may be named "rowid"; the statements must then reach
+    // the row ids by another of their names, or a delete by row id would hit other rows.
+    for (const QString& name :
+         {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
+        if (!shape.columns.contains(name, Qt::CaseInsensitive)) {
+            shape.rowId = name;
+            break;
+        }
+    }
+    if (shape.rowId.isEmpty()) {
+        throw StoreError(QStringLiteral("The table '%1' in '%2' has columns named rowid, _rowid_ "
+                                        "and oid; its records cannot be told apart.")
+                             .arg(table, m_path));
+    }
+    // Selecting the row id tells a table without row ids (or a view) from an ordinary one.
+    (void)m_connection.prepare(
+        QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(shape.rowId, quoteName(table)));
+    return *m_shapes.insert(key, shape);
 }
+
+QStringList Database::columns(const QString& table) { return shape(table).columns; }
+
+QString Database::rowIdName(const QString& table) { return shape(table).rowId; }
 
 QString Database::codecKey(const QString& table, const QString& field)
 {

@@ -29,6 +29,10 @@ public:
     // The columns of a table in their stored order; throws StoreError when there is no such
     // table or it has no row ids.
     QStringList columns(const QString& table);
+    // The name by which a table's row ids are reached: "rowid", or "_rowid_" or "oid" when a
+    // column of the table already has that name; throws StoreError when the columns hide all
+    // three, or as columns() does.
+    QString rowIdName(const QString& table);
     bool hasTable(const QString& table);
 
     void setCodec(const QString& table, const QString& field, std::shared_ptr<FieldCodec> codec);
@@ -40,7 +44,14 @@ private:
 
     QString m_path;
     Connection m_connection;
-    QHash<QString, QStringList> m_columns;
+    struct TableShape
+    {
+        QStringList columns;
+        QString rowId;
+    };
+    const TableShape& shape(const QString& table);
+
+    QHash<QString, TableShape> m_shapes;
     QHash<QString, std::shared_ptr<FieldCodec>> m_codecs;
 };
 

@@ -100,6 +100,9 @@ private:
 
     int aboutToLeave(int action) override;
     void repositioned() override;
+    // The boxes must not go on showing a new record once it is saved: an edit typed there
+    // would be written into the record that is current again.
+    void currentRestored() override { showCurrent(); }
     // Writes the edited boxes; false when the store refused.
     bool writeEdits();
     void setBoxText(Binding& binding, const QString& text);

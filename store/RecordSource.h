@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace store {
 
@@ -23,8 +24,28 @@ struct RecordSource
     bool operator==(const RecordSource&) const = default;
 };
 
-// The pattern as an SQL LIKE pattern with `\` as its escape character.
-QString likePattern(const QString& pattern);
+// A pattern made ready for matching many texts: folded as the store folds, its wildcards kept.
+// The store matches in its own code rather than with SQL's LIKE, which ends a text at its first
+// NUL character and so would miss what a name from another tool holds after one.
+class SearchPattern
+{
+public:
+    explicit SearchPattern(const QString& pattern);
+    // Whether the whole text matches the pattern, letter case ignored.
+    bool matches(const QString& text) const;
+    bool matchesUtf8(const char* text, int size) const;
+
+private:
+    template <typename Text> bool matchFolded(const Text& text) const;
+
+    // Code points of the folded pattern; `*` and `?` are the wildcards (folding makes neither).
+    std::vector<char32_t> m_chars;
+};
+
+class Connection;
+// Makes wildcard_match(text, pattern) known to the connection: 1 when the text matches the
+// search pattern, 0 when it does not or either is null. Throws StoreError.
+void registerWildcardMatch(Connection& connection);
 
 // Quotes a table or field name for SQL; names come from the program or from the file.
 QString quoteName(const QString& name);

@@ -6,22 +6,32 @@
 
 namespace store {
 
+namespace {
+
+QString missingRowText()
+{
+    return QStringLiteral("The record is no longer in the file: another program has deleted it, "
+                          "or the file is damaged.");
+}
+
+} // namespace
+
 Recordset::Recordset(Database& database, RecordSource source)
     : m_database(database), m_source(std::move(source))
 {
     m_fields = m_database.columns(m_source.table);
+    m_rowId = m_database.rowIdName(m_source.table);
     if (m_source.isSearch()) {
         if (fieldIndex(m_source.field) < 0) {
             throw StoreError(QStringLiteral("The field '%1' is not in the table '%2'.")
                                  .arg(m_source.field, m_source.table));
         }
-        m_likePattern = likePattern(m_source.pattern);
     }
     // Natural order is insertion order; without ORDER BY SQLite may walk an index instead.
-    Statement st = m_database.connection().prepare(selectFrom(QStringLiteral("rowid")) +
-                                                   QStringLiteral(" ORDER BY rowid"));
+    Statement st = m_database.connection().prepare(selectFrom(m_rowId) +
+                                                   QStringLiteral(" ORDER BY ") + m_rowId);
     if (m_source.isSearch()) {
-        st.bind(1, Value(m_likePattern));
+        st.bind(1, Value(m_source.pattern));
     }
     while (st.step()) {
         m_keys.push_back(st.integer(0));
@@ -36,8 +46,8 @@ QString Recordset::selectFrom(const QString& what) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, quoteName(m_source.table));
     if (m_source.isSearch()) {
-        // The pattern is bound as ?1; fold() ignores letter case in every script.
-        sql += QStringLiteral(" WHERE fold(%1) LIKE fold(?1) ESCAPE '\\'").arg(quoteName(m_source.field));
+        // The pattern is bound as ?1; the match ignores letter case in every script.
+        sql += QStringLiteral(" WHERE wildcard_match(%1, ?1)").arg(quoteName(m_source.field));
     }
     return sql;
 }
@@ -81,12 +91,12 @@ void Recordset::loadRow() const
         return;
     }
     Statement st = m_database.connection().prepare(
-        QStringLiteral("SELECT * FROM %1 WHERE rowid = ?1").arg(quoteName(m_source.table)));
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
     st.bind(1, m_keys[size_t(m_pos)]);
     m_row = QVector<Value>(m_fields.size());
     m_unreadable = QVector<bool>(m_fields.size(), false);
     if (!st.step()) {
-        throw StoreError(QStringLiteral("The record has been deleted by another program."));
+        throw StoreError(missingRowText());
     }
     for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
         Value v = st.text(i);
@@ -185,7 +195,8 @@ void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
                             QStringLiteral("fold(%1) = fold(?1)").arg(column)};
     for (const QString& test : tests) {
         Statement st = m_database.connection().prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND rowid <> ?2 LIMIT 1").arg(table, test));
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 <> ?2 LIMIT 1")
+                .arg(table, test, m_rowId));
         st.bind(1, value).bind(2, exceptRowId);
         if (st.step()) {
             throw StoreError(QStringLiteral("The name '%1' is taken: a site of that name, in the "
@@ -198,6 +209,23 @@ void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
 void Recordset::update()
 {
     ensureOpen();
+    if (m_editMode != EditMode::Editing) {
+        write();
+        return;
+    }
+    // A refused edit of a stored record is dropped, so that the fields read what the file holds
+    // again: the Validate handling that follows relies on field 0 holding the stored name. A
+    // refused new record stays pending.
+    try {
+        write();
+    } catch (...) {
+        cancelUpdate();
+        throw;
+    }
+}
+
+void Recordset::write()
+{
     Connection& db = m_database.connection();
     QStringList columns;
     QVector<Value> values;
@@ -242,10 +270,19 @@ void Recordset::update()
         // The new record joins the end of the result set; the record that was current before
         // the new one was begun is current again.
         const bool wasEof = m_posBeforeAdd >= qint64(m_keys.size());
-        m_keys.push_back(rowId);
-        m_pos = wasEof ? qint64(m_keys.size()) : m_posBeforeAdd;
+        // SQLite gives the largest row id plus one, except when the largest possible one is
+        // taken already: it then picks an unused one at random. The keys stay in row id order
+        // either way, as every look-up by row id relies on it.
+        const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), rowId);
+        const qint64 index = qint64(at - m_keys.begin());
+        m_keys.insert(at, rowId);
+        m_pos = wasEof ? qint64(m_keys.size())
+                       : m_posBeforeAdd + (index <= m_posBeforeAdd ? 1 : 0);
         cancelUpdate();
         m_rowLoaded = false;
+        if (m_listener) {
+            m_listener->currentRestored();
+        }
         return;
     }
     if (m_editMode != EditMode::Editing) {
@@ -263,14 +300,17 @@ void Recordset::update()
     for (int i = 0; i < columns.size(); ++i) {
         sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
     }
-    Statement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                                  .arg(quoteName(m_source.table), sets.join(u','))
+    Statement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                                  .arg(quoteName(m_source.table), sets.join(u','), m_rowId)
                                   .arg(columns.size() + 1));
     for (int i = 0; i < values.size(); ++i) {
         st.bind(i + 1, values[i]);
     }
     st.bind(int(values.size()) + 1, rowId);
     (void)st.step();
+    if (db.changes() != 1) {
+        throw StoreError(missingRowText());
+    }
     transaction.commit();
     cancelUpdate();
     m_rowLoaded = false;
@@ -286,10 +326,18 @@ void Recordset::remove()
         return;
     }
     cancelUpdate();
-    Statement st = m_database.connection().prepare(
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteName(m_source.table)));
+    Connection& db = m_database.connection();
+    Transaction transaction(db);
+    Statement st = db.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
     st.bind(1, m_keys[size_t(m_pos)]);
     (void)st.step();
+    // A damaged file can list a row that its look-up by row id then misses; the record must
+    // then stay, not vanish from the result set only to come back on the next refresh.
+    if (db.changes() != 1) {
+        throw StoreError(missingRowText());
+    }
+    transaction.commit();
     // The deleted record stays current, unreadable, until the next move; the next record
     // then takes its place.
     m_keys.erase(m_keys.begin() + m_pos);
@@ -353,24 +401,29 @@ void Recordset::settle(qint64 pos)
 
 void Recordset::moveFirst()
 {
-    ensureOpen();
-    if (m_keys.empty()) {
-        throw StoreError(QStringLiteral("No current record."));
-    }
-    if (leave(Action::MoveFirst)) {
-        settle(0);
-    }
+    moveToEnd(Action::MoveFirst);
 }
 
 void Recordset::moveLast()
 {
+    moveToEnd(Action::MoveLast);
+}
+
+void Recordset::moveToEnd(int action)
+{
     ensureOpen();
+    // A new record pending on an empty result is saved on the way, after which there is a
+    // record to go to; only without one does the move fail at once.
+    if (m_keys.empty() && m_editMode != EditMode::AddNew) {
+        throw StoreError(QStringLiteral("No current record."));
+    }
+    if (!leave(action)) {
+        return;
+    }
     if (m_keys.empty()) {
         throw StoreError(QStringLiteral("No current record."));
     }
-    if (leave(Action::MoveLast)) {
-        settle(qint64(m_keys.size()) - 1);
-    }
+    settle(action == Action::MoveFirst ? 0 : qint64(m_keys.size()) - 1);
 }
 
 void Recordset::moveNext()
@@ -407,9 +460,9 @@ void Recordset::move(qint64 count)
         throw StoreError(QStringLiteral("No current record."));
     }
     const qint64 from = m_currentDeleted && count > 0 ? m_pos - 1 : m_pos;
-    const qint64 target = std::clamp<qint64>(from + count, -1, qint64(m_keys.size()));
     if (leave(Action::MoveNext)) {
-        settle(target);
+        // Counted only now: saving a new record on the way adds one to the result set.
+        settle(std::clamp<qint64>(from + count, -1, qint64(m_keys.size())));
     }
 }
 
@@ -458,11 +511,11 @@ bool Recordset::findFirst(const QString& field, const QString& value)
                             QStringLiteral("fold(%1) = fold(?2)").arg(column)};
     const QString folded = foldCase(value);
     for (const QString& test : tests) {
-        QString sql = selectFrom(QStringLiteral("rowid, %1").arg(column));
+        QString sql = selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column));
         sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) + test;
-        sql += QStringLiteral(" ORDER BY rowid");
+        sql += QStringLiteral(" ORDER BY ") + m_rowId;
         Statement st = m_database.connection().prepare(sql);
-        st.bind(1, Value(m_likePattern)).bind(2, Value(value));
+        st.bind(1, Value(m_source.pattern)).bind(2, Value(value));
         while (st.step()) {
             qint64 index = 0;
             const Value name = st.text(1);
@@ -492,11 +545,11 @@ QStringList Recordset::collectToEnd(int position)
         return values;
     }
     const qint64 firstRow = m_keys[size_t(start)];
-    QString sql = selectFrom(QStringLiteral("rowid, %1").arg(quoteName(m_fields[position])));
+    QString sql = selectFrom(QStringLiteral("%1, %2").arg(m_rowId, quoteName(m_fields[position])));
     sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-           QStringLiteral("rowid >= ?2 ORDER BY rowid");
+           QStringLiteral("%1 >= ?2 ORDER BY %1").arg(m_rowId);
     Statement st = m_database.connection().prepare(sql);
-    st.bind(1, Value(m_likePattern)).bind(2, firstRow);
+    st.bind(1, Value(m_source.pattern)).bind(2, firstRow);
     values.reserve(qsizetype(m_keys.size() - size_t(start)));
     // Both the statement and the keys run in row id order, so one pass matches them.
     size_t k = size_t(start);
@@ -524,12 +577,12 @@ bool Recordset::scanForExact(const QString& field, const QString& value)
         return false;
     }
     const qint64 start = std::max<qint64>(m_pos, 0);
-    QString sql = selectFrom(QStringLiteral("rowid"));
+    QString sql = selectFrom(m_rowId);
     sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-           QStringLiteral("%1 = ?2 COLLATE BINARY AND rowid >= ?3 ORDER BY rowid")
-               .arg(quoteName(m_fields[f]));
+           QStringLiteral("%1 = ?2 COLLATE BINARY AND %2 >= ?3 ORDER BY %2")
+               .arg(quoteName(m_fields[f]), m_rowId);
     Statement st = m_database.connection().prepare(sql);
-    st.bind(1, Value(m_likePattern)).bind(2, Value(value)).bind(3, m_keys[size_t(start)]);
+    st.bind(1, Value(m_source.pattern)).bind(2, Value(value)).bind(3, m_keys[size_t(start)]);
     qint64 found = qint64(m_keys.size());
     while (st.step()) {
         qint64 index = 0;

@@ -42,6 +42,9 @@ public:
     // Returns the action to perform instead (or the same one, or Action::Cancel).
     virtual int aboutToLeave(int action) = 0;
     virtual void repositioned() = 0;
+    // A new record was saved and the record current before it was begun is current again,
+    // with no move: what shows the current record must show that one again.
+    virtual void currentRestored() = 0;
 };
 
 // The records of a source, in the table's natural (insertion) order. Only the row ids are
@@ -71,6 +74,8 @@ public:
 
     int editMode() const { return m_editMode; }
     void addNew();
+    // Saves the new record or the edit; throws StoreError. A refused new record stays pending,
+    // a refused edit of a stored record is dropped (the fields read the file's values again).
     void update();
     void cancelUpdate();
     void remove();
@@ -107,7 +112,10 @@ private:
     void requireCurrent() const;
     // Tells the listener; returns true when the requested action should go ahead.
     bool leave(int action);
+    // Saves the new record or the edit; throws StoreError, leaving both pending.
+    void write();
     void perform(int action);
+    void moveToEnd(int action);
     void settle(qint64 pos);
     void loadRow() const;
     QString selectFrom(const QString& what) const;
@@ -116,7 +124,8 @@ private:
 
     Database& m_database;
     RecordSource m_source;
-    QString m_likePattern;
+    // How the statements name the row ids (a column of the table may be called rowid).
+    QString m_rowId;
     QStringList m_fields;
     std::vector<qint64> m_keys;
     qint64 m_pos = 0;
