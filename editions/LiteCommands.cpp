@@ -127,7 +127,7 @@ void LiteCommands::openDatabase()
     SuspendSync = false;
     desktop.setWindowPointer(&m_main, platform::Pointer::Default);
     if (!opened) {
-        sitesteps::reportOpenFailure(m_main, false);
+        sitesteps::reportOpenFailure(m_main, sitetext::NotSitesFile);
     }
 }
 

@@ -196,11 +196,6 @@ void LiteWindow::aboutCommand()
     view::showAbout(m_desktop, new LiteAboutWindow(this), alwaysOnTop());
 }
 
-void LiteWindow::openPasswordDatabase(const QString&)
-{
-    throw store::StoreError(QStringLiteral("This edition keeps no passwords."));
-}
-
 void LiteWindow::exitCommand() { close(); }
 
 void LiteWindow::closeEvent(QCloseEvent* event)

@@ -55,7 +55,6 @@ public:
     int currentTab() const override { return 0; }
     void showTab(int) override {}
     bool alwaysOnTop() const override;
-    void openPasswordDatabase(const QString& path) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

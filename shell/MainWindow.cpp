@@ -86,7 +86,8 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     buildMenus();
     m_sites = std::make_unique<SiteDirectory>(
         *this, SiteDirectory::Controls{m_data1, m_text1, m_text2, m_text3, m_list1});
-    m_siteCommands = new SiteCommands(*m_sites, this);
+    m_siteCommands = new SiteCommands(
+        *m_sites, [this](const QString& path) { openPasswordDatabase(path); }, this);
     connect(m_text1, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
     connect(m_list1, &SiteList::listDoubleClick, this, &MainWindow::connectCommand);
     m_text1->installEventFilter(this);
@@ -549,3 +550,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
+
+// The window's meta-object code is compiled here rather than with the rest of the library's,
+// so that a program that takes other pieces of the shell does not carry this window with them.
+#include "moc_MainWindow.cpp"

@@ -49,7 +49,9 @@ public:
     int currentTab() const override;
     void showTab(int tab) override;
     bool alwaysOnTop() const override;
-    void openPasswordDatabase(const QString& path) override;
+
+    // Opens a password database into Data2 (Open Database); throws store::StoreError.
+    void openPasswordDatabase(const QString& path);
 
     SiteDirectory& sites() { return *m_sites; }
     SiteCommands& siteCommands() { return *m_siteCommands; }

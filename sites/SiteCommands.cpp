@@ -77,7 +77,8 @@ bool copyFile(const QString& from, const QString& to, QString* error)
 
 } // namespace
 
-SiteCommands::SiteCommands(SiteDirectory& sites, QObject* parent) : QObject(parent), m_sites(sites)
+SiteCommands::SiteCommands(SiteDirectory& sites, OpenOtherDatabase openOther, QObject* parent)
+    : QObject(parent), m_sites(sites), m_openOther(std::move(openOther))
 {
 }
 
@@ -255,9 +256,12 @@ void SiteCommands::openDatabase()
     }
     if (passwords) {
         try {
-            host.openPasswordDatabase(path);
+            if (!m_openOther) {
+                throw StoreError(QStringLiteral("This window keeps no password list."));
+            }
+            m_openOther(path);
         } catch (const StoreError&) {
-            sitesteps::reportOpenFailure(host, true);
+            sitesteps::reportOpenFailure(host, sitetext::NotPasswordFile);
         }
         return;
     }
@@ -266,7 +270,7 @@ void SiteCommands::openDatabase()
     // site database leaves the navigator, the list and the current site as they were.
     if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
         SuspendSync = false;
-        sitesteps::reportOpenFailure(host, false);
+        sitesteps::reportOpenFailure(host, sitetext::NotSitesFile);
         return;
     }
     replaceList();
@@ -308,7 +312,7 @@ void SiteCommands::newDatabase()
     SuspendSync = true;
     if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
         SuspendSync = false;
-        sitesteps::reportOpenFailure(host, false);
+        sitesteps::reportOpenFailure(host, sitetext::NotSitesFile);
         return;
     }
     replaceList();
@@ -327,3 +331,7 @@ void SiteCommands::replaceList()
     }
     SuspendSync = false;
 }
+
+// The meta-object code is compiled here rather than with the rest of the library's, so that a
+// program with commands of its own does not carry the full edition's.
+#include "moc_SiteCommands.cpp"

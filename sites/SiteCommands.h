@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class AddSiteDialog;
 class SearchDialog;
@@ -15,7 +16,12 @@ class SiteCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit SiteCommands(SiteDirectory& sites, QObject* parent = nullptr);
+    // Opens a file as the other kind of database, the password list, for Open Database;
+    // throws store::StoreError. The window that has that list hands it in, so that the
+    // windows every edition shares know nothing of it.
+    using OpenOtherDatabase = std::function<void(const QString& path)>;
+
+    SiteCommands(SiteDirectory& sites, OpenOtherDatabase openOther, QObject* parent = nullptr);
     ~SiteCommands() override;
 
     // The Add command on the Internet Sites tab: shows the Add Site dialog.
@@ -43,6 +49,7 @@ private:
     void replaceList();
 
     SiteDirectory& m_sites;
+    OpenOtherDatabase m_openOther;
     QPointer<AddSiteDialog> m_addBox;
     QPointer<SearchDialog> m_search;
 };

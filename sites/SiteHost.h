@@ -23,7 +23,4 @@ public:
     virtual void showTab(int tab) = 0;
     // Whether Always on Top is checked, for dialogs made topmost when they are created.
     virtual bool alwaysOnTop() const = 0;
-    // Opens a password database into Data2 (the full edition's Open Database); throws
-    // store::StoreError. An edition without passwords never asks.
-    virtual void openPasswordDatabase(const QString& path) = 0;
 };

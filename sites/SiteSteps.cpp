@@ -228,9 +228,9 @@ void reportWrongFileType(SiteHost& host, Edition edition)
     }
 }
 
-void reportOpenFailure(SiteHost& host, bool passwords)
+void reportOpenFailure(SiteHost& host, const QString& notWhat)
 {
-    host.desktop().messageBox(host.window(), sitetext::openFailure(passwords),
+    host.desktop().messageBox(host.window(), sitetext::openFailure(notWhat),
                               platform::Style::Exclamation, sitetext::ErrorTitle);
 }
 

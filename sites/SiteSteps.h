@@ -105,8 +105,9 @@ bool hasDatabaseEnding(const QString& fileName, Edition edition);
 // "This is the wrong file type!": style 48 and "Error" in the full edition, a plain message
 // under the program's title in the Lite edition.
 void reportWrongFileType(SiteHost& host, Edition edition);
-// The open-failure message for a site or a password database.
-void reportOpenFailure(SiteHost& host, bool passwords);
+// The open-failure message for a file that is no database of the kind named
+// (sitetext::NotSitesFile or sitetext::NotPasswordFile).
+void reportOpenFailure(SiteHost& host, const QString& notWhat);
 // Opens a file as the site database with the source "WWW". The file must be a database with
 // the table WWW; only then is the old database closed and the new one current, its first
 // record current. On failure everything stays as it was: the old database, result set,

@@ -41,9 +41,10 @@ inline const QString LiteSearchNote =
 inline const QString OpenSitesQuestion =
     QStringLiteral("Do you want to open a database of Internet sites ?");
 inline const QString OpenSitesTitle = QStringLiteral("Internet Sites");
-inline const QString OpenPasswordsQuestion =
-    QStringLiteral("Do you want to opan a password database ?");
-inline const QString OpenPasswordsTitle = QStringLiteral("Passwords Database");
+// The password database's texts belong to the full edition alone; as constant expressions they
+// are built into no program that does not show them (NotPasswordFile below too).
+inline constexpr QLatin1String OpenPasswordsQuestion{"Do you want to opan a password database ?"};
+inline constexpr QLatin1String OpenPasswordsTitle{"Passwords Database"};
 inline const QString FileFilter = QStringLiteral("Sitelode Files (*.MDB)|*.MDB");
 inline const QString OpenDialogTitle = QStringLiteral("Select a File to Open");
 inline const QString SaveDialogTitle = QStringLiteral("Save New Database As");
@@ -51,12 +52,11 @@ inline const QString WrongFileTypeText = QStringLiteral("This is the wrong file 
 inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString OpenFailedText =
     QStringLiteral("An error occured while opening this database, maybe it is not ");
-inline const QString NotPasswordFile = QStringLiteral("a password database file.");
+inline constexpr QLatin1String NotPasswordFile{"a password database file."};
 inline const QString NotSitesFile = QStringLiteral("an Internet sites database file.");
-inline QString openFailure(bool passwords)
-{
-    return OpenFailedText + (passwords ? NotPasswordFile : NotSitesFile);
-}
+// The open-failure message for a file that is not a database of the kind named: NotSitesFile or
+// NotPasswordFile.
+inline QString openFailure(const QString& notWhat) { return OpenFailedText + notWhat; }
 
 inline const QString TemplateName = QStringLiteral("blank.mdb");
 inline const QString NewDatabaseTitle = QStringLiteral("New Database");

@@ -9,9 +9,11 @@ namespace store {
 // store checks the rule itself on every write.
 namespace schema {
 
-inline const QString SiteTable = QStringLiteral("WWW");
-inline const QString PasswordTable = QStringLiteral("PASS");
-inline const QString UniqueField = QStringLiteral("Name");
+// Constant expressions, so that no file that includes this builds them at start-up and no
+// program carries the names it does not use.
+inline constexpr QLatin1String SiteTable{"WWW"};
+inline constexpr QLatin1String PasswordTable{"PASS"};
+inline constexpr QLatin1String UniqueField{"Name"};
 
 // Makes a new database file with both tables, empty; throws StoreError.
 void createDatabase(const QString& path);
