@@ -20,6 +20,45 @@ void foldFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
+// foldeq(x, y): whether x and y are equal once folded; y is the same for every row. It runs on
+// every row of the uniqueness check, so text that is all ASCII, nearly every name, is compared
+// in place: its folding is its ASCII lower case. Other text is folded in full.
+void foldEqualFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* kept = static_cast<const QByteArray*>(sqlite3_get_auxdata(context, 1));
+    QByteArray local;
+    if (!kept) {
+        const auto* other = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+        local = foldCase(QString::fromUtf8(other, sqlite3_value_bytes(argv[1]))).toUtf8();
+        // SQLite may drop what it is given at once (out of memory): this call uses its own copy.
+        sqlite3_set_auxdata(context, 1, new QByteArray(local),
+                            [](void* p) { delete static_cast<QByteArray*>(p); });
+        kept = &local;
+    }
+    const QByteArray& wanted = *kept;
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; ascii && i < size; ++i) {
+        ascii = !(text[i] & 0x80);
+    }
+    if (ascii) {
+        bool equal = size == wanted.size();
+        for (int i = 0; equal && i < size; ++i) {
+            const int c = text[i] >= 'A' && text[i] <= 'Z' ? text[i] + ('a' - 'A') : text[i];
+            equal = c == static_cast<unsigned char>(wanted[i]);
+        }
+        sqlite3_result_int(context, equal ? 1 : 0);
+        return;
+    }
+    const auto* data = reinterpret_cast<const char*>(text);
+    sqlite3_result_int(context, foldCase(QString::fromUtf8(data, size)).toUtf8() == wanted ? 1 : 0);
+}
+
 } // namespace
 
 QString foldCase(const QString& text) { return text.toCaseFolded(); }
@@ -36,6 +75,11 @@ std::unique_ptr<Database> Database::open(const QString& path)
     Connection connection = Connection::open(path);
     if (sqlite3_create_function_v2(connection.handle(), "fold", 1,
                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunction,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw StoreError(connection.errorText());
+    }
+    if (sqlite3_create_function_v2(connection.handle(), "foldeq", 2,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldEqualFunction,
                                    nullptr, nullptr, nullptr) != SQLITE_OK) {
         throw StoreError(connection.errorText());
     }

@@ -27,17 +27,77 @@ Recordset::Recordset(Database& database, RecordSource source)
                                  .arg(m_source.field, m_source.table));
         }
     }
-    // Natural order is insertion order; without ORDER BY SQLite may walk an index instead.
+    m_edit.resize(m_fields.size());
+    m_pos = 0;
+    if (m_source.isSearch()) {
+        readKeys();
+        return;
+    }
+    // A whole table shows its first record at once, and is often walked from there right
+    // after (the name list is filled that way): its row ids wait until they are needed, and
+    // such a walk reads them with the values.
+    Statement first =
+        m_database.connection().prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 LIMIT 1")
+                                            .arg(m_rowId, quoteName(m_source.table)));
+    if (first.step()) {
+        m_firstKey = first.integer(0);
+    }
+}
+
+void Recordset::readKeys() const
+{
+    // Natural order is insertion order; without ORDER BY SQLite may walk an index instead. The
+    // table itself is walked, as what a damaged file's index says need not be in the table.
     Statement st = m_database.connection().prepare(selectFrom(m_rowId) +
                                                    QStringLiteral(" ORDER BY ") + m_rowId);
     if (m_source.isSearch()) {
         st.bind(1, Value(m_source.pattern));
     }
+    std::vector<qint64> keys;
     while (st.step()) {
-        m_keys.push_back(st.integer(0));
+        keys.push_back(st.integer(0));
     }
-    m_edit.resize(m_fields.size());
-    m_pos = 0;
+    m_keys = std::move(keys);
+    m_keysRead = true;
+}
+
+std::vector<qint64>& Recordset::keys() const
+{
+    if (!m_keysRead) {
+        readKeys();
+    }
+    return m_keys;
+}
+
+bool Recordset::isEmpty() const
+{
+    return m_keysRead ? m_keys.empty() : !m_firstKey;
+}
+
+bool Recordset::inRange(qint64 pos) const
+{
+    if (!m_keysRead && pos == 0) {
+        return m_firstKey.has_value();
+    }
+    return pos >= 0 && pos < qint64(keys().size());
+}
+
+qint64 Recordset::keyAt(qint64 pos) const
+{
+    if (!m_keysRead && pos == 0) {
+        return *m_firstKey;
+    }
+    return keys()[size_t(pos)];
+}
+
+bool Recordset::eof() const
+{
+    return m_pos >= 0 && !inRange(m_pos);
+}
+
+qint64 Recordset::recordCount() const
+{
+    return qint64(keys().size());
 }
 
 Recordset::~Recordset() = default;
@@ -71,7 +131,7 @@ void Recordset::ensureOpen() const
 
 bool Recordset::hasCurrent() const
 {
-    return m_open && !m_currentDeleted && m_pos >= 0 && m_pos < qint64(m_keys.size());
+    return m_open && !m_currentDeleted && inRange(m_pos);
 }
 
 void Recordset::requireCurrent() const
@@ -92,7 +152,7 @@ void Recordset::loadRow() const
     }
     Statement st = m_database.connection().prepare(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
-    st.bind(1, m_keys[size_t(m_pos)]);
+    st.bind(1, keyAt(m_pos));
     m_row = QVector<Value>(m_fields.size());
     m_unreadable = QVector<bool>(m_fields.size(), false);
     if (!st.step()) {
@@ -192,7 +252,7 @@ void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
     // The NOCASE comparison can use the file's index and finds most clashes at once; full
     // folding then catches the rest ("Straße" and "STRASSE", "Café" and "CAFÉ").
     const QStringList tests{QStringLiteral("%1 = ?1 COLLATE NOCASE").arg(column),
-                            QStringLiteral("fold(%1) = fold(?1)").arg(column)};
+                            QStringLiteral("foldeq(%1, ?1)").arg(column)};
     for (const QString& test : tests) {
         Statement st = m_database.connection().prepare(
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 <> ?2 LIMIT 1")
@@ -243,6 +303,8 @@ void Recordset::write()
         values << v;
     }
     if (m_editMode == EditMode::AddNew) {
+        // The keys are read before the insert, which then joins them.
+        std::vector<qint64>& all = keys();
         Transaction transaction(db);
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_edit[i]) {
@@ -269,15 +331,14 @@ void Recordset::write()
         transaction.commit();
         // The new record joins the end of the result set; the record that was current before
         // the new one was begun is current again.
-        const bool wasEof = m_posBeforeAdd >= qint64(m_keys.size());
+        const bool wasEof = m_posBeforeAdd >= qint64(all.size());
         // SQLite gives the largest row id plus one, except when the largest possible one is
         // taken already: it then picks an unused one at random. The keys stay in row id order
         // either way, as every look-up by row id relies on it.
-        const auto at = std::lower_bound(m_keys.begin(), m_keys.end(), rowId);
-        const qint64 index = qint64(at - m_keys.begin());
-        m_keys.insert(at, rowId);
-        m_pos = wasEof ? qint64(m_keys.size())
-                       : m_posBeforeAdd + (index <= m_posBeforeAdd ? 1 : 0);
+        const auto at = std::lower_bound(all.begin(), all.end(), rowId);
+        const qint64 index = qint64(at - all.begin());
+        all.insert(at, rowId);
+        m_pos = wasEof ? qint64(all.size()) : m_posBeforeAdd + (index <= m_posBeforeAdd ? 1 : 0);
         cancelUpdate();
         m_rowLoaded = false;
         if (m_listener) {
@@ -289,7 +350,7 @@ void Recordset::write()
         throw StoreError(QStringLiteral("Update without AddNew or Edit."));
     }
     requireCurrent();
-    const qint64 rowId = m_keys[size_t(m_pos)];
+    const qint64 rowId = keyAt(m_pos);
     Transaction transaction(db);
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_edit[i]) {
@@ -326,11 +387,13 @@ void Recordset::remove()
         return;
     }
     cancelUpdate();
+    // The keys are read before the delete, which then takes its record out of them.
+    std::vector<qint64>& all = keys();
     Connection& db = m_database.connection();
     Transaction transaction(db);
     Statement st = db.prepare(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
-    st.bind(1, m_keys[size_t(m_pos)]);
+    st.bind(1, all[size_t(m_pos)]);
     (void)st.step();
     // A damaged file can list a row that its look-up by row id then misses; the record must
     // then stay, not vanish from the result set only to come back on the next refresh.
@@ -340,7 +403,7 @@ void Recordset::remove()
     transaction.commit();
     // The deleted record stays current, unreadable, until the next move; the next record
     // then takes its place.
-    m_keys.erase(m_keys.begin() + m_pos);
+    all.erase(all.begin() + m_pos);
     m_currentDeleted = true;
     m_rowLoaded = false;
 }
@@ -414,16 +477,16 @@ void Recordset::moveToEnd(int action)
     ensureOpen();
     // A new record pending on an empty result is saved on the way, after which there is a
     // record to go to; only without one does the move fail at once.
-    if (m_keys.empty() && m_editMode != EditMode::AddNew) {
+    if (isEmpty() && m_editMode != EditMode::AddNew) {
         throw StoreError(QStringLiteral("No current record."));
     }
     if (!leave(action)) {
         return;
     }
-    if (m_keys.empty()) {
+    if (isEmpty()) {
         throw StoreError(QStringLiteral("No current record."));
     }
-    settle(action == Action::MoveFirst ? 0 : qint64(m_keys.size()) - 1);
+    settle(action == Action::MoveFirst ? 0 : recordCount() - 1);
 }
 
 void Recordset::moveNext()
@@ -435,7 +498,7 @@ void Recordset::moveNext()
         throw StoreError(QStringLiteral("No current record."));
     }
     if (leave(Action::MoveNext)) {
-        settle(std::min<qint64>(target, qint64(m_keys.size())));
+        settle(std::min<qint64>(target, recordCount()));
     }
 }
 
@@ -462,19 +525,20 @@ void Recordset::move(qint64 count)
     const qint64 from = m_currentDeleted && count > 0 ? m_pos - 1 : m_pos;
     if (leave(Action::MoveNext)) {
         // Counted only now: saving a new record on the way adds one to the result set.
-        settle(std::clamp<qint64>(from + count, -1, qint64(m_keys.size())));
+        settle(std::clamp<qint64>(from + count, -1, recordCount()));
     }
 }
 
 bool Recordset::inKeys(qint64 rowId, qint64* index) const
 {
     // Keys are in ascending row id order: natural order is insertion order.
-    auto it = std::lower_bound(m_keys.begin(), m_keys.end(), rowId);
-    if (it == m_keys.end() || *it != rowId) {
+    const std::vector<qint64>& all = keys();
+    auto it = std::lower_bound(all.begin(), all.end(), rowId);
+    if (it == all.end() || *it != rowId) {
         return false;
     }
     if (index) {
-        *index = qint64(it - m_keys.begin());
+        *index = qint64(it - all.begin());
     }
     return true;
 }
@@ -482,7 +546,7 @@ bool Recordset::inKeys(qint64 rowId, qint64* index) const
 qint64 Recordset::currentRowId() const
 {
     requireCurrent();
-    return m_keys[size_t(m_pos)];
+    return keyAt(m_pos);
 }
 
 bool Recordset::moveToRowId(qint64 rowId)
@@ -508,7 +572,7 @@ bool Recordset::findFirst(const QString& field, const QString& value)
     const QString column = quoteName(m_fields[f]);
     // The index-friendly NOCASE look-up first; full folding only when it finds nothing.
     const QStringList tests{QStringLiteral("%1 = ?2 COLLATE NOCASE").arg(column),
-                            QStringLiteral("fold(%1) = fold(?2)").arg(column)};
+                            QStringLiteral("foldeq(%1, ?2)").arg(column)};
     const QString folded = foldCase(value);
     for (const QString& test : tests) {
         QString sql = selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column));
@@ -544,25 +608,45 @@ QStringList Recordset::collectToEnd(int position)
     if (!leave(Action::MoveNext)) {
         return values;
     }
-    const qint64 firstRow = m_keys[size_t(start)];
-    QString sql = selectFrom(QStringLiteral("%1, %2").arg(m_rowId, quoteName(m_fields[position])));
+    const QString column = quoteName(m_fields[position]);
+    if (!m_keysRead && start == 0) {
+        // The whole table from its first record, its row ids not read yet: the one walk in row
+        // id order reads them with the values.
+        Statement st = m_database.connection().prepare(
+            selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column)) +
+            QStringLiteral(" ORDER BY ") + m_rowId);
+        std::vector<qint64> all;
+        while (st.step()) {
+            all.push_back(st.integer(0));
+            if (!st.isNull(1)) {
+                values << *st.text(1);
+            }
+        }
+        m_keys = std::move(all);
+        m_keysRead = true;
+        settle(recordCount());
+        return values;
+    }
+    const std::vector<qint64>& all = keys();
+    const qint64 firstRow = all[size_t(start)];
+    QString sql = selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column));
     sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
            QStringLiteral("%1 >= ?2 ORDER BY %1").arg(m_rowId);
     Statement st = m_database.connection().prepare(sql);
     st.bind(1, Value(m_source.pattern)).bind(2, firstRow);
-    values.reserve(qsizetype(m_keys.size() - size_t(start)));
+    values.reserve(qsizetype(all.size() - size_t(start)));
     // Both the statement and the keys run in row id order, so one pass matches them.
     size_t k = size_t(start);
     while (st.step()) {
         const qint64 rowId = st.integer(0);
-        while (k < m_keys.size() && m_keys[k] < rowId) {
+        while (k < all.size() && all[k] < rowId) {
             ++k;
         }
-        if (k < m_keys.size() && m_keys[k] == rowId && !st.isNull(1)) {
+        if (k < all.size() && all[k] == rowId && !st.isNull(1)) {
             values << *st.text(1);
         }
     }
-    settle(qint64(m_keys.size()));
+    settle(recordCount());
     return values;
 }
 
@@ -579,11 +663,13 @@ bool Recordset::scanForExact(const QString& field, const QString& value)
     const qint64 start = std::max<qint64>(m_pos, 0);
     QString sql = selectFrom(m_rowId);
     sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-           QStringLiteral("%1 = ?2 COLLATE BINARY AND %2 >= ?3 ORDER BY %2")
+           // The NOCASE equality can use the name index; only what it finds is compared exactly.
+           QStringLiteral("%1 = ?2 COLLATE NOCASE AND %1 = ?2 COLLATE BINARY AND %2 >= ?3 "
+                          "ORDER BY %2")
                .arg(quoteName(m_fields[f]), m_rowId);
     Statement st = m_database.connection().prepare(sql);
-    st.bind(1, Value(m_source.pattern)).bind(2, Value(value)).bind(3, m_keys[size_t(start)]);
-    qint64 found = qint64(m_keys.size());
+    st.bind(1, Value(m_source.pattern)).bind(2, Value(value)).bind(3, keyAt(start));
+    qint64 found = recordCount();
     while (st.step()) {
         qint64 index = 0;
         if (inKeys(st.integer(0), &index)) {
@@ -597,7 +683,7 @@ bool Recordset::scanForExact(const QString& field, const QString& value)
     if (leave(Action::MoveNext)) {
         settle(found);
     }
-    return found < qint64(m_keys.size());
+    return found < recordCount();
 }
 
 void Recordset::close()
@@ -609,6 +695,7 @@ void Recordset::close()
     cancelUpdate();
     m_open = false;
     m_keys.clear();
+    m_keysRead = true;
     m_rowLoaded = false;
 }
 

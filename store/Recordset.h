@@ -85,10 +85,10 @@ public:
     void moveNext();
     void movePrevious();
     void move(qint64 count);
-    bool eof() const { return m_pos >= qint64(m_keys.size()); }
+    bool eof() const;
     bool bof() const { return m_pos < 0; }
     bool hasCurrent() const;
-    qint64 recordCount() const { return qint64(m_keys.size()); }
+    qint64 recordCount() const;
     qint64 position() const { return m_pos; }
 
     // Makes current the first record whose field equals the value, letter case ignored.
@@ -118,6 +118,14 @@ private:
     void moveToEnd(int action);
     void settle(qint64 pos);
     void loadRow() const;
+    // The row ids of the records in natural order, read on first use.
+    void readKeys() const;
+    std::vector<qint64>& keys() const;
+    bool isEmpty() const;
+    // Whether a position holds a record, and its row id; position 0 of a whole table needs no
+    // walk of the row ids.
+    bool inRange(qint64 pos) const;
+    qint64 keyAt(qint64 pos) const;
     QString selectFrom(const QString& what) const;
     bool inKeys(qint64 rowId, qint64* index = nullptr) const;
     void checkUnique(int field, const Value& value, qint64 exceptRowId);
@@ -127,7 +135,11 @@ private:
     // How the statements name the row ids (a column of the table may be called rowid).
     QString m_rowId;
     QStringList m_fields;
-    std::vector<qint64> m_keys;
+    // Read at once for a search; for a whole table only when a record past the first is
+    // needed, m_firstKey standing in until then.
+    mutable std::vector<qint64> m_keys;
+    mutable bool m_keysRead = false;
+    std::optional<qint64> m_firstKey;
     qint64 m_pos = 0;
     bool m_open = true;
     bool m_currentDeleted = false;
