@@ -79,9 +79,6 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     colours.setColor(QPalette::Window, LightGrey);
     colours.setColor(QPalette::Button, LightGrey);
     setPalette(colours);
-    if (m_passwords) {
-        m_passwords->setHost(this);
-    }
     buildControls();
     buildMenus();
     m_sites = std::make_unique<SiteDirectory>(

@@ -3,7 +3,6 @@
 #include <QString>
 
 class QWidget;
-class SiteHost;
 
 namespace store {
 class RecordNavigator;
@@ -15,10 +14,6 @@ class PasswordPane
 {
 public:
     virtual ~PasswordPane() = default;
-    // The main window the pane lives in, set before build(): the parent of the pane's dialogs
-    // and where Always on Top is asked when the Add Password dialog is created
-    // (view::topmostOnLoad).
-    void setHost(SiteHost* host) { m_host = host; }
     // Places its controls (labels, Text5 to Text7, Data2) on the tab's page.
     virtual void build(QWidget* page) = 0;
     virtual store::RecordNavigator& navigator() = 0;
@@ -32,10 +27,4 @@ public:
     virtual void refresh() = 0;
     // The text of the Site field, for the Delete hint.
     virtual QString siteText() const = 0;
-
-protected:
-    SiteHost* host() const { return m_host; }
-
-private:
-    SiteHost* m_host = nullptr;
 };
