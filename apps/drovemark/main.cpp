@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     initResources();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drovemark"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.drovemark.Drovemark"));
     registerFontSubstitutions();
     QApplication::setWindowIcon(programIcon(false));
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));

@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     initResources();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lite"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.drovemark.Lite"));
     registerFontSubstitutions();
     QApplication::setWindowIcon(programIcon(true));
     platform::QtDesktop desktop(QStringLiteral("Lite"));
