@@ -161,7 +161,7 @@ void RecordNavigator::closeDatabase()
 void RecordNavigator::bind(QLineEdit* box, const QString& field)
 {
     const size_t index = m_bindings.size();
-    m_bindings.push_back({box, field, false});
+    m_bindings.push_back({box, field, false, box->maxLength()});
     // textEdited comes only from the user, never from setText.
     connect(box, &QLineEdit::textEdited, this, [this, index] { m_bindings[index].edited = true; });
 }
@@ -198,6 +198,15 @@ void RecordNavigator::setBoxText(Binding& binding, const QString& text)
 {
     // Writing only a changed text keeps the box's change signal for real changes.
     if (auto* line = qobject_cast<QLineEdit*>(binding.box)) {
+        // A line box cuts what it is given to its length limit; a longer stored value (an
+        // address from another tool) must show whole, or a later edit would save it cut. The
+        // limit then leaves the usual room for typing beyond it.
+        if (line->maxLength() != binding.shownLimit) {
+            binding.typingLimit = line->maxLength();
+        }
+        const qsizetype limit = binding.typingLimit;
+        binding.shownLimit = int(text.size() > limit ? text.size() + limit : limit);
+        line->setMaxLength(binding.shownLimit);
         if (line->text() != text) {
             line->setText(text);
         }

@@ -96,6 +96,10 @@ private:
         QPointer<QWidget> box;
         QString field;
         bool edited = false;
+        // A line box's own length limit, for typing, and the limit last set here (a limit
+        // that differs from it was set by the box's owner and becomes its own).
+        int typingLimit = 0;
+        int shownLimit = -1;
     };
 
     int aboutToLeave(int action) override;

@@ -26,6 +26,7 @@ private slots:
     void boxesShowCurrentRecordAfterNewRecordSaved();
     void pendingNewRecordOnEmptyTableIsSavedByArrows();
     void moveCountsRecordSavedOnTheWay();
+    void longStoredValueKeptWholeByLineBox();
 
 private:
     static std::unique_ptr<SiteFixture> started(const QString& path)
@@ -237,6 +238,20 @@ void TestStoreRegressions::moveCountsRecordSavedOnTheWay()
     QVERIFY(rs.eof());
     rs.movePrevious();
     QCOMPARE(rs.value("Name"), Value("C"));
+}
+
+void TestStoreRegressions::longStoredValueKeptWholeByLineBox()
+{
+    // A line box cut an address longer than its 32767-character limit when it showed it, and
+    // an edit of the address then saved it cut: the rest of the stored text was lost.
+    TestData data;
+    const QString longAddress = "data:text/plain," + QString(40000, u'a');
+    auto f = started(data.makeSites("www.mdb", {{"Alpha", longAddress, "d"}, {"Beta", "b", "d"}}));
+    QCOMPARE(f->text2->text().size(), longAddress.size());
+    f->text2->end(false);
+    QTest::keyClicks(f->text2, "z");
+    f->data1->nextButton()->click();
+    QVERIFY(data.storedSites("www.mdb")[0].address == Value(longAddress + "z"));
 }
 
 QTEST_MAIN(TestStoreRegressions)
