@@ -12,8 +12,14 @@ struct FaultVfs::File
 
 namespace {
 
-FaultVfs::File* ours(sqlite3_file* file) { return reinterpret_cast<FaultVfs::File*>(file); }
-sqlite3_file* real(sqlite3_file* file) { return ours(file)->real(); }
+FaultVfs::File* ours(sqlite3_file* file)
+{
+    return reinterpret_cast<FaultVfs::File*>(file);
+}
+sqlite3_file* real(sqlite3_file* file)
+{
+    return ours(file)->real();
+}
 
 } // namespace
 
@@ -103,7 +109,9 @@ int FaultVfs::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int f
             return real(p)->pMethods->xShmLock(real(p), o, n, f);
         };
         m.xShmBarrier = [](sqlite3_file* p) { real(p)->pMethods->xShmBarrier(real(p)); };
-        m.xShmUnmap = [](sqlite3_file* p, int d) { return real(p)->pMethods->xShmUnmap(real(p), d); };
+        m.xShmUnmap = [](sqlite3_file* p, int d) {
+            return real(p)->pMethods->xShmUnmap(real(p), d);
+        };
         m.xFetch = [](sqlite3_file* p, sqlite3_int64 o, int n, void** a) {
             return real(p)->pMethods->xFetch(real(p), o, n, a);
         };

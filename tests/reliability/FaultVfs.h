@@ -29,7 +29,8 @@ public:
     struct File;
 
 private:
-    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags);
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags,
+                    int* outFlags);
     static int write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset);
     static int sync(sqlite3_file* file, int flags);
     static int truncate(sqlite3_file* file, sqlite3_int64 size);

@@ -4,8 +4,8 @@
 // random moment, again and again on the same file; after every kill the file must open, pass
 // SQLite's integrity check, and hold every site whose save had returned.
 #include "Database.h"
-#include "Recordset.h"
 #include "RecordNavigator.h"
+#include "Recordset.h"
 #include "TestData.h"
 
 #include <QApplication>
@@ -68,7 +68,8 @@ void TestCrash::killedWhileWriting()
     qint64 next = 1;
     int killedMidWrite = 0;
     for (int kill = 0; kill < Kills; ++kill) {
-        const QString where = QStringLiteral("seed %1, kill %2").arg(ok ? seed : CiSeed).arg(kill + 1);
+        const QString where =
+            QStringLiteral("seed %1, kill %2").arg(ok ? seed : CiSeed).arg(kill + 1);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DROVEMARK_CRASH_CHILD", path);
@@ -77,7 +78,8 @@ void TestCrash::killedWhileWriting()
         child.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY2(child.waitForStarted(), qPrintable(where));
         // Once it writes, let it run for a random while before the kill.
-        QVERIFY2(child.waitForReadyRead(10000), qPrintable(where + ": " + child.readAllStandardError()));
+        QVERIFY2(child.waitForReadyRead(10000),
+                 qPrintable(where + ": " + child.readAllStandardError()));
         QTest::qSleep(int(rng() % 25));
         child.kill();
         QVERIFY(child.waitForFinished(10000));
@@ -108,7 +110,8 @@ void TestCrash::killedWhileWriting()
             stored.insert(st.text(0)->mid(5).toLongLong());
         }
         for (const qint64 n : committed) {
-            QVERIFY2(stored.count(n), qPrintable(where + QStringLiteral(": site %1 was saved and is gone").arg(n)));
+            QVERIFY2(stored.count(n),
+                     qPrintable(where + QStringLiteral(": site %1 was saved and is gone").arg(n)));
         }
         QVERIFY2(stored.size() <= committed.size() + size_t(kill + 1), qPrintable(where));
     }

@@ -36,7 +36,8 @@ Outcome readBack(const QString& path)
     Connection db = Connection::open(path);
     Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
     out.intact = check.step() && check.text(0) == Value(QStringLiteral("ok"));
-    Statement st = db.prepare(QStringLiteral("SELECT Name, Address, Description FROM WWW ORDER BY rowid"));
+    Statement st =
+        db.prepare(QStringLiteral("SELECT Name, Address, Description FROM WWW ORDER BY rowid"));
     while (st.step()) {
         out.rows.append({st.text(0), st.text(1), st.text(2)});
     }
@@ -54,7 +55,8 @@ QString describe(const QVector<TestData::Site>& rows)
 {
     QStringList parts;
     for (const TestData::Site& s : rows) {
-        parts << QStringLiteral("%1/%2").arg(s.name.value_or("<null>"), s.address.value_or("<null>"));
+        parts << QStringLiteral("%1/%2").arg(s.name.value_or("<null>"),
+                                             s.address.value_or("<null>"));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -86,7 +88,9 @@ private:
 
 TestFaults::Command TestFaults::command(const QString& name)
 {
-    const auto saveFailed = [](const QString& e) { return QStringLiteral("The change could not be saved.\n") + e; };
+    const auto saveFailed = [](const QString& e) {
+        return QStringLiteral("The change could not be saved.\n") + e;
+    };
     if (name == "edit an address") {
         return {[](SiteFixture& f, SiteCommands&) {
                     f.text2->selectAll();
@@ -104,8 +108,10 @@ TestFaults::Command TestFaults::command(const QString& name)
                 saveFailed};
     }
     if (name == "delete") {
-        return {[](SiteFixture&, SiteCommands& c) { c.deleteSite(); },
-                [](const QString& e) { return QStringLiteral("The site could not be deleted.\n") + e; }, 1};
+        return {
+            [](SiteFixture&, SiteCommands& c) { c.deleteSite(); },
+            [](const QString& e) { return QStringLiteral("The site could not be deleted.\n") + e; },
+            1};
     }
     // Add Site shows the same words for every failure of the store.
     return {[](SiteFixture&, SiteCommands& c) {
@@ -116,7 +122,8 @@ TestFaults::Command TestFaults::command(const QString& name)
                 dialog->addButton()->click();
             },
             [](const QString&) {
-                return QStringLiteral("A record may already exist with that name, but with difference cases");
+                return QStringLiteral(
+                    "A record may already exist with that name, but with difference cases");
             }};
 }
 
@@ -135,8 +142,9 @@ void TestFaults::faultDuringSave()
     QFETCH(QString, name);
     QFETCH(int, fault);
     const Command cmd = command(name);
-    const QString error = fault == int(FaultVfs::Fault::DiskFull) ? QStringLiteral("database or disk is full")
-                                                                 : QStringLiteral("disk I/O error");
+    const QString error = fault == int(FaultVfs::Fault::DiskFull)
+                              ? QStringLiteral("database or disk is full")
+                              : QStringLiteral("disk I/O error");
     FaultVfs vfs;
     const QVector<TestData::Site> before = TestData::sitesNamed({"Alpha", "Beta"});
 
@@ -163,7 +171,8 @@ void TestFaults::faultDuringSave()
     QVERIFY(calls > 0);
 
     for (int after = 0; after < calls; ++after) {
-        const QString where = QStringLiteral("%1 with call %2 of %3 failing").arg(name).arg(after + 1).arg(calls);
+        const QString where =
+            QStringLiteral("%1 with call %2 of %3 failing").arg(name).arg(after + 1).arg(calls);
         TestData data;
         const QString path = data.makeSites("www.mdb", before);
         SiteFixture f;
@@ -185,11 +194,13 @@ void TestFaults::faultDuringSave()
         QCOMPARE(f.fake.messages.last().style, int(platform::Style::Exclamation));
         QVERIFY(!SuspendSync);
         // Nothing of the change, whether read through the open navigator or afresh.
-        Statement st = f.data1->database().connection().prepare(QStringLiteral("SELECT count(*) FROM WWW"));
+        Statement st =
+            f.data1->database().connection().prepare(QStringLiteral("SELECT count(*) FROM WWW"));
         QVERIFY2(st.step() && st.integer(0) == before.size(), qPrintable(where));
         const Outcome now = readBack(path);
         QVERIFY2(now.intact, qPrintable(where));
-        QVERIFY2(same(now.rows, before), qPrintable(where + ": the file holds " + describe(now.rows)));
+        QVERIFY2(same(now.rows, before),
+                 qPrintable(where + ": the file holds " + describe(now.rows)));
         QCOMPARE(f.list1->items(), listBefore);
 
         // The disk works again: the same command saves the change in full. What was typed in
@@ -212,7 +223,8 @@ void TestFaults::faultDuringSave()
             cmd.run(f, commands);
         }
         QVERIFY2(f.fake.allAnswered(), qPrintable(where + ": " + f.fake.unexpected.join('|')));
-        QVERIFY2(same(readBack(path).rows, complete), qPrintable(where + ": after the retry " + describe(readBack(path).rows)));
+        QVERIFY2(same(readBack(path).rows, complete),
+                 qPrintable(where + ": after the retry " + describe(readBack(path).rows)));
     }
 }
 

@@ -15,13 +15,15 @@ namespace {
 
 const QStringList& fixedNames()
 {
-    static const QStringList names{"Alpha", "Beta's", "100% Pure", "snake_case", "[a]rray", "C:\\dir"};
+    static const QStringList names{"Alpha",      "Beta's",  "100% Pure",
+                                   "snake_case", "[a]rray", "C:\\dir"};
     return names;
 }
 
 QString schemaOf(const TestData& data)
 {
-    return data.queryValue("www.mdb", "SELECT group_concat(sql, ';') FROM sqlite_schema").value_or(QString());
+    return data.queryValue("www.mdb", "SELECT group_concat(sql, ';') FROM sqlite_schema")
+        .value_or(QString());
 }
 
 } // namespace
@@ -52,7 +54,8 @@ void TestPayloads::payloadsStayText_data()
     QTest::newRow("semicolon and statement") << "x; DROP TABLE WWW; --" << none;
     QTest::newRow("comment") << "-- comment" << none;
     QTest::newRow("always true") << "' OR '1'='1" << none;
-    QTest::newRow("closing the statement") << "Robert'); DELETE FROM WWW; DELETE FROM PASS;--" << none;
+    QTest::newRow("closing the statement")
+        << "Robert'); DELETE FROM WWW; DELETE FROM PASS;--" << none;
     QTest::newRow("union") << "\" UNION SELECT password FROM PASS --" << none;
     QTest::newRow("NUL") << QString("a") + QChar(0) + QString("b") << none;
     QTest::newRow("control characters") << QString("\t\r\n\x01\x1b[31m\x7f") << none;
@@ -136,7 +139,8 @@ void TestPayloads::payloadsStayText()
     QVERIFY2(found == expected, qPrintable(found.join('|').left(200)));
 
     // Nothing else moved: the password table and the schema are as they were.
-    QCOMPARE(data.queryValue("www.mdb", "SELECT count(*) || ':' || password FROM PASS"), Value("1:secret"));
+    QCOMPARE(data.queryValue("www.mdb", "SELECT count(*) || ':' || password FROM PASS"),
+             Value("1:secret"));
     QCOMPARE(schemaOf(data), schema);
 }
 
