@@ -169,6 +169,8 @@ void TestFaults::faultDuringSave()
         QVERIFY(!same(complete, before));
     }
     QVERIFY(calls > 0);
+    qInfo("%s: %d writes, syncs and truncations, each failed in turn; the message: %s",
+          qPrintable(name), calls, qPrintable(cmd.failure(error).replace('\n', " / ")));
 
     for (int after = 0; after < calls; ++after) {
         const QString where =
@@ -261,6 +263,7 @@ void TestFaults::fullDiskDuringNewDatabaseCopy()
     std::signal(SIGXFSZ, oldHandler);
 
     QCOMPARE(f.fake.messages.size(), 1);
+    qInfo("the message: %s", qPrintable(QString(f.fake.messages[0].text).replace('\n', " / ")));
     QVERIFY2(f.fake.messages[0].text.startsWith(
                  QStringLiteral("The new database %1 could not be written.\n").arg(target)),
              qPrintable(f.fake.messages[0].text));
