@@ -148,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!attempt([&] { db = Database::open(path); })) {
         return 0;
     }
+    // Waiting for the disk at every write would only slow the run down.
+    attempt([&] { db->connection().exec("PRAGMA synchronous = OFF"); });
     passwords::VaultCodec::install(*db, runVault());
     for (const QString& table : {QStringLiteral("WWW"), QStringLiteral("PASS")}) {
         bool present = false;
