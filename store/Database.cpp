@@ -114,6 +114,16 @@ const Database::TableShape& Database::shape(const QString& table)
     if (!hasTable(table)) {
         throw StoreError(QStringLiteral("The table '%1' does not exist in '%2'.").arg(table, m_path));
     }
+    // A view has row ids of a sort (null ones); its records could be listed but never read,
+    // changed or deleted one by one.
+    Statement kind = m_connection.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE"));
+    kind.bind(1, Value(table));
+    if (kind.step()) {
+        throw StoreError(QStringLiteral("'%1' in '%2' is a view, not a table: its records cannot "
+                                        "be changed.")
+                             .arg(table, m_path));
+    }
     TableShape shape;
     {
         Statement st = m_connection.prepare(

@@ -27,6 +27,7 @@ private slots:
     void pendingNewRecordOnEmptyTableIsSavedByArrows();
     void moveCountsRecordSavedOnTheWay();
     void longStoredValueKeptWholeByLineBox();
+    void viewIsRefusedAsTable();
 
 private:
     static std::unique_ptr<SiteFixture> started(const QString& path)
@@ -252,6 +253,22 @@ void TestStoreRegressions::longStoredValueKeptWholeByLineBox()
     QTest::keyClicks(f->text2, "z");
     f->data1->nextButton()->click();
     QVERIFY(data.storedSites("www.mdb")[0].address == Value(longAddress + "z"));
+}
+
+void TestStoreRegressions::viewIsRefusedAsTable()
+{
+    // SQLite gives a view null row ids, so a view named WWW opened as the site table: its
+    // records were listed and then failed on every read as records gone from the file.
+    TestData data;
+    data.exec("www.mdb", "CREATE TABLE t(Name, Address, Description); "
+                         "INSERT INTO t VALUES('A', 'a', 'd'); CREATE VIEW www AS SELECT * FROM t");
+    auto db = Database::open(data.path("www.mdb"));
+    try {
+        Recordset rs(*db, RecordSource::fromTable("WWW"));
+        QFAIL("a view was opened as a table");
+    } catch (const StoreError& e) {
+        QVERIFY2(e.text().contains("is a view"), qPrintable(e.text()));
+    }
 }
 
 QTEST_MAIN(TestStoreRegressions)
