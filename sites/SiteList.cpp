@@ -35,6 +35,15 @@ void SiteList::mousePressEvent(QMouseEvent* event)
     QListView::mousePressEvent(event);
 }
 
+void SiteList::showEvent(QShowEvent* event)
+{
+    QListView::showEvent(event);
+    if (m_scrollWhenShown) {
+        m_scrollWhenShown = false;
+        scrollTo(currentIndex());
+    }
+}
+
 void SiteList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QListView::mouseDoubleClickEvent(event);
@@ -127,7 +136,13 @@ void SiteList::select(int index)
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     }
     viewport()->update();
-    scrollTo(target);
+    // A hidden list (the other tab is shown) would lay out every entry to scroll; it scrolls
+    // when it is shown instead.
+    if (isVisible()) {
+        scrollTo(target);
+    } else {
+        m_scrollWhenShown = true;
+    }
     emit listClick();
 }
 

@@ -38,6 +38,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void resetModel();
@@ -48,4 +49,5 @@ private:
     mutable QHash<QString, int> m_first;
     mutable bool m_indexStale = false;
     int m_pressedOnSelected = -1;
+    bool m_scrollWhenShown = false;
 };

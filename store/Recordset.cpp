@@ -250,7 +250,7 @@ void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
     const QString column = quoteName(m_fields[field]);
     const QString table = quoteName(m_source.table);
     // The NOCASE comparison can use the file's index and finds most clashes at once; full
-    // folding then catches the rest ("Straße" and "STRASSE", "Café" and "CAFÉ").
+    // folding then catches the rest (letter by letter: "Café" and "CAFÉ", "Αθήνα" and "ΑΘΉΝΑ").
     const QStringList tests{QStringLiteral("%1 = ?1 COLLATE NOCASE").arg(column),
                             QStringLiteral("foldeq(%1, ?1)").arg(column)};
     for (const QString& test : tests) {
