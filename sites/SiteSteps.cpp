@@ -150,9 +150,16 @@ bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& di
         data1.setRecordSource(siteTable());
         data1.refresh();
         return true;
-    } catch (const StoreError&) {
+    } catch (const store::DuplicateNameError&) {
         addFailureTail(host, dialog, sitetext::PossibleDuplicateText,
                        sitetext::PossibleDuplicateTitle);
+        return false;
+    } catch (const StoreError& e) {
+        // A full disk or a damaged file is no duplicate: say what happened, and keep the name
+        // that was typed so that nothing is lost.
+        host.desktop().messageBox(&dialog, sitetext::addFailed(e.text()),
+                                  platform::Style::Exclamation, sitetext::AddFailedTitle);
+        SuspendSync = false;
         return false;
     }
 }

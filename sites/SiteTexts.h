@@ -16,6 +16,12 @@ inline const QString DuplicateTitle = QStringLiteral("Duplicate");
 inline const QString PossibleDuplicateText =
     QStringLiteral("A record may already exist with that name, but with difference cases");
 inline const QString PossibleDuplicateTitle = QStringLiteral("Possible Duplicate");
+// Any other failure of the store while adding (a full disk, a damaged file): its own words.
+inline QString addFailed(const QString& reason)
+{
+    return QStringLiteral("The site could not be added.\n") + reason;
+}
+inline const QString AddFailedTitle = QStringLiteral("Add Site");
 
 // Delete.
 inline const QString DeleteTitle = QStringLiteral("Delete Record ?");

@@ -16,4 +16,11 @@ private:
     QString m_text;
 };
 
+// The store refused a name that another record holds already, in the same or other letter case.
+class DuplicateNameError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace store

@@ -113,7 +113,7 @@ TestFaults::Command TestFaults::command(const QString& name)
             [](const QString& e) { return QStringLiteral("The site could not be deleted.\n") + e; },
             1};
     }
-    // Add Site shows the same words for every failure of the store.
+    // Add Site tells a fault of the disk from a duplicate name.
     return {[](SiteFixture&, SiteCommands& c) {
                 c.addSite();
                 AddSiteDialog* dialog = c.addBox();
@@ -121,10 +121,7 @@ TestFaults::Command TestFaults::command(const QString& name)
                 QTest::keyClicks(dialog->addressBox(), "https://gamma.example/");
                 dialog->addButton()->click();
             },
-            [](const QString&) {
-                return QStringLiteral(
-                    "A record may already exist with that name, but with difference cases");
-            }};
+            [](const QString& e) { return QStringLiteral("The site could not be added.\n") + e; }};
 }
 
 void TestFaults::faultDuringSave_data()
@@ -206,8 +203,7 @@ void TestFaults::faultDuringSave()
         QCOMPARE(f.list1->items(), listBefore);
 
         // The disk works again: the same command saves the change in full. What was typed in
-        // the boxes is still there to be saved; the dialog's name box was emptied as the
-        // failure of Add Site does, so the command is given its text again.
+        // the boxes and in the dialog is still there to be saved.
         f.fake.clear();
         for (int i = 0; i < cmd.prompts; ++i) {
             f.fake.queueAnswer(platform::Answer::Ok);
@@ -217,9 +213,8 @@ void TestFaults::faultDuringSave()
         } else if (name == "add a site") {
             AddSiteDialog* dialog = commands.addBox();
             QVERIFY2(dialog && dialog->isVisible(), qPrintable(where));
-            QCOMPARE(dialog->nameText(), QString());
+            QCOMPARE(dialog->nameText(), QString("Gamma"));
             QCOMPARE(dialog->addressText(), QString("https://gamma.example/"));
-            QTest::keyClicks(dialog->nameBox(), "Gamma");
             dialog->addButton()->click();
         } else {
             cmd.run(f, commands);
