@@ -36,15 +36,30 @@ void SiteDirectory::FillSiteList()
 void SiteDirectory::listClick()
 {
     const int index = m_controls.list1->selectedIndex();
-    if (index < 0) {
+    if (index < 0 || m_restoringSelection) {
         return;
     }
+    m_saveRefused = false;
     try {
         // The name is bound as a value, so a name with an apostrophe is found like any other.
         (void)navigator().recordset().findFirst(QStringLiteral("Name"),
                                                  m_controls.list1->item(index));
     } catch (const StoreError&) {
         // No database open: the list click has nothing to find in.
+    }
+    if (m_saveRefused) {
+        // The store refused what was typed, so the record did not change: the selection goes
+        // back to the record that is still shown.
+        m_restoringSelection = true;
+        int still = -1;
+        try {
+            if (const store::Value name = navigator().recordset().value(0)) {
+                still = m_controls.list1->firstIndexOf(*name);
+            }
+        } catch (const StoreError&) {
+        }
+        m_controls.list1->select(still);
+        m_restoringSelection = false;
     }
 }
 
@@ -102,6 +117,7 @@ void SiteDirectory::saveFailed(const QString& text)
 {
     // The store refused what was typed: the list goes back to naming what is stored, and the
     // edit stays in the boxes for the user to correct.
+    m_saveRefused = true;
     SiteList& list = *m_controls.list1;
     if (m_change.appended && list.count() > 0) {
         list.removeAt(list.count() - 1);

@@ -54,4 +54,6 @@ private:
         QString previous;
         bool appended = false;
     } m_change;
+    bool m_saveRefused = false;
+    bool m_restoringSelection = false;
 };

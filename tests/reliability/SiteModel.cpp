@@ -340,9 +340,9 @@ void SiteModel::saveFailed(const ListChange& change, const QString& text)
         list[change.index] = change.previous;
     }
     messages << QStringLiteral("The change could not be saved.\n%1").arg(text);
-    // The move that asked for the save does not happen; a list click that asked for it has
-    // already moved the selection to the entry clicked.
+    // The move that asked for the save does not happen.
     selectionInStep = false;
+    saveRefused = true;
 }
 
 void SiteModel::perform(int action)
@@ -435,9 +435,23 @@ void SiteModel::listClick()
         return;
     }
     // Whatever the store throws here ends the click quietly.
+    saveRefused = false;
     try {
         (void)findFirst(0, list[selected]);
     } catch (const Error&) {
+    }
+    if (saveRefused) {
+        // The record did not change: the selection goes back to the entry of the record that
+        // is still shown, or to none.
+        int still = -1;
+        try {
+            if (const store::Value name = value(0)) {
+                still = int(list.indexOf(*name));
+            }
+        } catch (const Error&) {
+        }
+        selected = still;
+        selectionInStep = still >= 0;
     }
 }
 

@@ -57,6 +57,8 @@ public:
     bool listInStep = true;
     // Whether the selection was last set for the current record's name.
     bool selectionInStep = true;
+    // A save was refused during the list click that is running.
+    bool saveRefused = false;
 
     qint64 size() const { return keys.size(); }
     bool eof() const { return pos >= size(); }

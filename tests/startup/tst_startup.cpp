@@ -259,6 +259,16 @@ void TestStartup::refusedRenameKeepsEditAndList()
     QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Alpha", "Beta"}));
     QCOMPARE(text1()->text(), QString("BETA"));
     QCOMPARE(data1()->recordset().value("Name"), store::Value("Alpha"));
+    // A click on another name is refused the same way, and the selection stays with the record
+    // that is still shown.
+    m_main->showTab(0);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    clickEntry(1);
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(text1()->text(), QString("BETA"));
+    QCOMPARE(list()->selectedIndex(), 0);
     // Corrected, it is saved on the next move.
     text1()->selectAll();
     QTest::keyClicks(text1(), "Alpine");
