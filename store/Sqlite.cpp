@@ -26,6 +26,10 @@ Connection Connection::open(const QString& path, bool create)
     }
     // Another program may hold a write lock for a moment; wait a little before failing.
     sqlite3_busy_timeout(db, 2000);
+    // A file from elsewhere may carry views and triggers: they may not call the program's own
+    // functions, and nothing may write the schema behind the engine's back.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     return connection;
 }
 
