@@ -218,17 +218,17 @@ void MainWindow::buildToolbar()
 
     // The icons lie over their buttons and take no input, so the buttons get every pointer
     // move and click over them.
-    for (const ToolbarButton& spec : Toolbar) {
+    for (const ToolbarButton& button : Toolbar) {
         auto* icon = new QLabel(m_picture7);
-        icon->setObjectName(QString::fromLatin1(spec.picture));
+        icon->setObjectName(QString::fromLatin1(button.picture));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setAutoFillBackground(true);
         QPalette colours = icon->palette();
         colours.setColor(QPalette::Window, LightGrey);
         icon->setPalette(colours);
-        const QRect place = spec.pictureRect;
+        const QRect place = button.pictureRect;
         twips::place(icon, place.left(), place.top(), place.width(), place.height());
-        icon->setPixmap(picture(QString::fromLatin1(spec.icon), icon->size()));
+        icon->setPixmap(picture(QString::fromLatin1(button.icon), icon->size()));
         icon->raise();
     }
 }
