@@ -11,11 +11,7 @@
 
 namespace {
 
-// Where each control of the dialog stands, in twips: left, top, width, height.
-struct Place
-{
-    int left, top, width, height;
-};
+using twips::Place;
 
 struct AddBoxLayout
 {
@@ -54,17 +50,12 @@ constexpr AddBoxLayout LiteLayout{1155,
                                   {5280, 1800, 1215, 495},
                                   {5640, 240, 480, 480}};
 
-void put(QWidget* widget, const Place& p)
-{
-    twips::place(widget, p.left, p.top, p.width, p.height);
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, const Place& p)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    put(l, p);
+    twips::place(l, p);
     return l;
 }
 
@@ -73,7 +64,7 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible,
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(accessible);
-    put(box, p);
+    twips::place(box, p);
     return box;
 }
 
@@ -118,22 +109,22 @@ AddSiteDialog::AddSiteDialog(Edition edition, AddHandler onAdd, QWidget* parent)
         text3->setAccessibleName(tr("New site description"));
         text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text3->setTabChangesFocus(true);
-        put(text3, layout.text3);
+        twips::place(text3, layout.text3);
         m_text3 = text3;
     }
 
     m_add = new QPushButton(QStringLiteral("Add"), this);
     m_add->setObjectName(QStringLiteral("Command1"));
     m_add->setDefault(true);
-    put(m_add, layout.command1);
+    twips::place(m_add, layout.command1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     m_cancel->setAutoDefault(false);
-    put(m_cancel, layout.command2);
+    twips::place(m_cancel, layout.command2);
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    put(image, layout.image1);
+    twips::place(image, layout.image1);
     // Registering the pictures twice does no harm; a program that forgot to still gets its icon.
     initResources();
     image->setPixmap(picture(QStringLiteral("addsite"), image->size()));

@@ -11,10 +11,7 @@
 
 namespace {
 
-struct Place
-{
-    int left, top, width, height;
-};
+using twips::Place;
 
 struct SEngineLayout
 {
@@ -45,11 +42,6 @@ constexpr SEngineLayout LiteLayout{2850,
 
 // The Lite edition's note under the buttons.
 constexpr Place LiteNotePlace{0, 1440, 4815, 375};
-
-void put(QWidget* widget, const Place& p)
-{
-    twips::place(widget, p.left, p.top, p.width, p.height);
-}
 
 const QColor LightGrey(192, 192, 192);
 
@@ -83,7 +75,7 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
     auto* picture1 = new QLabel(this);
     picture1->setObjectName(QStringLiteral("Picture1"));
     paintLightGrey(picture1);
-    put(picture1, layout.picture1);
+    twips::place(picture1, layout.picture1);
     initResources();
     picture1->setPixmap(picture(QStringLiteral("searchdialog"), picture1->size()));
 
@@ -91,7 +83,7 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     paintLightGrey(label1);
-    put(label1, layout.label1);
+    twips::place(label1, layout.label1);
 
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("Combo1"));
@@ -101,16 +93,16 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setDuplicatesEnabled(true);
     m_combo->setMaxVisibleItems(12);
-    put(m_combo, layout.combo1);
+    twips::place(m_combo, layout.combo1);
 
     m_find = new QPushButton(QStringLiteral("Find"), this);
     m_find->setObjectName(QStringLiteral("Command1"));
     m_find->setDefault(true);
-    put(m_find, layout.command1);
+    twips::place(m_find, layout.command1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     m_cancel->setAutoDefault(false);
-    put(m_cancel, layout.command2);
+    twips::place(m_cancel, layout.command2);
 
     if (edition == Edition::Lite) {
         auto* note = new QLabel(sitetext::LiteSearchNote, this);
@@ -121,7 +113,7 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
         regular.setBold(false);
         regular.setPointSizeF(8.25);
         note->setFont(regular);
-        put(note, LiteNotePlace);
+        twips::place(note, LiteNotePlace);
     }
 
     connect(m_find, &QPushButton::clicked, this, [this] {
