@@ -36,7 +36,10 @@ namespace bench {
 
 namespace {
 
-[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+[[noreturn]] void fail(const QString& what)
+{
+    throw std::runtime_error(what.toStdString());
+}
 
 struct SqliteClose
 {
@@ -75,7 +78,8 @@ Counts countSites(const QString& path)
 qint64 countSitesLike(const QString& path, const QString& text)
 {
     store::Connection db = store::Connection::open(path);
-    store::Statement st = db.prepare(QStringLiteral("SELECT count(*) FROM WWW WHERE instr(lower(Name), lower(?1)) > 0"));
+    store::Statement st = db.prepare(
+        QStringLiteral("SELECT count(*) FROM WWW WHERE instr(lower(Name), lower(?1)) > 0"));
     st.bind(1, store::Value(text));
     return st.step() ? st.integer(0) : 0;
 }
@@ -83,13 +87,14 @@ qint64 countSitesLike(const QString& path, const QString& text)
 void printTimes(const char* name, qint64 sites, const std::vector<double>& samples)
 {
     const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
-    std::printf("%s N=%lld ms=%.4f min=%.4f max=%.4f runs=%zu\n", name, static_cast<long long>(sites),
-                median(samples), *low, *high, samples.size());
+    std::printf("%s N=%lld ms=%.4f min=%.4f max=%.4f runs=%zu\n", name,
+                static_cast<long long>(sites), median(samples), *low, *high, samples.size());
     std::fflush(stdout);
 }
 
 // Runs a step warm-up times untimed and then runs times, each timed by the step itself.
-std::vector<double> repeat(const Options& options, const std::function<double(int)>& step, int runs = 0)
+std::vector<double> repeat(const Options& options, const std::function<double(int)>& step,
+                           int runs = 0)
 {
     std::vector<double> samples;
     const int timed = runs > 0 ? runs : options.runs;
@@ -122,7 +127,8 @@ void drain()
 class BenchPrompt : public passwords::MasterPasswordPrompt
 {
 public:
-    std::optional<passwords::SecureBytes> askExisting(QWidget*, const QString&, int attempt, bool) override
+    std::optional<passwords::SecureBytes> askExisting(QWidget*, const QString&, int attempt,
+                                                      bool) override
     {
         if (attempt > 1) {
             fail(QStringLiteral("the master password of pass.mdb was refused"));
@@ -187,20 +193,22 @@ FloorRun floorOnce(const QString& path)
     QStringList names;
     {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        const int rc =
+            sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
         SqliteHandle db(raw);
         if (rc != SQLITE_OK) {
             fail(QStringLiteral("cannot open %1").arg(path));
         }
         sqlite3_stmt* rawStatement = nullptr;
-        if (sqlite3_prepare_v2(raw, "SELECT Name FROM WWW ORDER BY rowid", -1, &rawStatement, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(raw, "SELECT Name FROM WWW ORDER BY rowid", -1, &rawStatement,
+                               nullptr) != SQLITE_OK) {
             fail(QString::fromUtf8(sqlite3_errmsg(raw)));
         }
         SqliteStatement st(rawStatement);
         while (sqlite3_step(rawStatement) == SQLITE_ROW) {
             if (sqlite3_column_type(rawStatement, 0) != SQLITE_NULL) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rawStatement, 0));
+                const auto* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(rawStatement, 0));
                 names << QString::fromUtf8(text, sqlite3_column_bytes(rawStatement, 0));
             }
         }
@@ -238,10 +246,11 @@ Started startMain()
     Started s;
     s.desktop = std::make_unique<FakeDesktop>();
     s.main = std::make_unique<MainWindow>(
-        *s.desktop, std::make_unique<PasswordList>(*s.desktop, std::make_unique<BenchPrompt>(), nullptr,
-                                                   passwords::Vault::Limits::minimum()));
+        *s.desktop, std::make_unique<PasswordList>(*s.desktop, std::make_unique<BenchPrompt>(),
+                                                   nullptr, passwords::Vault::Limits::minimum()));
     if (!s.main->startUp()) {
-        const QString text = s.desktop->messages.isEmpty() ? QString() : s.desktop->messages.last().text;
+        const QString text =
+            s.desktop->messages.isEmpty() ? QString() : s.desktop->messages.last().text;
         fail(QStringLiteral("start-up failed: %1").arg(text));
     }
     showAndSettle(s.main.get());
@@ -257,7 +266,9 @@ Started startMain()
 void checkStarted(const Started& s, const Counts& counts)
 {
     if (s.list->count() != counts.named) {
-        fail(QStringLiteral("the list holds %1 names, the table %2").arg(s.list->count()).arg(counts.named));
+        fail(QStringLiteral("the list holds %1 names, the table %2")
+                 .arg(s.list->count())
+                 .arg(counts.named));
     }
     if (counts.named > 0 && s.list->selectedIndex() != 0) {
         fail(QStringLiteral("the first name is not selected after start-up"));
@@ -286,8 +297,9 @@ double timedClick(QWidget* widget, QPoint at = QPoint())
 void expectSelected(const Started& s, int row, const char* after)
 {
     if (s.list->selectedIndex() != row || s.text1->text() != s.list->item(row)) {
-        fail(QStringLiteral("after %1 the list shows entry %2 selected and the name box '%3', expected "
-                            "entry %4")
+        fail(QStringLiteral(
+                 "after %1 the list shows entry %2 selected and the name box '%3', expected "
+                 "entry %4")
                  .arg(QString::fromLatin1(after))
                  .arg(s.list->selectedIndex())
                  .arg(s.text1->text())
@@ -347,7 +359,8 @@ void measureFloorMemory(const Options& options)
     if (run.rows != counts.named) {
         fail(QStringLiteral("the floor showed %1 names of %2").arg(run.rows).arg(counts.named));
     }
-    std::printf("floor_rss N=%lld mb=%.2f\n", static_cast<long long>(counts.sites), peakResidentMb());
+    std::printf("floor_rss N=%lld mb=%.2f\n", static_cast<long long>(counts.sites),
+                peakResidentMb());
 }
 
 void measureCommands(const Options& options)
@@ -367,55 +380,65 @@ void measureCommands(const Options& options)
     // next: one click on the navigator's next arrow, the list following. Start-up left the
     // first site current.
     int current = 0;
-    printTimes("next", counts.sites, repeat(options, [&](int) {
-                   const double ms = timedClick(s.data1->nextButton());
-                   expectSelected(s, ++current, "a click on the next arrow");
-                   return ms;
-               }, clickRuns));
+    printTimes("next", counts.sites,
+               repeat(
+                   options,
+                   [&](int) {
+                       const double ms = timedClick(s.data1->nextButton());
+                       expectSelected(s, ++current, "a click on the next arrow");
+                       return ms;
+                   },
+                   clickRuns));
 
     // listclick: clicks on entries near the end, a different one each time.
     s.list->scrollTo(s.list->model()->index(n - 1, 0));
     drain();
-    printTimes("listclick", counts.sites, repeat(options, [&](int i) {
-                   const int row = n - 1 - i % 3;
-                   const QRect r = s.list->visualRect(s.list->model()->index(row, 0));
-                   const double ms = timedClick(s.list->viewport(), r.center());
-                   expectSelected(s, row, "a click in the list");
-                   return ms;
-               }, clickRuns));
+    printTimes("listclick", counts.sites,
+               repeat(
+                   options,
+                   [&](int i) {
+                       const int row = n - 1 - i % 3;
+                       const QRect r = s.list->visualRect(s.list->model()->index(row, 0));
+                       const double ms = timedClick(s.list->viewport(), r.center());
+                       expectSelected(s, row, "a click in the list");
+                       return ms;
+                   },
+                   clickRuns));
 
     // add: Add Site with its duplicate scan, the insert, the reload and the new name appended;
     // delete: the site just added, made current by a click in the list. Each add is undone by
     // the delete that follows, so the files stay as they were made.
     SiteCommands& commands = s.main->siteCommands();
     std::vector<double> deletes;
-    printTimes("add", counts.sites, repeat(options, [&](int i) {
-                   const QString name = QStringLiteral("Bench Added Site %1").arg(i);
-                   commands.addSite();
-                   AddSiteDialog* box = commands.addBox();
-                   box->nameBox()->setText(name);
-                   box->addressBox()->setText(QStringLiteral("https://www.added-site.example.org/"));
-                   static_cast<QPlainTextEdit*>(box->descriptionBox())->setPlainText(QString(300, u'a'));
-                   drain();
-                   const double ms = timedClick(box->addButton());
-                   if (s.list->count() != n + 1 || s.list->item(n) != name || commands.addBox()) {
-                       fail(QStringLiteral("Add Site did not add %1").arg(name));
-                   }
-                   s.list->select(n);
-                   drain();
-                   expectSelected(s, n, "a click on the added site");
-                   s.desktop->queueAnswer(platform::Answer::Ok);
-                   const Stopwatch clock;
-                   s.main->action("Delete")->trigger();
-                   drain();
-                   if (i >= options.warmups) {
-                       deletes.push_back(clock.ms());
-                   }
-                   if (s.list->count() != n || s.list->firstIndexOf(name) >= 0 || !s.desktop->allAnswered()) {
-                       fail(QStringLiteral("Delete did not delete %1").arg(name));
-                   }
-                   return ms;
-               }));
+    printTimes(
+        "add", counts.sites, repeat(options, [&](int i) {
+            const QString name = QStringLiteral("Bench Added Site %1").arg(i);
+            commands.addSite();
+            AddSiteDialog* box = commands.addBox();
+            box->nameBox()->setText(name);
+            box->addressBox()->setText(QStringLiteral("https://www.added-site.example.org/"));
+            static_cast<QPlainTextEdit*>(box->descriptionBox())->setPlainText(QString(300, u'a'));
+            drain();
+            const double ms = timedClick(box->addButton());
+            if (s.list->count() != n + 1 || s.list->item(n) != name || commands.addBox()) {
+                fail(QStringLiteral("Add Site did not add %1").arg(name));
+            }
+            s.list->select(n);
+            drain();
+            expectSelected(s, n, "a click on the added site");
+            s.desktop->queueAnswer(platform::Answer::Ok);
+            const Stopwatch clock;
+            s.main->action("Delete")->trigger();
+            drain();
+            if (i >= options.warmups) {
+                deletes.push_back(clock.ms());
+            }
+            if (s.list->count() != n || s.list->firstIndexOf(name) >= 0 ||
+                !s.desktop->allAnswered()) {
+                fail(QStringLiteral("Delete did not delete %1").arg(name));
+            }
+            return ms;
+        }));
     printTimes("delete", counts.sites, deletes);
 
     // find: a text that only one site near the end holds, in other letter case.
@@ -509,22 +532,23 @@ void measureStore(const Options& options)
                    return ms;
                }));
     std::vector<double> deletes;
-    printTimes("store.insert", counts.sites, repeat(options, [&](int i) {
-                   const Stopwatch clock;
-                   rs.addNew();
-                   rs.setValue(QStringLiteral("Name"), QStringLiteral("Bench Store Insert %1").arg(i));
-                   rs.setValue(QStringLiteral("Address"), QStringLiteral("https://insert.example.org/"));
-                   rs.setValue(QStringLiteral("Description"), QString(300, u'd'));
-                   rs.update();
-                   const double ms = clock.ms();
-                   rs.moveLast();
-                   const Stopwatch deleteClock;
-                   rs.remove();
-                   if (i >= options.warmups) {
-                       deletes.push_back(deleteClock.ms());
-                   }
-                   return ms;
-               }));
+    printTimes(
+        "store.insert", counts.sites, repeat(options, [&](int i) {
+            const Stopwatch clock;
+            rs.addNew();
+            rs.setValue(QStringLiteral("Name"), QStringLiteral("Bench Store Insert %1").arg(i));
+            rs.setValue(QStringLiteral("Address"), QStringLiteral("https://insert.example.org/"));
+            rs.setValue(QStringLiteral("Description"), QString(300, u'd'));
+            rs.update();
+            const double ms = clock.ms();
+            rs.moveLast();
+            const Stopwatch deleteClock;
+            rs.remove();
+            if (i >= options.warmups) {
+                deletes.push_back(deleteClock.ms());
+            }
+            return ms;
+        }));
     printTimes("store.delete", counts.sites, deletes);
 }
 

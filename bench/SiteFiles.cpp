@@ -24,7 +24,10 @@ public:
     // The seed is mixed first: sequences of neighbouring seeds would otherwise overlap.
     explicit Random(std::uint64_t seed) : m_state(mix(seed ^ 0x5DEECE66Dull)) {}
     std::uint64_t next() { return mix(m_state += 0x9E3779B97F4A7C15ull); }
-    template <typename List> const auto& pick(const List& list) { return list[next() % list.size()]; }
+    template <typename List> const auto& pick(const List& list)
+    {
+        return list[next() % list.size()];
+    }
     int between(int low, int high) { return low + int(next() % std::uint64_t(high - low + 1)); }
 
 private:
@@ -39,29 +42,30 @@ private:
 };
 
 constexpr std::array<const char*, 32> First{
-    "Amber", "Blue", "Cedar", "Copper", "Crimson", "Daily", "Eastern", "Golden",
-    "Granite", "Harbor", "Hidden", "Iron", "Lakeside", "Maple", "Midnight", "Northern",
-    "Open", "Pacific", "Quiet", "Red", "River", "Silver", "Southern", "Stone",
-    "Summit", "Sunny", "Urban", "Valley", "Western", "Wild", "Winter", "Young"};
+    "Amber",   "Blue",    "Cedar",  "Copper", "Crimson",  "Daily",  "Eastern",  "Golden",
+    "Granite", "Harbor",  "Hidden", "Iron",   "Lakeside", "Maple",  "Midnight", "Northern",
+    "Open",    "Pacific", "Quiet",  "Red",    "River",    "Silver", "Southern", "Stone",
+    "Summit",  "Sunny",   "Urban",  "Valley", "Western",  "Wild",   "Winter",   "Young"};
 constexpr std::array<const char*, 32> Second{
-    "Anchor", "Atlas", "Beacon", "Bridge", "Canyon", "Circuit", "Compass", "Falcon",
-    "Field", "Forest", "Garden", "Harvest", "Horizon", "Island", "Lantern", "Meadow",
-    "Mountain", "Orchard", "Pixel", "Planet", "Prairie", "Quill", "Rocket", "Signal",
-    "Spark", "Station", "Studio", "Thunder", "Tower", "Trail", "Voyage", "Willow"};
+    "Anchor",   "Atlas",   "Beacon", "Bridge",  "Canyon",  "Circuit", "Compass", "Falcon",
+    "Field",    "Forest",  "Garden", "Harvest", "Horizon", "Island",  "Lantern", "Meadow",
+    "Mountain", "Orchard", "Pixel",  "Planet",  "Prairie", "Quill",   "Rocket",  "Signal",
+    "Spark",    "Station", "Studio", "Thunder", "Tower",   "Trail",   "Voyage",  "Willow"};
 constexpr std::array<const char*, 24> Kind{
-    "Archive", "Blog", "Books", "Café", "Club", "Daily", "Exchange", "Forum",
-    "Gazette", "Guide", "Journal", "Lab", "Library", "Market", "News", "Outfitters",
-    "Press", "Radio", "Review", "Shop", "Society", "Times", "Weekly", "Wiki"};
+    "Archive", "Blog",  "Books",   "Café", "Club",    "Daily",  "Exchange", "Forum",
+    "Gazette", "Guide", "Journal", "Lab",  "Library", "Market", "News",     "Outfitters",
+    "Press",   "Radio", "Review",  "Shop", "Society", "Times",  "Weekly",   "Wiki"};
 constexpr std::array<const char*, 8> Tld{"com", "org", "net", "co.uk", "de", "io", "info", "fr"};
-constexpr std::array<const char*, 8> Path{"", "index.html", "news/", "en/", "forum/",
-                                           "shop/catalog.php", "blog/", "about.htm"};
+constexpr std::array<const char*, 8> Path{"",       "index.html",       "news/", "en/",
+                                          "forum/", "shop/catalog.php", "blog/", "about.htm"};
 constexpr std::array<const char*, 48> Words{
-    "the", "a", "of", "and", "for", "with", "daily", "news", "articles", "reviews", "guides",
-    "community", "members", "discussion", "photos", "recipes", "travel", "music", "software",
-    "downloads", "weather", "local", "events", "maps", "history", "science", "reference",
-    "tutorials", "prices", "catalogue", "shipping", "archive", "since", "1998", "free",
-    "weekly", "updated", "links", "resources", "hobby", "club", "open", "source", "tips",
-    "about", "everything", "from", "around"};
+    "the",    "a",         "of",       "and",        "for",       "with",      "daily",
+    "news",   "articles",  "reviews",  "guides",     "community", "members",   "discussion",
+    "photos", "recipes",   "travel",   "music",      "software",  "downloads", "weather",
+    "local",  "events",    "maps",     "history",    "science",   "reference", "tutorials",
+    "prices", "catalogue", "shipping", "archive",    "since",     "1998",      "free",
+    "weekly", "updated",   "links",    "resources",  "hobby",     "club",      "open",
+    "source", "tips",      "about",    "everything", "from",      "around"};
 
 QString description(Random& random)
 {
@@ -89,8 +93,9 @@ QString description(Random& random)
 QString address(Random& random, const char* a, const char* b, qint64 i)
 {
     const QString host = QString::fromUtf8(a).toLower() + u'-' + QString::fromUtf8(b).toLower();
-    QString url = QStringLiteral("https://www.%1.%2/%3")
-                      .arg(host, QString::fromUtf8(random.pick(Tld)), QString::fromUtf8(random.pick(Path)));
+    QString url =
+        QStringLiteral("https://www.%1.%2/%3")
+            .arg(host, QString::fromUtf8(random.pick(Tld)), QString::fromUtf8(random.pick(Path)));
     if (random.next() % 3 == 0) {
         url += QStringLiteral("?id=%1").arg(i);
     }
@@ -102,7 +107,8 @@ void makePasswords(const QString& path)
     store::schema::createDatabase(path);
     store::Connection db = store::Connection::open(path);
     db.exec("BEGIN");
-    store::Statement st = db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
+    store::Statement st =
+        db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
     for (int i = 0; i < 40; ++i) {
         st.bind(1, store::Value(siteName(i)))
             .bind(2, store::Value(QStringLiteral("user%1").arg(i)))
@@ -150,8 +156,8 @@ void makeSiteFiles(const QString& dir, qint64 n)
     // A big cache keeps the name index in memory while it grows.
     db.exec("PRAGMA cache_size = -262144");
     db.exec("BEGIN");
-    store::Statement st =
-        db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address, Description) VALUES(?1, ?2, ?3)"));
+    store::Statement st = db.prepare(
+        QStringLiteral("INSERT INTO WWW(Name, Address, Description) VALUES(?1, ?2, ?3)"));
     for (qint64 i = 0; i < n; ++i) {
         Random random{std::uint64_t(i)};
         const char* a = random.pick(First);
@@ -160,7 +166,9 @@ void makeSiteFiles(const QString& dir, qint64 n)
         // siteName() draws the same three words from the same sequence.
         const QString name = siteName(i);
         const QString url = address(random, a, b, i);
-        st.bind(1, store::Value(name)).bind(2, store::Value(url)).bind(3, store::Value(description(random)));
+        st.bind(1, store::Value(name))
+            .bind(2, store::Value(url))
+            .bind(3, store::Value(description(random)));
         (void)st.step();
         st.reset();
     }

@@ -23,10 +23,9 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: drovemark-bench generate N DIR\n"
-                 "       drovemark-bench MEASURE DIR [--runs R] [--warmups W]\n"
-                 "MEASURE: floor startup rss floor-rss commands store\n");
+    std::fprintf(stderr, "usage: drovemark-bench generate N DIR\n"
+                         "       drovemark-bench MEASURE DIR [--runs R] [--warmups W]\n"
+                         "MEASURE: floor startup rss floor-rss commands store\n");
     return 2;
 }
 

@@ -17,8 +17,14 @@ LiteCommands::LiteCommands(LiteWindow& main, QObject* parent) : QObject(parent),
 
 LiteCommands::~LiteCommands() = default;
 
-AddSiteDialog* LiteCommands::addBox() const { return m_addBox; }
-SearchDialog* LiteCommands::searchDialog() const { return m_search; }
+AddSiteDialog* LiteCommands::addBox() const
+{
+    return m_addBox;
+}
+SearchDialog* LiteCommands::searchDialog() const
+{
+    return m_search;
+}
 
 void LiteCommands::showAddBox()
 {
@@ -45,7 +51,8 @@ void LiteCommands::add(AddSiteDialog& dialog)
     // The scan sees what Data1 holds now: the whole table, or the result of the last Find.
     // An empty table fails the move, and there is nothing to scan.
     if (moved && sitesteps::scanForDuplicate(data1, dialog.nameText())) {
-        sitesteps::addFailureTail(m_main, dialog, sitetext::DuplicateText, sitetext::DuplicateTitle);
+        sitesteps::addFailureTail(m_main, dialog, sitetext::DuplicateText,
+                                  sitetext::DuplicateTitle);
         return;
     }
     if (!sitesteps::insertSite(m_main, data1, dialog)) {
@@ -152,10 +159,9 @@ void LiteCommands::connectToSite()
     }
     // Called at once, while this command runs, for a browser that could not be started.
     auto noUrl = [&desktop, parent, nameText](const launch::OpenFailure&) {
-        desktop.messageBox(parent,
-                           nameText +
-                               QStringLiteral(" has no Address (URL) Specified in the Database."),
-                           platform::Style::Exclamation, QStringLiteral("No URL"));
+        desktop.messageBox(
+            parent, nameText + QStringLiteral(" has no Address (URL) Specified in the Database."),
+            platform::Style::Exclamation, QStringLiteral("No URL"));
     };
     if (!BrowserPath.isEmpty()) {
         // The browser gets the address as its one argument; a null address gives it the
@@ -172,4 +178,7 @@ void LiteCommands::connectToSite()
     launch::openAddress(desktop, *address, launch::connectFailureReport(desktop, parent));
 }
 
-void LiteCommands::setupBrowser() { launch::setupBrowser(m_main.desktop(), &m_main); }
+void LiteCommands::setupBrowser()
+{
+    launch::setupBrowser(m_main.desktop(), &m_main);
+}

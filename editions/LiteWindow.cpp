@@ -81,8 +81,8 @@ void LiteWindow::buildMenus()
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
-    connect(item(file, "OpenDB", QStringLiteral("&Open Database")), &QAction::triggered,
-            m_commands, &LiteCommands::openDatabase);
+    connect(item(file, "OpenDB", QStringLiteral("&Open Database")), &QAction::triggered, m_commands,
+            &LiteCommands::openDatabase);
     connect(item(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
             m_commands, &LiteCommands::setupBrowser);
     file->addSeparator()->setObjectName(QStringLiteral("B"));
@@ -97,8 +97,8 @@ void LiteWindow::buildMenus()
             &LiteCommands::deleteSite);
     connect(item(edit, "search", QStringLiteral("&Search")), &QAction::triggered, this,
             &LiteWindow::searchCommand);
-    connect(item(edit, "Connect", QStringLiteral("&Connect to Internet Site")),
-            &QAction::triggered, m_commands, &LiteCommands::connectToSite);
+    connect(item(edit, "Connect", QStringLiteral("&Connect to Internet Site")), &QAction::triggered,
+            m_commands, &LiteCommands::connectToSite);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -163,7 +163,10 @@ void LiteWindow::setCaptionByRule()
     setSiteCaption(currentName().value_or(store::Value()).value_or(QString()));
 }
 
-void LiteWindow::setSiteCaption(const QString& name) { setWindowTitle(CaptionPrefix + name); }
+void LiteWindow::setSiteCaption(const QString& name)
+{
+    setWindowTitle(CaptionPrefix + name);
+}
 
 void LiteWindow::reposition()
 {
@@ -174,8 +177,14 @@ void LiteWindow::reposition()
     setCaptionByRule();
 }
 
-void LiteWindow::addCommand() { m_commands->showAddBox(); }
-void LiteWindow::searchCommand() { m_commands->showSearch(); }
+void LiteWindow::addCommand()
+{
+    m_commands->showAddBox();
+}
+void LiteWindow::searchCommand()
+{
+    m_commands->showSearch();
+}
 
 void LiteWindow::refreshCommand()
 {
@@ -187,16 +196,25 @@ void LiteWindow::refreshCommand()
     }
 }
 
-bool LiteWindow::alwaysOnTop() const { return action("mnuTop")->isChecked(); }
+bool LiteWindow::alwaysOnTop() const
+{
+    return action("mnuTop")->isChecked();
+}
 
-void LiteWindow::alwaysOnTopCommand() { view::alwaysOnTop(m_desktop, this, action("mnuTop")); }
+void LiteWindow::alwaysOnTopCommand()
+{
+    view::alwaysOnTop(m_desktop, this, action("mnuTop"));
+}
 
 void LiteWindow::aboutCommand()
 {
     view::showAbout(m_desktop, new LiteAboutWindow(this), alwaysOnTop());
 }
 
-void LiteWindow::exitCommand() { close(); }
+void LiteWindow::exitCommand()
+{
+    close();
+}
 
 void LiteWindow::closeEvent(QCloseEvent* event)
 {

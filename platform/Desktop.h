@@ -37,7 +37,7 @@ constexpr int Hourglass = 11;
 // What the common file dialog is set up with before it is shown.
 struct FileDialogSettings
 {
-    QString filter;   // "description|pattern"
+    QString filter; // "description|pattern"
     QString title;
     int filterIndex = 1;
     QString fileName; // the name proposed
@@ -73,8 +73,8 @@ public:
     // Starts a program with its arguments, directly (no shell, no splitting), without
     // waiting for it. On failure returns false and sets *error. When onExit is given it is
     // called once the program ends.
-    virtual bool startProgram(const QString& program, const QStringList& arguments,
-                              QString* error, ExitHandler onExit = {}) = 0;
+    virtual bool startProgram(const QString& program, const QStringList& arguments, QString* error,
+                              ExitHandler onExit = {}) = 0;
 
     // The program's own title, shown by message boxes without a title.
     virtual QString programTitle() const = 0;

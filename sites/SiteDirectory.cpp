@@ -43,7 +43,7 @@ void SiteDirectory::listClick()
     try {
         // The name is bound as a value, so a name with an apostrophe is found like any other.
         (void)navigator().recordset().findFirst(QStringLiteral("Name"),
-                                                 m_controls.list1->item(index));
+                                                m_controls.list1->item(index));
     } catch (const StoreError&) {
         // No database open: the list click has nothing to find in.
     }

@@ -62,7 +62,10 @@ inline constexpr QLatin1String NotPasswordFile{"a password database file."};
 inline const QString NotSitesFile = QStringLiteral("an Internet sites database file.");
 // The open-failure message for a file that is not a database of the kind named: NotSitesFile or
 // NotPasswordFile.
-inline QString openFailure(const QString& notWhat) { return OpenFailedText + notWhat; }
+inline QString openFailure(const QString& notWhat)
+{
+    return OpenFailedText + notWhat;
+}
 
 inline const QString TemplateName = QStringLiteral("blank.mdb");
 inline const QString NewDatabaseTitle = QStringLiteral("New Database");

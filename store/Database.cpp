@@ -61,7 +61,10 @@ void foldEqualFunction(sqlite3_context* context, int, sqlite3_value** argv)
 
 } // namespace
 
-QString foldCase(const QString& text) { return text.toCaseFolded(); }
+QString foldCase(const QString& text)
+{
+    return text.toCaseFolded();
+}
 
 std::unique_ptr<Database> Database::open(const QString& path)
 {
@@ -112,7 +115,8 @@ const Database::TableShape& Database::shape(const QString& table)
         return *it;
     }
     if (!hasTable(table)) {
-        throw StoreError(QStringLiteral("The table '%1' does not exist in '%2'.").arg(table, m_path));
+        throw StoreError(
+            QStringLiteral("The table '%1' does not exist in '%2'.").arg(table, m_path));
     }
     // A view has row ids of a sort (null ones); its records could be listed but never read,
     // changed or deleted one by one.
@@ -126,8 +130,8 @@ const Database::TableShape& Database::shape(const QString& table)
     }
     TableShape shape;
     {
-        Statement st = m_connection.prepare(
-            QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
+        Statement st =
+            m_connection.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
         for (int c = 0; c < st.columnCount(); ++c) {
             shape.columns << st.columnName(c);
         }
@@ -152,16 +156,23 @@ const Database::TableShape& Database::shape(const QString& table)
     return *m_shapes.insert(key, shape);
 }
 
-QStringList Database::columns(const QString& table) { return shape(table).columns; }
+QStringList Database::columns(const QString& table)
+{
+    return shape(table).columns;
+}
 
-QString Database::rowIdName(const QString& table) { return shape(table).rowId; }
+QString Database::rowIdName(const QString& table)
+{
+    return shape(table).rowId;
+}
 
 QString Database::codecKey(const QString& table, const QString& field)
 {
     return table.toLower() + u'.' + field.toLower();
 }
 
-void Database::setCodec(const QString& table, const QString& field, std::shared_ptr<FieldCodec> codec)
+void Database::setCodec(const QString& table, const QString& field,
+                        std::shared_ptr<FieldCodec> codec)
 {
     m_codecs.insert(codecKey(table, field), std::move(codec));
 }

@@ -29,7 +29,8 @@ QIcon arrowIcon(bool right, bool bar)
     return QIcon(pixmap);
 }
 
-QToolButton* makeArrow(QWidget* parent, const char* name, const QString& label, bool right, bool bar)
+QToolButton* makeArrow(QWidget* parent, const char* name, const QString& label, bool right,
+                       bool bar)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -76,8 +77,14 @@ RecordNavigator::~RecordNavigator()
     m_database.reset();
 }
 
-void RecordNavigator::setCaption(const QString& caption) { m_caption->setText(caption); }
-QString RecordNavigator::caption() const { return m_caption->text(); }
+void RecordNavigator::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+}
+QString RecordNavigator::caption() const
+{
+    return m_caption->text();
+}
 
 void RecordNavigator::resizeEvent(QResizeEvent* event)
 {

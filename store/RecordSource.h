@@ -12,11 +12,12 @@ namespace store {
 struct RecordSource
 {
     QString table;
-    QString field;   // empty for a whole table
+    QString field; // empty for a whole table
     QString pattern;
 
     static RecordSource fromTable(const QString& table) { return {table, {}, {}}; }
-    static RecordSource whereLike(const QString& table, const QString& field, const QString& pattern)
+    static RecordSource whereLike(const QString& table, const QString& field,
+                                  const QString& pattern)
     {
         return {table, field, pattern};
     }

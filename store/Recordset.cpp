@@ -259,9 +259,10 @@ void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
                 .arg(table, test, m_rowId));
         st.bind(1, value).bind(2, exceptRowId);
         if (st.step()) {
-            throw DuplicateNameError(QStringLiteral("The name '%1' is taken: a site of that name, in the "
-                                            "same or other letter case, is in the table already.")
-                                 .arg(*value));
+            throw DuplicateNameError(
+                QStringLiteral("The name '%1' is taken: a site of that name, in the "
+                               "same or other letter case, is in the table already.")
+                    .arg(*value));
         }
     }
 }

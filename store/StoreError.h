@@ -9,7 +9,9 @@ namespace store {
 class StoreError : public std::runtime_error
 {
 public:
-    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit StoreError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
+    {
+    }
     const QString& text() const { return m_text; }
 
 private:

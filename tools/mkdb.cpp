@@ -22,11 +22,14 @@ struct StarterSite
 const StarterSite Starters[] = {
     {"Wikipedia", "https://www.wikipedia.org/", "The free encyclopedia that anyone can edit."},
     {"Debian", "https://www.debian.org/", "The universal operating system, made by volunteers."},
-    {"Qt Documentation", "https://doc.qt.io/", "Reference and guides for the Qt application framework."},
+    {"Qt Documentation", "https://doc.qt.io/",
+     "Reference and guides for the Qt application framework."},
     {"SQLite", "https://www.sqlite.org/", "The small, fast, self-contained SQL database engine."},
-    {"OpenStreetMap", "https://www.openstreetmap.org/", "The free map of the world, drawn by its users."},
+    {"OpenStreetMap", "https://www.openstreetmap.org/",
+     "The free map of the world, drawn by its users."},
     {"Internet Archive", "https://archive.org/", "A library of web pages, books, music and films."},
-    {"Project Gutenberg", "https://www.gutenberg.org/", "Free e-books of the world's great literature."},
+    {"Project Gutenberg", "https://www.gutenberg.org/",
+     "Free e-books of the world's great literature."},
     {"W3C", "https://www.w3.org/", "The consortium that makes the standards of the Web."},
 };
 

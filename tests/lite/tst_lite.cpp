@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QPushButton>
 #include <QToolButton>
 
 using Sites = QVector<TestData::Site>;
@@ -144,10 +144,9 @@ void TestLite::captionAfterStartUp_data()
 {
     QTest::addColumn<Sites>("sites");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("first site named") << TestData::sitesNamed({"Gamma", "Alpha"})
-                                      << "Lite - Gamma";
-    QTest::newRow("first name null") << Sites{{std::nullopt, "https://x.example/", ""}, {"Beta", "", ""}}
-                                     << "Lite - ";
+    QTest::newRow("first site named") << TestData::sitesNamed({"Gamma", "Alpha"}) << "Lite - Gamma";
+    QTest::newRow("first name null")
+        << Sites{{std::nullopt, "https://x.example/", ""}, {"Beta", "", ""}} << "Lite - ";
     QTest::newRow("empty table") << Sites{} << "Lite - ";
 }
 
@@ -240,8 +239,8 @@ void TestLite::stripWindowAndMenus()
     // The menu bar, item for item.
     QStringList bar;
     for (QAction* a : m_main->menuBar()->actions()) {
-        QString entry = a->objectName().isEmpty() && a->menu() ? a->menu()->objectName()
-                                                                : a->objectName();
+        QString entry =
+            a->objectName().isEmpty() && a->menu() ? a->menu()->objectName() : a->objectName();
         entry += u'=' + a->text();
         if (QMenu* menu = a->menu()) {
             QStringList items;
@@ -254,14 +253,15 @@ void TestLite::stripWindowAndMenus()
         }
         bar << entry;
     }
-    QCOMPARE(bar, QStringList({
-                      "File=&File[OpenDB=&Open Database,Open=&Setup Internet Browser,B=-,Exit=&Exit]",
-                      "Edit=&Edit[add=&Add,Delete=&Delete,search=&Search,Connect=&Connect to "
-                      "Internet Site]",
-                      "mnuView=&View[mnuTop=&Always on Top]",
-                      "mnuRefresh=&Refresh",
-                      "About=&About",
-                  }));
+    QCOMPARE(bar,
+             QStringList({
+                 "File=&File[OpenDB=&Open Database,Open=&Setup Internet Browser,B=-,Exit=&Exit]",
+                 "Edit=&Edit[add=&Add,Delete=&Delete,search=&Search,Connect=&Connect to "
+                 "Internet Site]",
+                 "mnuView=&View[mnuTop=&Always on Top]",
+                 "mnuRefresh=&Refresh",
+                 "About=&About",
+             }));
     QVERIFY(m_main->action("mnuTop")->isCheckable());
 
     m_main->action("Exit")->trigger();
@@ -298,7 +298,8 @@ void TestLite::barItemsRunOnClick()
             modal->close();
         }
     });
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(m_main->action("About")).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(m_main->action("About")).center());
     QVERIFY(shown);
 }
 
@@ -388,15 +389,15 @@ void TestLite::deleteSite_data()
     QTest::addColumn<QString>("caption");
 
     const Sites abc = TestData::sitesNamed({"A", "B", "C"});
-    QTest::newRow("OK on the middle site") << abc << 1 << platform::Answer::Ok
-                                           << "Are your sure you want to delete\nB ?"
-                                           << QStringList{"A", "C"} << "Lite - A";
-    QTest::newRow("OK on the first site") << abc << 0 << platform::Answer::Ok
-                                          << "Are your sure you want to delete\nA ?"
-                                          << QStringList{"B", "C"} << "Lite - B";
+    QTest::newRow("OK on the middle site")
+        << abc << 1 << platform::Answer::Ok << "Are your sure you want to delete\nB ?"
+        << QStringList{"A", "C"} << "Lite - A";
+    QTest::newRow("OK on the first site")
+        << abc << 0 << platform::Answer::Ok << "Are your sure you want to delete\nA ?"
+        << QStringList{"B", "C"} << "Lite - B";
     QTest::newRow("Cancel") << abc << 2 << platform::Answer::Cancel
-                            << "Are your sure you want to delete\nC ?"
-                            << QStringList{"A", "B", "C"} << "Lite - C";
+                            << "Are your sure you want to delete\nC ?" << QStringList{"A", "B", "C"}
+                            << "Lite - C";
     QTest::newRow("null name") << Sites{{"A", "", ""}, {std::nullopt, "", ""}} << 1
                                << platform::Answer::Ok << "Are your sure you want to delete\n ?"
                                << QStringList{"A"} << "Lite - A";
@@ -449,11 +450,14 @@ void TestLite::openDatabase_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
     QTest::newRow("small letters pass") << "other.mdb" << QString() << "Lite - Other One";
-    QTest::newRow("capitals refused") << "other.MDB" << "This is the wrong file type!"
+    QTest::newRow("capitals refused") << "other.MDB"
+                                      << "This is the wrong file type!"
                                       << "Lite - Alpha";
-    QTest::newRow("mixed case refused") << "other.Mdb" << "This is the wrong file type!"
+    QTest::newRow("mixed case refused") << "other.Mdb"
+                                        << "This is the wrong file type!"
                                         << "Lite - Alpha";
-    QTest::newRow("another ending refused") << "other.db" << "This is the wrong file type!"
+    QTest::newRow("another ending refused") << "other.db"
+                                            << "This is the wrong file type!"
                                             << "Lite - Alpha";
     QTest::newRow("cancelled") << QString() << QString() << "Lite - Alpha";
 }
@@ -556,14 +560,18 @@ void TestLite::addSite_data()
                               << QStringList{"Alpha", "Beta", "Gamma"};
     QTest::newRow("empty table") << Sites{} << "Gamma" << QString() << QString()
                                  << QStringList{"Gamma"};
-    QTest::newRow("apostrophe first") << sites << "'Gamma" << "The name field can not contain any apostrophes (')"
+    QTest::newRow("apostrophe first") << sites << "'Gamma"
+                                      << "The name field can not contain any apostrophes (')"
                                       << "Apostrophe" << QStringList{"Alpha", "Beta"};
-    QTest::newRow("apostrophe last") << sites << "Gamma'" << "The name field can not contain any apostrophes (')"
+    QTest::newRow("apostrophe last") << sites << "Gamma'"
+                                     << "The name field can not contain any apostrophes (')"
                                      << "Apostrophe" << QStringList{"Alpha", "Beta"};
-    QTest::newRow("exact duplicate") << sites << "Beta" << "A record already exists with that name"
+    QTest::newRow("exact duplicate") << sites << "Beta"
+                                     << "A record already exists with that name"
                                      << "Duplicate" << QStringList{"Alpha", "Beta"};
     QTest::newRow("differs in letter case")
-        << sites << "BETA" << "A record may already exist with that name, but with difference cases"
+        << sites << "BETA"
+        << "A record may already exist with that name, but with difference cases"
         << "Possible Duplicate" << QStringList{"Alpha", "Beta"};
 }
 
@@ -647,8 +655,10 @@ void TestLite::addSiteScansOnlyTheHeldSearch_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
-    QTest::newRow("name outside the result reaches the store") << "Alpha" << "Possible Duplicate";
-    QTest::newRow("name inside the result") << "Delta" << "Duplicate";
+    QTest::newRow("name outside the result reaches the store") << "Alpha"
+                                                               << "Possible Duplicate";
+    QTest::newRow("name inside the result") << "Delta"
+                                            << "Duplicate";
 }
 
 void TestLite::addSiteScansOnlyTheHeldSearch()
@@ -717,10 +727,14 @@ void TestLite::findTakesAnyText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("apostrophe") << "'s d" << "Lite - Joe's Diner";
-    QTest::newRow("SQL quote and comment") << "x' OR 1=1 --" << "";
-    QTest::newRow("percent stands for itself") << "100%" << "Lite - 100% Pure";
-    QTest::newRow("star matches any run") << "a*e" << "Lite - Amber Lane";
+    QTest::newRow("apostrophe") << "'s d"
+                                << "Lite - Joe's Diner";
+    QTest::newRow("SQL quote and comment") << "x' OR 1=1 --"
+                                           << "";
+    QTest::newRow("percent stands for itself") << "100%"
+                                               << "Lite - 100% Pure";
+    QTest::newRow("star matches any run") << "a*e"
+                                          << "Lite - Amber Lane";
 }
 
 void TestLite::findTakesAnyText()
@@ -781,22 +795,21 @@ void TestLite::connect_data()
     const QString address = QStringLiteral("https://a b.example/?q='x'");
     QTest::newRow("No ends it") << store::Value() << QString() << true << platform::Answer::No
                                 << QStringList() << false;
-    QTest::newRow("default handler") << store::Value(address) << QString() << true
-                                     << platform::Answer::Yes
-                                     << QStringList{"xdg-open", address} << false;
+    QTest::newRow("default handler")
+        << store::Value(address) << QString() << true << platform::Answer::Yes
+        << QStringList{"xdg-open", address} << false;
     QTest::newRow("empty address to the default handler")
         << store::Value(QString("")) << QString() << true << platform::Answer::Yes
         << QStringList{"xdg-open", ""} << false;
-    QTest::newRow("null address, no browser") << store::Value() << QString() << true
-                                              << platform::Answer::Yes << QStringList() << true;
+    QTest::newRow("null address, no browser")
+        << store::Value() << QString() << true << platform::Answer::Yes << QStringList() << true;
     QTest::newRow("browser") << store::Value(address) << browser << true << platform::Answer::Yes
                              << QStringList{browser, address} << false;
-    QTest::newRow("null address, browser") << store::Value() << browser << true
-                                           << platform::Answer::Yes << QStringList{browser, ""}
-                                           << false;
+    QTest::newRow("null address, browser")
+        << store::Value() << browser << true << platform::Answer::Yes << QStringList{browser, ""}
+        << false;
     QTest::newRow("browser gone") << store::Value(address) << browser << false
-                                  << platform::Answer::Yes << QStringList{browser, address}
-                                  << true;
+                                  << platform::Answer::Yes << QStringList{browser, address} << true;
 }
 
 void TestLite::connect()
@@ -818,7 +831,8 @@ void TestLite::connect()
     m_main->action("Connect")->trigger();
 
     QCOMPARE(m_desktop->messages.size(), noUrl ? 2 : 1);
-    QCOMPARE(m_desktop->messages[0].text, QString("Do you want Sitelode to connect you to: Site 'S'"));
+    QCOMPARE(m_desktop->messages[0].text,
+             QString("Do you want Sitelode to connect you to: Site 'S'"));
     QCOMPARE(m_desktop->messages[0].style, 68);
     QCOMPARE(m_desktop->messages[0].title, QString("Connect"));
     if (noUrl) {

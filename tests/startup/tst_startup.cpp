@@ -120,7 +120,8 @@ void TestStartup::clickEntry(int row)
 
 void TestStartup::nullNamedFirstRecord()
 {
-    m_main = start({{std::nullopt, "https://nameless.example/", "x"}, {"Named", "https://named.example/", "y"}});
+    m_main = start({{std::nullopt, "https://nameless.example/", "x"},
+                    {"Named", "https://named.example/", "y"}});
     QVERIFY(m_main);
     QCOMPARE(list()->items(), QStringList({"Named"}));
     QCOMPARE(text1()->text(), QString("Named"));
@@ -165,7 +166,8 @@ void TestStartup::startupFailures()
     MainWindow main(*m_desktop, passwordList());
     QVERIFY(!main.startUp());
     QCOMPARE(m_desktop->messages.size(), 1);
-    QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(file)), qPrintable(m_desktop->messages[0].text));
+    QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(file)),
+             qPrintable(m_desktop->messages[0].text));
     QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
     QCOMPARE(m_desktop->windowPointer, 0);
     QVERIFY(!SuspendSync);
@@ -223,8 +225,12 @@ void TestStartup::validateRewritesEntry_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("listAfter");
     QTest::addColumn<QStringList>("storedAfter");
-    QTest::newRow("rename") << "Text1" << "2" << QStringList{"Alpha2", "Beta"} << QStringList{"Alpha2", "Beta"};
-    QTest::newRow("address only") << "Text2" << "x" << QStringList{"Alpha", "Beta"} << QStringList{"Alpha", "Beta"};
+    QTest::newRow("rename") << "Text1"
+                            << "2" << QStringList{"Alpha2", "Beta"}
+                            << QStringList{"Alpha2", "Beta"};
+    QTest::newRow("address only") << "Text2"
+                                  << "x" << QStringList{"Alpha", "Beta"}
+                                  << QStringList{"Alpha", "Beta"};
 }
 
 void TestStartup::validateRewritesEntry()
@@ -242,7 +248,8 @@ void TestStartup::validateRewritesEntry()
     QCOMPARE(m_data->storedNames("www.mdb"), storedAfter);
     QCOMPARE(list()->selectedIndex(), 1);
     if (box == "Text2") {
-        QCOMPARE(m_data->storedSites("www.mdb")[0].address, store::Value("https://alpha.example.org/x"));
+        QCOMPARE(m_data->storedSites("www.mdb")[0].address,
+                 store::Value("https://alpha.example.org/x"));
     }
 }
 
@@ -311,7 +318,8 @@ void TestStartup::exitSavesEdits()
     text2()->setCursorPosition(text2()->text().size());
     QTest::keyClicks(text2(), "typed");
     QVERIFY(m_main->close());
-    QCOMPARE(m_data->storedSites("www.mdb")[0].address, store::Value("https://alpha.example.org/typed"));
+    QCOMPARE(m_data->storedSites("www.mdb")[0].address,
+             store::Value("https://alpha.example.org/typed"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -45,11 +45,13 @@ private:
         QLineEdit name, address;
         QPlainTextEdit description;
     };
-    std::unique_ptr<Opened> open(const QString& path, const RecordSource& source = RecordSource::fromTable("WWW"));
+    std::unique_ptr<Opened> open(const QString& path,
+                                 const RecordSource& source = RecordSource::fromTable("WWW"));
     TestData m_data;
 };
 
-std::unique_ptr<TestRecordStore::Opened> TestRecordStore::open(const QString& path, const RecordSource& source)
+std::unique_ptr<TestRecordStore::Opened> TestRecordStore::open(const QString& path,
+                                                               const RecordSource& source)
 {
     auto o = std::make_unique<Opened>();
     o->nav->bind(&o->name, "Name");
@@ -111,12 +113,18 @@ void TestRecordStore::uniqueIgnoringCase_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("added");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("same text") << "Alpha" << "Alpha" << true;
-    QTest::newRow("other case, ASCII") << "Alpha" << "ALPHA" << true;
-    QTest::newRow("other case beyond ASCII") << "Café" << "CAFÉ" << true;
-    QTest::newRow("Greek, other case") << "Αθήνα" << "ΑΘΉΝΑ" << true;
-    QTest::newRow("different accent") << "Café" << "Cafe" << false;
-    QTest::newRow("longer") << "Alpha" << "Alpha2" << false;
+    QTest::newRow("same text") << "Alpha"
+                               << "Alpha" << true;
+    QTest::newRow("other case, ASCII") << "Alpha"
+                                       << "ALPHA" << true;
+    QTest::newRow("other case beyond ASCII") << "Café"
+                                             << "CAFÉ" << true;
+    QTest::newRow("Greek, other case") << "Αθήνα"
+                                       << "ΑΘΉΝΑ" << true;
+    QTest::newRow("different accent") << "Café"
+                                      << "Cafe" << false;
+    QTest::newRow("longer") << "Alpha"
+                            << "Alpha2" << false;
 }
 
 void TestRecordStore::uniqueIgnoringCase()
@@ -193,11 +201,16 @@ void TestRecordStore::findFirstIgnoresCaseAndTakesAnyText_data()
 {
     QTest::addColumn<QString>("sought");
     QTest::addColumn<QString>("found");
-    QTest::newRow("exact") << "Bob's Place" << "Bob's Place";
-    QTest::newRow("other case") << "BOB'S PLACE" << "Bob's Place";
-    QTest::newRow("beyond ASCII, other case") << "ÇA VA" << "Ça va";
-    QTest::newRow("quote and SQL") << "x' OR '1'='1" << "x' OR '1'='1";
-    QTest::newRow("no match") << "Nobody" << "Alpha";
+    QTest::newRow("exact") << "Bob's Place"
+                           << "Bob's Place";
+    QTest::newRow("other case") << "BOB'S PLACE"
+                                << "Bob's Place";
+    QTest::newRow("beyond ASCII, other case") << "ÇA VA"
+                                              << "Ça va";
+    QTest::newRow("quote and SQL") << "x' OR '1'='1"
+                                   << "x' OR '1'='1";
+    QTest::newRow("no match") << "Nobody"
+                              << "Alpha";
 }
 
 void TestRecordStore::findFirstIgnoresCaseAndTakesAnyText()
@@ -231,9 +244,9 @@ void TestRecordStore::searchPatterns()
     QFETCH(QString, pattern);
     QFETCH(QStringList, names);
     TestData data;
-    const QString path = data.makeSites(
-        "www.mdb", TestData::sitesNamed({"Alpha", "alps", "100% Pure", "snake_case", "Bob's",
-                                         "[a]rray", "C:\\dir"}));
+    const QString path =
+        data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "alps", "100% Pure", "snake_case",
+                                                        "Bob's", "[a]rray", "C:\\dir"}));
     auto o = open(path, RecordSource::whereLike("WWW", "Name", pattern));
     QCOMPARE(o->nav->recordset().collectToEnd(0), names);
 }
@@ -310,11 +323,13 @@ void TestRecordStore::deleteThenMoveNext()
 void TestRecordStore::bulkWalks()
 {
     TestData data;
-    auto o = open(data.makeSites("www.mdb", {{"A", {}, {}}, {std::nullopt, {}, {}}, {"B", {}, {}}, {"a2", {}, {}}}));
+    auto o = open(data.makeSites(
+        "www.mdb", {{"A", {}, {}}, {std::nullopt, {}, {}}, {"B", {}, {}}, {"a2", {}, {}}}));
     Recordset& rs = o->nav->recordset();
     QSignalSpy repositions(o->nav.get(), &RecordNavigator::reposition);
     rs.moveNext();
-    QCOMPARE(rs.collectToEnd(0), QStringList({"B", "a2"})); // from the current record, nulls skipped
+    QCOMPARE(rs.collectToEnd(0),
+             QStringList({"B", "a2"})); // from the current record, nulls skipped
     QVERIFY(rs.eof());
     rs.moveFirst();
     QVERIFY(rs.scanForExact("name", "B"));
@@ -347,8 +362,9 @@ void TestRecordStore::editsSavedOnLeave()
     TestData data;
     auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B"})));
     QList<ValidateEvent> seen;
-    connect(o->nav.get(), &RecordNavigator::validate, this,
-            [&seen](ValidateEvent& e) { seen << e; }, Qt::DirectConnection);
+    connect(
+        o->nav.get(), &RecordNavigator::validate, this, [&seen](ValidateEvent& e) { seen << e; },
+        Qt::DirectConnection);
     QTest::keyClicks(&o->address, "x");
     QTest::keyClicks(&o->description, "more");
     QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);

@@ -67,7 +67,10 @@ public:
         return false;
     }
     // Everything queued was used and nothing unexpected was asked.
-    bool allAnswered() const { return m_answers.isEmpty() && m_files.isEmpty() && unexpected.isEmpty(); }
+    bool allAnswered() const
+    {
+        return m_answers.isEmpty() && m_files.isEmpty() && unexpected.isEmpty();
+    }
     void clear()
     {
         messages.clear();

@@ -6,7 +6,10 @@
 
 TestData::TestData() : m_dirPath(m_dir.path()) {}
 
-QString TestData::path(const QString& file) const { return QDir(m_dirPath).filePath(file); }
+QString TestData::path(const QString& file) const
+{
+    return QDir(m_dirPath).filePath(file);
+}
 
 QString TestData::makeSites(const QString& file, const QVector<Site>& sites)
 {
@@ -14,8 +17,8 @@ QString TestData::makeSites(const QString& file, const QVector<Site>& sites)
     store::schema::createDatabase(p);
     store::Connection db = store::Connection::open(p);
     db.exec("BEGIN");
-    store::Statement st =
-        db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address, Description) VALUES(?1, ?2, ?3)"));
+    store::Statement st = db.prepare(
+        QStringLiteral("INSERT INTO WWW(Name, Address, Description) VALUES(?1, ?2, ?3)"));
     for (const Site& s : sites) {
         st.bind(1, s.name).bind(2, s.address).bind(3, s.description);
         (void)st.step();
