@@ -7,7 +7,11 @@
 #include "SiteList.h"
 #include "TestData.h"
 
+#include "SearchDialog.h"
+#include "SiteCommands.h"
+
 #include <QAction>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -37,6 +41,8 @@ private slots:
     void pendingNewRecordAppendsAndEndsOnLast();
     void refreshDatabaseByTab();
     void exitSavesEdits();
+    void typedAddressSurvivesLeaving_data();
+    void typedAddressSurvivesLeaving();
 
 private:
     std::unique_ptr<MainWindow> start(const QVector<TestData::Site>& sites);
@@ -318,6 +324,54 @@ void TestStartup::exitSavesEdits()
     text2()->setCursorPosition(text2()->text().size());
     QTest::keyClicks(text2(), "typed");
     QVERIFY(m_main->close());
+    QCOMPARE(m_data->storedSites("www.mdb")[0].address,
+             store::Value("https://alpha.example.org/typed"));
+}
+
+void TestStartup::typedAddressSurvivesLeaving_data()
+{
+    QTest::addColumn<QString>("how");
+    for (const char* how : {"next arrow", "list click", "refresh", "find", "open database",
+                            "exit by the menu", "close box"}) {
+        QTest::newRow(how) << QString(how);
+    }
+}
+
+// Whatever way the user leaves the record, what was typed in a bound box is stored.
+void TestStartup::typedAddressSurvivesLeaving()
+{
+    QFETCH(QString, how);
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
+    m_data->makeSites("other.mdb", TestData::sitesNamed({"Other"}));
+    m_main->showTab(0);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    text2()->setCursorPosition(text2()->text().size());
+    QTest::keyClicks(text2(), "typed");
+    if (how == "next arrow") {
+        QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    } else if (how == "list click") {
+        clickEntry(1);
+    } else if (how == "refresh") {
+        m_main->action("mnuRefresher")->trigger();
+    } else if (how == "find") {
+        m_main->action("search")->trigger();
+        SearchDialog* dialog = m_main->siteCommands().searchDialog();
+        QVERIFY(dialog);
+        dialog->setSearchText("Beta");
+        dialog->findButton()->click();
+        QCOMPARE(text1()->text(), QString("Beta"));
+    } else if (how == "open database") {
+        m_desktop->queueAnswer(platform::Answer::Yes);
+        m_desktop->queueFile(m_data->path("other.mdb"));
+        m_main->action("OpenDB")->trigger();
+        QCOMPARE(text1()->text(), QString("Other"));
+    } else if (how == "exit by the menu") {
+        m_main->action("Exit")->trigger();
+    } else {
+        QVERIFY(m_main->close());
+    }
+    QVERIFY(m_desktop->allAnswered());
     QCOMPARE(m_data->storedSites("www.mdb")[0].address,
              store::Value("https://alpha.example.org/typed"));
 }
