@@ -75,7 +75,9 @@ done
 
 echo "# starting each edition as its desktop entry does"
 exec {fd}>"$tmp/display"
-Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >"$tmp/xvfb.log" 2>&1 &
+# -noreset: when the first program goes, the server would reset and refuse the next one for a
+# moment.
+Xvfb -displayfd "$fd" -noreset -nolisten tcp -screen 0 1280x1024x24 >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
 exec {fd}>&-
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
