@@ -265,15 +265,9 @@ void SiteCommands::openDatabase()
         }
         return;
     }
-    SuspendSync = true;
-    // The new file is opened before anything of the old one is let go: a file that is no
-    // site database leaves the navigator, the list and the current site as they were.
-    if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
-        SuspendSync = false;
-        sitesteps::reportOpenFailure(host, sitetext::NotSitesFile);
+    if (!switchSiteDatabase(path)) {
         return;
     }
-    replaceList();
     SiteList& list = m_sites.list();
     if (list.count() > 0) {
         list.select(0);
@@ -309,14 +303,24 @@ void SiteCommands::newDatabase()
                            sitetext::NewDatabaseTitle);
         return;
     }
-    SuspendSync = true;
-    if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
-        SuspendSync = false;
-        sitesteps::reportOpenFailure(host, sitetext::NotSitesFile);
+    if (!switchSiteDatabase(path)) {
         return;
     }
-    replaceList();
     desktop.setWindowPointer(window, platform::Pointer::Default);
+}
+
+bool SiteCommands::switchSiteDatabase(const QString& path)
+{
+    SuspendSync = true;
+    // The new file is opened before anything of the old one is let go: a file that is no
+    // site database leaves the navigator, the list and the current site as they were.
+    if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
+        SuspendSync = false;
+        sitesteps::reportOpenFailure(m_sites.host(), sitetext::NotSitesFile);
+        return false;
+    }
+    replaceList();
+    return true;
 }
 
 void SiteCommands::replaceList()
