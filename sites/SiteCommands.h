@@ -44,10 +44,10 @@ public:
     SearchDialog* searchDialog() const;
 
 private:
-    // Reloads the list from a site database that has just been opened, its first record
-    // current; leaves SuspendSync lowered.
     // Opens a site file into Data1 and replaces the list; false (and told) when it is none.
     bool switchSiteDatabase(const QString& path);
+    // Reloads the list from a site database that has just been opened, its first record
+    // current; leaves SuspendSync lowered.
     void replaceList();
 
     SiteDirectory& m_sites;
