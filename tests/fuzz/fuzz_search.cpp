@@ -8,65 +8,40 @@
 #include "Recordset.h"
 #include "Schema.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
 using namespace store;
 
 namespace {
 
 // The rule as the user is told it: letter case ignored (full folding), `*` any run of
-// characters, `?` exactly one character, every other character itself.
-bool matches(const std::vector<char32_t>& pattern, const std::vector<char32_t>& text)
+// characters, `?` exactly one character, every other character itself. The reference is Qt's
+// own wildcard translation over the folded texts, so it shares no step with the store's matcher.
+QRegularExpression reference(const QString& pattern)
 {
-    size_t p = 0, t = 0, starP = SIZE_MAX, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == U'*') {
-            starP = p++;
-            starT = t;
-        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == text[t])) {
-            ++p;
-            ++t;
-        } else if (starP != SIZE_MAX) {
-            p = starP + 1;
-            t = ++starT;
+    // Brackets are plain characters to the user; to the translation they open a set.
+    QString plain;
+    for (const QChar c : foldCase(pattern)) {
+        if (c == u'[') {
+            plain += QStringLiteral("[[]");
+        } else if (c == u']') {
+            plain += QStringLiteral("[]]");
         } else {
-            return false;
+            plain += c;
         }
     }
-    while (p < pattern.size() && pattern[p] == U'*') {
-        ++p;
-    }
-    return p == pattern.size();
-}
-
-std::vector<char32_t> folded(const QString& text)
-{
-    const QList<uint> ucs4 = foldCase(text).toUcs4();
-    return std::vector<char32_t>(ucs4.begin(), ucs4.end());
-}
-
-// The folded pattern keeps the wildcards where they were typed: fold each run between them.
-std::vector<char32_t> foldedPattern(const QString& pattern)
-{
-    std::vector<char32_t> out;
-    QString run;
-    auto flush = [&] {
-        const std::vector<char32_t> f = folded(run);
-        out.insert(out.end(), f.begin(), f.end());
-        run.clear();
-    };
-    for (const uint c : pattern.toUcs4()) {
-        if (c == U'*' || c == U'?') {
-            flush();
-            out.push_back(char32_t(c));
-        } else {
-            run += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
-        }
-    }
-    flush();
-    return out;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    const QString rx = QRegularExpression::wildcardToRegularExpression(
+        plain, QRegularExpression::NonPathWildcardConversion);
+#else
+    // Before 6.6 the translation treats `/` as a path separator that no wildcard crosses; names
+    // are no paths.
+    QString rx = QRegularExpression::wildcardToRegularExpression(plain);
+    rx.replace(QStringLiteral("[^/]"), QStringLiteral("."));
+#endif
+    return QRegularExpression(rx, QRegularExpression::DotMatchesEverythingOption);
 }
 
 Database& searchDatabase()
@@ -98,10 +73,11 @@ void checkPattern(Database& db, const QString& pattern, const QStringList& names
 {
     Recordset rs(db,
                  RecordSource::whereLike(QStringLiteral("WWW"), QStringLiteral("Name"), pattern));
-    const std::vector<char32_t> p = foldedPattern(pattern);
+    const QRegularExpression rule = reference(pattern);
+    fuzz::require(rule.isValid(), "the reference could not read the pattern", pattern);
     QStringList expected;
     for (const QString& n : names) {
-        if (matches(p, folded(n))) {
+        if (rule.match(foldCase(n)).hasMatch()) {
             expected << n;
         }
     }
@@ -135,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkPattern(db, QStringLiteral("*") + text + QStringLiteral("*"), names);
 
     Recordset all(db, RecordSource::fromTable(QStringLiteral("WWW")));
-    const std::vector<char32_t> f = folded(text);
+    const QString f = foldCase(text);
     int firstEqual = -1;
     for (int i = 0; i < names.size() && firstEqual < 0; ++i) {
-        if (folded(names[i]) == f) {
+        if (foldCase(names[i]) == f) {
             firstEqual = i;
         }
     }

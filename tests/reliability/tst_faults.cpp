@@ -4,13 +4,18 @@
 // disk works again the same command must save the change in full.
 #include "AddSiteDialog.h"
 #include "FaultVfs.h"
+#include "RecordNavigator.h"
 #include "SharedState.h"
 #include "SiteCommands.h"
+#include "SiteDirectory.h"
 #include "SiteFixture.h"
+#include "SiteList.h"
 #include "TestData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -93,17 +98,17 @@ TestFaults::Command TestFaults::command(const QString& name)
     };
     if (name == "edit an address") {
         return {[](SiteFixture& f, SiteCommands&) {
-                    f.text2->selectAll();
-                    QTest::keyClicks(f.text2, "https://changed.example/");
-                    f.data1->nextButton()->click();
+                    f.text2().selectAll();
+                    QTest::keyClicks(&f.text2(), "https://changed.example/");
+                    f.data1().nextButton()->click();
                 },
                 saveFailed};
     }
     if (name == "rename") {
         return {[](SiteFixture& f, SiteCommands&) {
-                    f.text1->selectAll();
-                    QTest::keyClicks(f.text1, "Alpine");
-                    f.data1->nextButton()->click();
+                    f.text1().selectAll();
+                    QTest::keyClicks(&f.text1(), "Alpine");
+                    f.data1().nextButton()->click();
                 },
                 saveFailed};
     }
@@ -152,16 +157,16 @@ void TestFaults::faultDuringSave()
         TestData data;
         const QString path = data.makeSites("www.mdb", before);
         SiteFixture f;
-        SiteCommands commands(*f.directory, [](const QString&) {});
-        f.start(path);
+        SiteCommands commands(f.directory(), [](const QString&) {});
+        f.startTable(path);
         for (int i = 0; i < cmd.prompts; ++i) {
-            f.fake.queueAnswer(platform::Answer::Ok);
+            f.desktop.queueAnswer(platform::Answer::Ok);
         }
         vfs.arm(1 << 30, FaultVfs::Fault(fault));
         cmd.run(f, commands);
         calls = vfs.calls();
         vfs.disarm();
-        QVERIFY2(f.fake.allAnswered(), qPrintable(f.fake.unexpected.join('|')));
+        QVERIFY2(f.desktop.allAnswered(), qPrintable(f.desktop.unexpected.join('|')));
         complete = readBack(path).rows;
         QVERIFY(!same(complete, before));
     }
@@ -175,11 +180,11 @@ void TestFaults::faultDuringSave()
         TestData data;
         const QString path = data.makeSites("www.mdb", before);
         SiteFixture f;
-        SiteCommands commands(*f.directory, [](const QString&) {});
-        f.start(path);
-        const QStringList listBefore = f.list1->items();
+        SiteCommands commands(f.directory(), [](const QString&) {});
+        f.startTable(path);
+        const QStringList listBefore = f.list().items();
         for (int i = 0; i < cmd.prompts + 1; ++i) {
-            f.fake.queueAnswer(platform::Answer::Ok);
+            f.desktop.queueAnswer(platform::Answer::Ok);
         }
         vfs.arm(after, FaultVfs::Fault(fault));
         cmd.run(f, commands);
@@ -187,29 +192,29 @@ void TestFaults::faultDuringSave()
         QVERIFY2(vfs.failed(), qPrintable(where));
 
         // Told, in the command's own words with the store's reason.
-        QCOMPARE(f.fake.messages.size(), cmd.prompts + 1);
-        QVERIFY2(f.fake.messages.last().text == cmd.failure(error),
-                 qPrintable(where + ": " + f.fake.messages.last().text));
-        QCOMPARE(f.fake.messages.last().style, int(platform::Style::Exclamation));
+        QCOMPARE(f.desktop.messages.size(), cmd.prompts + 1);
+        QVERIFY2(f.desktop.messages.last().text == cmd.failure(error),
+                 qPrintable(where + ": " + f.desktop.messages.last().text));
+        QCOMPARE(f.desktop.messages.last().style, int(platform::Style::Exclamation));
         QVERIFY(!SuspendSync);
         // Nothing of the change, whether read through the open navigator or afresh.
         Statement st =
-            f.data1->database().connection().prepare(QStringLiteral("SELECT count(*) FROM WWW"));
+            f.data1().database().connection().prepare(QStringLiteral("SELECT count(*) FROM WWW"));
         QVERIFY2(st.step() && st.integer(0) == before.size(), qPrintable(where));
         const Outcome now = readBack(path);
         QVERIFY2(now.intact, qPrintable(where));
         QVERIFY2(same(now.rows, before),
                  qPrintable(where + ": the file holds " + describe(now.rows)));
-        QCOMPARE(f.list1->items(), listBefore);
+        QCOMPARE(f.list().items(), listBefore);
 
         // The disk works again: the same command saves the change in full. What was typed in
         // the boxes and in the dialog is still there to be saved.
-        f.fake.clear();
+        f.desktop.clear();
         for (int i = 0; i < cmd.prompts; ++i) {
-            f.fake.queueAnswer(platform::Answer::Ok);
+            f.desktop.queueAnswer(platform::Answer::Ok);
         }
         if (name == "edit an address" || name == "rename") {
-            f.data1->nextButton()->click();
+            f.data1().nextButton()->click();
         } else if (name == "add a site") {
             AddSiteDialog* dialog = commands.addBox();
             QVERIFY2(dialog && dialog->isVisible(), qPrintable(where));
@@ -219,7 +224,8 @@ void TestFaults::faultDuringSave()
         } else {
             cmd.run(f, commands);
         }
-        QVERIFY2(f.fake.allAnswered(), qPrintable(where + ": " + f.fake.unexpected.join('|')));
+        QVERIFY2(f.desktop.allAnswered(),
+                 qPrintable(where + ": " + f.desktop.unexpected.join('|')));
         QVERIFY2(same(readBack(path).rows, complete),
                  qPrintable(where + ": after the retry " + describe(readBack(path).rows)));
     }
@@ -230,7 +236,6 @@ void TestFaults::fullDiskDuringNewDatabaseCopy()
     // The template is copied over an existing file: a full disk part way through must leave
     // that file as it was. The file size limit plays the full disk; writes past it fail.
     TestData data;
-    AppDir = data.dir();
     QVector<TestData::Site> many;
     for (int i = 0; i < 400; ++i) {
         many.append({QStringLiteral("Template%1").arg(i), QString(200, u'x'), QString(200, u'y')});
@@ -242,10 +247,11 @@ void TestFaults::fullDiskDuringNewDatabaseCopy()
     QVERIFY(templateSize > 128 * 1024);
 
     SiteFixture f;
-    SiteCommands commands(*f.directory, [](const QString&) {});
-    f.start(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha"})));
-    f.fake.queueFile(target);
-    f.fake.queueAnswer(platform::Answer::Ok);
+    AppDir = data.dir();
+    SiteCommands commands(f.directory(), [](const QString&) {});
+    f.startTable(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha"})));
+    f.desktop.queueFile(target);
+    f.desktop.queueAnswer(platform::Answer::Ok);
 
     rlimit old{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -257,18 +263,18 @@ void TestFaults::fullDiskDuringNewDatabaseCopy()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
     std::signal(SIGXFSZ, oldHandler);
 
-    QCOMPARE(f.fake.messages.size(), 1);
-    qInfo("the message: %s", qPrintable(QString(f.fake.messages[0].text).replace('\n', " / ")));
-    QVERIFY2(f.fake.messages[0].text.startsWith(
+    QCOMPARE(f.desktop.messages.size(), 1);
+    qInfo("the message: %s", qPrintable(QString(f.desktop.messages[0].text).replace('\n', " / ")));
+    QVERIFY2(f.desktop.messages[0].text.startsWith(
                  QStringLiteral("The new database %1 could not be written.\n").arg(target)),
-             qPrintable(f.fake.messages[0].text));
+             qPrintable(f.desktop.messages[0].text));
     const Outcome now = readBack(target);
     QVERIFY(now.intact);
     QVERIFY(same(now.rows, before));
     // No half copy is left beside it, and the site database in use is still the old one.
     QCOMPARE(QDir(data.dir()).entryList(QDir::Files | QDir::Hidden).size(), 3);
-    QCOMPARE(f.data1->database().path(), data.path("www.mdb"));
-    QCOMPARE(f.list1->items(), QStringList({"Alpha"}));
+    QCOMPARE(f.data1().database().path(), data.path("www.mdb"));
+    QCOMPARE(f.list().items(), QStringList({"Alpha"}));
 }
 
 QTEST_MAIN(TestFaults)

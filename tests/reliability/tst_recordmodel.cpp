@@ -5,11 +5,16 @@
 //
 // The seed is fixed for CI; DROVEMARK_SEED=<number> runs another walk, DROVEMARK_STEPS=<n>
 // a longer one. A failure names the seed, the step and the last steps taken.
+#include "RecordNavigator.h"
 #include "SharedState.h"
+#include "SiteDirectory.h"
 #include "SiteFixture.h"
+#include "SiteList.h"
 #include "SiteModel.h"
 #include "TestData.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 #include <random>
@@ -135,7 +140,7 @@ bool TestRecordModel::walk(quint64 seed, int steps)
     m_path = m_data->makeSites(QStringLiteral("www.mdb"), sites);
     m_real = std::make_unique<SiteFixture>();
     QObject::connect(
-        m_real->data1, &RecordNavigator::validate, m_real->data1,
+        &m_real->data1(), &RecordNavigator::validate, &m_real->data1(),
         [this](ValidateEvent& e) {
             if (m_override >= 0) {
                 e.action = m_override;
@@ -143,7 +148,7 @@ bool TestRecordModel::walk(quint64 seed, int steps)
             }
         },
         Qt::DirectConnection);
-    m_real->start(m_path);
+    m_real->startTable(m_path);
     m_model.open = false;
     m_model.start();
 
@@ -168,7 +173,7 @@ template <typename Real, typename Modelled> void TestRecordModel::both(Real real
     }
     // The model knows now which messages come; the desktop answers exactly those.
     for (qsizetype i = 0; i < m_model.messages.size(); ++i) {
-        m_real->fake.queueAnswer(platform::Answer::Ok);
+        m_real->desktop.queueAnswer(platform::Answer::Ok);
     }
     try {
         real();
@@ -180,13 +185,13 @@ template <typename Real, typename Modelled> void TestRecordModel::both(Real real
 void TestRecordModel::typeInto(int field, const QString& text)
 {
     if (field == 2) {
-        m_real->text3->moveCursor(QTextCursor::End);
-        QTest::keyClicks(m_real->text3, text);
+        m_real->text3().moveCursor(QTextCursor::End);
+        QTest::keyClicks(&m_real->text3(), text);
         m_model.box[2] += text;
         m_model.edited[2] = m_model.edited[2] || !text.isEmpty();
         return;
     }
-    QLineEdit* box = field == 0 ? m_real->text1 : m_real->text2;
+    QLineEdit* box = field == 0 ? &m_real->text1() : &m_real->text2();
     const bool changes = !(text.isEmpty() && box->text().isEmpty());
     box->selectAll();
     if (text.isEmpty()) {
@@ -200,8 +205,8 @@ void TestRecordModel::typeInto(int field, const QString& text)
 
 bool TestRecordModel::step()
 {
-    Recordset& rs = m_real->data1->recordset();
-    RecordNavigator& nav = *m_real->data1;
+    Recordset& rs = m_real->data1().recordset();
+    RecordNavigator& nav = m_real->data1();
     SiteModel& m = m_model;
     const int op = int(pick(22));
     // Now and then the test's own Validate handler puts another action in place.
@@ -273,7 +278,7 @@ bool TestRecordModel::step()
         const int count = int(m.list.size());
         const int index = count == 0 ? 0 : int(pick(quint64(count)));
         note(QStringLiteral("select list entry %1").arg(index) + overridden);
-        both([&] { m_real->list1->select(index); }, [&] { m.select(index); });
+        both([&] { m_real->list().select(index); }, [&] { m.select(index); });
         break;
     }
     case 11:
@@ -337,7 +342,7 @@ bool TestRecordModel::step()
     }
     case 18:
         note(QStringLiteral("Refresh Database"));
-        both([&] { m_real->directory->refreshSites(); },
+        both([&] { m_real->directory().refreshSites(); },
              [&] {
                  m.searchText.clear();
                  m.refresh();
@@ -363,7 +368,7 @@ bool TestRecordModel::step()
     }
     case 20:
         note(QStringLiteral("reopen and refill the list"));
-        both([&] { m_real->reopen(m_path); },
+        both([&] { m_real->reopenTable(m_path); },
              [&] {
                  m.close();
                  m.list.clear();
@@ -415,20 +420,20 @@ QString TestRecordModel::compare()
     SiteModel& m = m_model;
     SiteFixture& real = *m_real;
     QStringList shown;
-    for (const FakeDesktop::Message& msg : real.fake.messages) {
+    for (const FakeDesktop::Message& msg : real.desktop.messages) {
         shown << msg.text;
     }
     if (shown != m.messages) {
         return QStringLiteral("messages [%1], the model [%2]")
             .arg(shown.join(u'|'), m.messages.join(u'|'));
     }
-    if (!real.fake.unexpected.isEmpty()) {
-        return QStringLiteral("a prompt nobody expected: ") + real.fake.unexpected.join(u'|');
+    if (!real.desktop.unexpected.isEmpty()) {
+        return QStringLiteral("a prompt nobody expected: ") + real.desktop.unexpected.join(u'|');
     }
-    real.fake.clear();
+    real.desktop.clear();
     m.messages.clear();
 
-    Recordset& rs = real.data1->recordset();
+    Recordset& rs = real.data1().recordset();
     if (rs.eof() != m.eof() || rs.position() != m.pos || rs.recordCount() != m.size() ||
         rs.editMode() != m.editMode || rs.hasCurrent() != m.hasCurrent()) {
         return QStringLiteral("result set at %1 of %2 (EOF %3, EditMode %4, current %5), the model "
@@ -445,8 +450,8 @@ QString TestRecordModel::compare()
             .arg(m.eof())
             .arg(m.editMode)
             .arg(m.hasCurrent())
-            .arg(real.list1->items().join(u'|'))
-            .arg(real.list1->selectedIndex())
+            .arg(real.list().items().join(u'|'))
+            .arg(real.list().selectedIndex())
             .arg(m.list.join(u'|'))
             .arg(m.selected);
     }
@@ -469,7 +474,7 @@ QString TestRecordModel::compare()
     }
 
     // The stored rows, read through the navigator's own connection.
-    Statement st = real.data1->database().connection().prepare(
+    Statement st = real.data1().database().connection().prepare(
         QStringLiteral("SELECT rowid, Name, Address, Description FROM WWW ORDER BY rowid"));
     qsizetype r = 0;
     while (st.step()) {
@@ -491,7 +496,7 @@ QString TestRecordModel::compare()
         return QStringLiteral("%1 rows stored, the model has %2").arg(r).arg(m.rows.size());
     }
 
-    const QString boxes[] = {real.text1->text(), real.text2->text(), real.text3->toPlainText()};
+    const QString boxes[] = {real.text1().text(), real.text2().text(), real.text3().toPlainText()};
     for (int f = 0; f < SiteModel::FieldCount; ++f) {
         if (boxes[f] != m.box[f]) {
             return QStringLiteral("Text%1 shows \"%2\", the model \"%3\"")
@@ -499,16 +504,16 @@ QString TestRecordModel::compare()
                 .arg(boxes[f], m.box[f]);
         }
     }
-    if (real.data1->isEdited() != m.anyEdited()) {
+    if (real.data1().isEdited() != m.anyEdited()) {
         return QStringLiteral("the navigator has edits: %1, the model: %2")
-            .arg(real.data1->isEdited())
+            .arg(real.data1().isEdited())
             .arg(m.anyEdited());
     }
 
-    if (real.list1->items() != m.list || real.list1->selectedIndex() != m.selected) {
+    if (real.list().items() != m.list || real.list().selectedIndex() != m.selected) {
         return QStringLiteral("List1 [%1] selected %2, the model [%3] selected %4")
-            .arg(real.list1->items().join(u'|'))
-            .arg(real.list1->selectedIndex())
+            .arg(real.list().items().join(u'|'))
+            .arg(real.list().selectedIndex())
             .arg(m.list.join(u'|'))
             .arg(m.selected);
     }

@@ -1,10 +1,15 @@
 // Faults found in the record store by the random walk and the fuzz targets, each pinned on the
 // smallest file that shows it.
+#include "RecordNavigator.h"
 #include "SharedState.h"
+#include "SiteDirectory.h"
 #include "SiteFixture.h"
+#include "SiteList.h"
 #include "TestData.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,7 +38,7 @@ private:
     static std::unique_ptr<SiteFixture> started(const QString& path)
     {
         auto f = std::make_unique<SiteFixture>();
-        f->start(path);
+        f->startTable(path);
         return f;
     }
 };
@@ -168,15 +173,15 @@ void TestStoreRegressions::refusedEditOfStoredRecordIsDropped()
     // then rewrote the list entry of another site.
     TestData data;
     auto f = started(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"})));
-    Recordset& rs = f->data1->recordset();
+    Recordset& rs = f->data1().recordset();
     rs.setValue("Name", QString("BETA"));
     QVERIFY_THROWS_EXCEPTION(StoreError, rs.update());
     QCOMPARE(rs.editMode(), EditMode::None);
     QCOMPARE(rs.value(0), Value("Alpha"));
-    f->text1->selectAll();
-    QTest::keyClicks(f->text1, "Alpine");
-    f->data1->nextButton()->click();
-    QCOMPARE(f->list1->items(), QStringList({"Alpine", "Beta"}));
+    f->text1().selectAll();
+    QTest::keyClicks(&f->text1(), "Alpine");
+    f->data1().nextButton()->click();
+    QCOMPARE(f->list().items(), QStringList({"Alpine", "Beta"}));
     QCOMPARE(data.storedNames("www.mdb"), QStringList({"Alpine", "Beta"}));
 }
 
@@ -187,16 +192,16 @@ void TestStoreRegressions::boxesShowCurrentRecordAfterNewRecordSaved()
     // list entry of that record was rewritten with the new record's name.
     TestData data;
     auto f = started(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"})));
-    Recordset& rs = f->data1->recordset();
+    Recordset& rs = f->data1().recordset();
     rs.addNew();
     rs.setValue("Name", QString("Gamma"));
     rs.update();
-    QCOMPARE(f->text1->text(), QString("Alpha"));
-    QCOMPARE(f->text2->text(), QString("https://alpha.example.org/"));
-    f->text2->selectAll();
-    QTest::keyClicks(f->text2, "https://alpha.example/");
-    f->data1->nextButton()->click();
-    QCOMPARE(f->list1->items(), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(f->text1().text(), QString("Alpha"));
+    QCOMPARE(f->text2().text(), QString("https://alpha.example.org/"));
+    f->text2().selectAll();
+    QTest::keyClicks(&f->text2(), "https://alpha.example/");
+    f->data1().nextButton()->click();
+    QCOMPARE(f->list().items(), QStringList({"Alpha", "Beta"}));
     const auto stored = data.storedSites("www.mdb");
     QCOMPARE(stored[0].address, Value("https://alpha.example/"));
     QCOMPARE(stored[2].name, Value("Gamma"));
@@ -209,14 +214,14 @@ void TestStoreRegressions::pendingNewRecordOnEmptyTableIsSavedByArrows()
     // the arrows: MoveFirst and MoveLast failed before Validate ran.
     TestData data;
     auto f = started(data.makeSites("www.mdb", {}));
-    f->data1->recordset().addNew();
-    QTest::keyClicks(f->text1, "Gamma");
-    f->data1->nextButton()->click();
-    QVERIFY(f->fake.messages.isEmpty());
+    f->data1().recordset().addNew();
+    QTest::keyClicks(&f->text1(), "Gamma");
+    f->data1().nextButton()->click();
+    QVERIFY(f->desktop.messages.isEmpty());
     QCOMPARE(data.storedNames("www.mdb"), QStringList({"Gamma"}));
-    QCOMPARE(f->list1->items(), QStringList({"Gamma"}));
-    QCOMPARE(f->text1->text(), QString("Gamma"));
-    QCOMPARE(f->list1->selectedIndex(), 0);
+    QCOMPARE(f->list().items(), QStringList({"Gamma"}));
+    QCOMPARE(f->text1().text(), QString("Gamma"));
+    QCOMPARE(f->list().selectedIndex(), 0);
 }
 
 void TestStoreRegressions::moveCountsRecordSavedOnTheWay()
@@ -248,10 +253,10 @@ void TestStoreRegressions::longStoredValueKeptWholeByLineBox()
     TestData data;
     const QString longAddress = "data:text/plain," + QString(40000, u'a');
     auto f = started(data.makeSites("www.mdb", {{"Alpha", longAddress, "d"}, {"Beta", "b", "d"}}));
-    QCOMPARE(f->text2->text().size(), longAddress.size());
-    f->text2->end(false);
-    QTest::keyClicks(f->text2, "z");
-    f->data1->nextButton()->click();
+    QCOMPARE(f->text2().text().size(), longAddress.size());
+    f->text2().end(false);
+    QTest::keyClicks(&f->text2(), "z");
+    f->data1().nextButton()->click();
     QVERIFY(data.storedSites("www.mdb")[0].address == Value(longAddress + "z"));
 }
 

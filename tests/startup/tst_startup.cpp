@@ -11,9 +11,9 @@
 #include "SiteCommands.h"
 
 #include <QAction>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -112,7 +112,9 @@ void TestStartup::startsOnFirstSite()
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     m_main->showTab(0);
-    QTest::qWait(50);
+    // Whatever showing the tab posts is handled before the check.
+    QTRY_VERIFY(list->isVisible());
+    QCoreApplication::processEvents();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString("Gamma"));
     QCOMPARE(list->selectedIndex(), 0);
 }
