@@ -74,8 +74,8 @@ void TestBrowserSetup::init()
 
 void TestBrowserSetup::cleanup()
 {
-    QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
     BrowserPath.clear();
+    QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
 }
 
 void TestBrowserSetup::chooseFile(const QString& file)

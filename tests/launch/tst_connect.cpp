@@ -54,8 +54,8 @@ void TestConnect::init()
 
 void TestConnect::cleanup()
 {
-    QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
     BrowserPath.clear();
+    QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
 }
 
 void TestConnect::expectConfirmation(const QString& name)

@@ -98,13 +98,16 @@ void TestLaunchProcesses::init()
 
 void TestLaunchProcesses::cleanup()
 {
-    QVERIFY2(m_desktop->unexpected.isEmpty(), qPrintable(m_desktop->unexpected.join(u'\n')));
-    QVERIFY(m_desktop->answers.isEmpty());
+    // Everything is put back before the checks, so that a failure here is this test's alone.
+    const QString unexpected = m_desktop->unexpected.join(u'\n');
+    const bool unanswered = !m_desktop->answers.isEmpty();
     BrowserPath.clear();
     qputenv("PATH", m_oldPath);
     QDir::setCurrent(m_oldDir);
     m_desktop.reset();
     m_dir.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+    QVERIFY(!unanswered);
 }
 
 QString TestLaunchProcesses::makeRecorder(const QString& folder, const QString& name, int exitCode)

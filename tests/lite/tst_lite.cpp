@@ -100,10 +100,14 @@ void TestLite::init()
 
 void TestLite::cleanup()
 {
-    QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
-    QVERIFY2(!SuspendSync, "SuspendSync was left raised");
+    // Everything is put back before the checks, so that a failure here is this test's alone.
+    const bool unexpected = !m_desktop->unexpected.isEmpty();
+    const bool raised = SuspendSync;
     m_main.reset();
+    SuspendSync = false;
     QDir::setCurrent(m_oldDir);
+    QVERIFY2(!unexpected, "a prompt nobody expected was shown");
+    QVERIFY2(!raised, "SuspendSync was left raised");
 }
 
 bool TestLite::start(const Sites& sites)

@@ -125,13 +125,14 @@ void TestMasterPassword::init()
 
 void TestMasterPassword::cleanup()
 {
-    QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
-    if (m_prompt) {
-        QVERIFY2(m_prompt->allAnswered(), "a queued master password was never asked for");
-    }
+    // Everything is put back before the checks, so that a failure here is this test's alone.
+    const bool unexpected = !m_desktop->unexpected.isEmpty();
+    const bool unasked = m_prompt && !m_prompt->allAnswered();
     m_main.reset();
     m_prompt = nullptr;
     QDir::setCurrent(m_oldDir);
+    QVERIFY2(!unexpected, "a prompt nobody expected was shown");
+    QVERIFY2(!unasked, "a queued master password was never asked for");
 }
 
 std::unique_ptr<MainWindow> TestMasterPassword::makeMain(const QStringList& answers)

@@ -79,9 +79,11 @@ void TestStartup::init()
 
 void TestStartup::cleanup()
 {
-    QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
+    // Everything is put back before the check, so that a failure here is this test's alone.
+    const bool unexpected = !m_desktop->unexpected.isEmpty();
     m_main.reset();
     QDir::setCurrent(m_oldDir);
+    QVERIFY2(!unexpected, "a prompt nobody expected was shown");
 }
 
 std::unique_ptr<MainWindow> TestStartup::start(const QVector<TestData::Site>& sites)

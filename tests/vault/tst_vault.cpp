@@ -126,9 +126,10 @@ class TestVault : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
+public:
+    TestVault();
 
+private slots:
     void secureBytes();
     void ownerOnly();
 
@@ -153,17 +154,27 @@ private slots:
     void unreadableValueIsKeptOnEdit();
 
 private:
+    // A vault of a file of its own, for values that no other file's key opens. Made on first
+    // use: the tables of cases ask for it also when the binary only lists them (-datatags),
+    // which runs no initTestCase.
+    Vault& ownVault();
+
     std::unique_ptr<TestData> m_data;
-    // A vault of a file of its own, for values that no other file's key opens.
     std::unique_ptr<Vault> m_vault;
 };
 
-void TestVault::initTestCase()
+Vault& TestVault::ownVault()
 {
-    m_data = std::make_unique<TestData>();
-    m_vault = createVault(makeClearFile(*m_data, "own.mdb", {}), Master);
-    QVERIFY(m_vault);
+    if (!m_vault) {
+        m_vault = createVault(makeClearFile(*m_data, "own.mdb", {}), Master);
+    }
+    if (!m_vault) {
+        qFatal("no vault could be made for the tests");
+    }
+    return *m_vault;
 }
+
+TestVault::TestVault() : m_data(std::make_unique<TestData>()) {}
 
 void TestVault::secureBytes()
 {
@@ -213,13 +224,13 @@ void TestVault::sealAndOpen_data()
 void TestVault::sealAndOpen()
 {
     QFETCH(QString, plain);
-    const QString first = m_vault->seal(plain);
-    const QString second = m_vault->seal(plain);
+    const QString first = ownVault().seal(plain);
+    const QString second = ownVault().seal(plain);
     QVERIFY(first.startsWith(QStringLiteral("dmv1:")));
     // A fresh nonce each time: equal passwords must not show as equal values in the file.
     QVERIFY(first != second);
-    QCOMPARE(m_vault->open(first), std::optional<QString>(plain));
-    QCOMPARE(m_vault->open(second), std::optional<QString>(plain));
+    QCOMPARE(ownVault().open(first), std::optional<QString>(plain));
+    QCOMPARE(ownVault().open(second), std::optional<QString>(plain));
     if (!plain.isEmpty()) {
         QVERIFY(!first.contains(plain));
     }
@@ -228,8 +239,8 @@ void TestVault::sealAndOpen()
 void TestVault::tamperedValue_data()
 {
     QTest::addColumn<QString>("stored");
-    const QString sealed = m_vault->seal(QStringLiteral("Tamper-Target-1"));
-    QVERIFY(m_vault->open(sealed));
+    const QString sealed = ownVault().seal(QStringLiteral("Tamper-Target-1"));
+    QVERIFY(ownVault().open(sealed));
     QTest::newRow("nonce changed") << flipByte(sealed, 0);
     QTest::newRow("ciphertext changed") << flipByte(sealed, 24);
     QTest::newRow("tag changed") << flipByte(sealed, -1);
@@ -247,7 +258,7 @@ void TestVault::tamperedValue_data()
 void TestVault::tamperedValue()
 {
     QFETCH(QString, stored);
-    QCOMPARE(m_vault->open(stored), std::optional<QString>());
+    QCOMPARE(ownVault().open(stored), std::optional<QString>());
 }
 
 void TestVault::unlock_data()
@@ -379,7 +390,7 @@ void TestVault::secondFileHasItsOwnKey()
 void TestVault::createSealsExistingPasswords()
 {
     TestData data;
-    const QString foreign = m_vault->seal(QStringLiteral("Foreign-Sealed-5"));
+    const QString foreign = ownVault().seal(QStringLiteral("Foreign-Sealed-5"));
     const QVector<Entry> entries{
         {"mail.example.org", "ann", "Correct-Horse-7781"},
         {"bank.example.org", "ann", QStringLiteral("Gr\u00fc\u00dfe-\u6f22\u5b57-9")},
@@ -523,8 +534,8 @@ void TestVault::navigatorSealsWritesAndOpensReads()
 void TestVault::unreadableValueIsKeptOnEdit_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("sealed under another key") << m_vault->seal(QStringLiteral("Other-Key-13"));
-    QTest::newRow("damaged") << flipByte(m_vault->seal(QStringLiteral("x")), 30);
+    QTest::newRow("sealed under another key") << ownVault().seal(QStringLiteral("Other-Key-13"));
+    QTest::newRow("damaged") << flipByte(ownVault().seal(QStringLiteral("x")), 30);
     QTest::newRow("clear text from another tool") << QStringLiteral("Left-Clear-14");
 }
 
