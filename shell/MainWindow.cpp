@@ -533,7 +533,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (watched == m_text1) {
+        // The right button is for the box's own menu; only a left click adds a site.
+        if (watched == m_text1 && mouse->button() == Qt::LeftButton) {
             m_siteCommands->nameBoxClicked();
         } else if (watched == m_image1 && mouse->button() == Qt::LeftButton &&
                    m_image1->rect().contains(mouse->position().toPoint())) {

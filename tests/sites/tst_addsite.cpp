@@ -7,10 +7,12 @@
 #include "SiteList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 // The Add Site dialog on the real main window: its checks, the insert and the list.
@@ -228,16 +230,21 @@ void TestAddSite::nameBoxClickOpensDialog_data()
 {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<int>("position");
+    QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("name shown") << QStringList{"Alpha"} << 0 << false;
-    QTest::newRow("record without a name") << QStringList{"Alpha", "<null>"} << 1 << true;
-    QTest::newRow("empty table") << QStringList{} << 0 << true;
+    const Qt::MouseButton left = Qt::LeftButton;
+    QTest::newRow("name shown") << QStringList{"Alpha"} << 0 << left << false;
+    QTest::newRow("record without a name") << QStringList{"Alpha", "<null>"} << 1 << left << true;
+    QTest::newRow("empty table") << QStringList{} << 0 << left << true;
+    QTest::newRow("right button, empty table") << QStringList{} << 0 << Qt::RightButton << false;
+    QTest::newRow("middle button, empty table") << QStringList{} << 0 << Qt::MiddleButton << false;
 }
 
 void TestAddSite::nameBoxClickOpensDialog()
 {
     QFETCH(QStringList, stored);
     QFETCH(int, position);
+    QFETCH(Qt::MouseButton, button);
     QFETCH(bool, opens);
     QVERIFY(m_f->start(stored));
     if (position > 0) {
@@ -245,7 +252,15 @@ void TestAddSite::nameBoxClickOpensDialog()
     }
     m_f->main().show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_f->main()));
-    QTest::mouseClick(&m_f->text1(), Qt::LeftButton);
+    // The right button brings the box's own menu, which is closed again.
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menu->close();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(&m_f->text1(), button);
     QCOMPARE(m_f->commands().addBox() != nullptr, opens);
 }
 
