@@ -35,6 +35,21 @@ void SiteList::mousePressEvent(QMouseEvent* event)
     QListView::mousePressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags SiteList::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const
+{
+    // A press on the empty part below the names, or a control click or control space on the
+    // selected name, would leave the current site shown with no name selected.
+    if (!index.isValid()) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return command;
+}
+
 void SiteList::showEvent(QShowEvent* event)
 {
     QListView::showEvent(event);

@@ -33,6 +33,8 @@ private slots:
     void startupFailures();
     void arrowsMoveSelectionAndCaption();
     void listClickShowsSite();
+    void selectionStaysOnCurrentSite_data();
+    void selectionStaysOnCurrentSite();
     void duplicateNamesSelectFirstEntry();
     void suspendedSyncLeavesSelection();
     void validateRewritesEntry_data();
@@ -205,6 +207,47 @@ void TestStartup::listClickShowsSite()
     clickEntry(1);
     QCOMPARE(text1()->text(), QString("Bob's"));
     QCOMPARE(text2()->text(), QString("https://bob's.example.org/"));
+    QCOMPARE(list()->selectedIndex(), 1);
+}
+
+void TestStartup::selectionStaysOnCurrentSite_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::newRow("click on the empty part") << "empty";
+    QTest::newRow("right click on the empty part") << "empty right";
+    QTest::newRow("control click on the selected entry") << "control click";
+    QTest::newRow("control space on the selected entry") << "control space";
+    QTest::newRow("drag from the selected entry to the empty part") << "drag";
+}
+
+void TestStartup::selectionStaysOnCurrentSite()
+{
+    QFETCH(QString, gesture);
+    m_main = start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"}));
+    m_main->showTab(0);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    clickEntry(1);
+    QCOMPARE(list()->selectedIndex(), 1);
+    QWidget* viewport = list()->viewport();
+    const QPoint entry = list()->visualRect(list()->model()->index(1, 0)).center();
+    const QPoint empty(viewport->width() / 2, viewport->height() - 3);
+    QVERIFY(!list()->indexAt(empty).isValid());
+    if (gesture == "empty") {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, empty);
+    } else if (gesture == "empty right") {
+        QTest::mouseClick(viewport, Qt::RightButton, {}, empty);
+    } else if (gesture == "control click") {
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, entry);
+    } else if (gesture == "control space") {
+        list()->setFocus();
+        QTest::keyClick(list(), Qt::Key_Space, Qt::ControlModifier);
+    } else {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, entry);
+        QTest::mouseMove(viewport, empty);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, empty);
+    }
+    QCOMPARE(text1()->text(), QString("Beta"));
     QCOMPARE(list()->selectedIndex(), 1);
 }
 
