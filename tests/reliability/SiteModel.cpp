@@ -10,14 +10,21 @@ namespace {
 
 const QString NoCurrent = QStringLiteral("No current record.");
 
-SiteModel::Error taken(const QString& name)
+QString taken(const QString& name)
 {
-    return {QStringLiteral("The name '%1' is taken: a site of that name, in the same or other "
-                           "letter case, is in the table already.")
-                .arg(name)};
+    return QStringLiteral("The name '%1' is taken: a site of that name, in the same or other "
+                          "letter case, is in the table already.")
+        .arg(name);
+}
+
+bool sameName(const Value& a, const QString& b)
+{
+    return a && foldCase(*a) == foldCase(b);
 }
 
 } // namespace
+
+// The file and the records walked.
 
 QStringList SiteModel::tableNames() const
 {
@@ -30,205 +37,211 @@ QStringList SiteModel::tableNames() const
     return names;
 }
 
-SiteModel::Row* SiteModel::rowById(qint64 id)
+SiteModel::Row* SiteModel::row(qint64 id)
 {
-    for (Row& r : rows) {
-        if (r.id == id) {
-            return &r;
-        }
-    }
-    return nullptr;
+    auto it = std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; });
+    return it == rows.end() ? nullptr : &*it;
 }
 
-const SiteModel::Row& SiteModel::currentRow() const
+const SiteModel::Row* SiteModel::row(qint64 id) const
 {
-    return *std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.id == keys[pos]; });
+    return const_cast<SiteModel*>(this)->row(id);
 }
 
-bool SiteModel::inSource(const Row& row) const
+bool SiteModel::inSearch(const Row& r) const
 {
     return searchText.isEmpty() ||
-           (row.field[0] && foldCase(*row.field[0]).contains(foldCase(searchText)));
+           (r.field[0] && foldCase(*r.field[0]).contains(foldCase(searchText)));
 }
 
-void SiteModel::requireCurrent() const
+// The current record.
+
+void SiteModel::refuse() const
 {
-    if (currentDeleted) {
-        throw Error{QStringLiteral("The current record has been deleted.")};
-    }
-    if (!hasCurrent()) {
-        throw Error{NoCurrent};
-    }
+    throw Error{currentDeleted ? QStringLiteral("The current record has been deleted.")
+                               : NoCurrent};
 }
 
 Value SiteModel::value(int field) const
 {
+    // A new record reads what was set on it, nothing else.
     if (editMode == EditMode::AddNew) {
-        return edits[field] ? *edits[field] : Value();
+        return pending[field].value_or(Value());
     }
-    requireCurrent();
-    return edits[field] ? *edits[field] : currentRow().field[field];
+    if (!hasCurrent()) {
+        refuse();
+    }
+    return pending[field].value_or(row(walk[pos])->field[field]);
 }
 
 void SiteModel::setValue(int field, const Value& value)
 {
     if (editMode == EditMode::None) {
-        requireCurrent();
+        if (!hasCurrent()) {
+            refuse();
+        }
         editMode = EditMode::Editing;
     }
-    edits[field] = value;
+    pending[field] = value;
+}
+
+void SiteModel::dropPending()
+{
+    editMode = EditMode::None;
+    for (auto& p : pending) {
+        p.reset();
+    }
 }
 
 void SiteModel::cancelUpdate()
 {
-    editMode = EditMode::None;
-    for (auto& e : edits) {
-        e.reset();
-    }
+    dropPending();
 }
 
 void SiteModel::update()
 {
-    // The name must be unique in the whole table, letter case ignored in every script.
-    auto checkName = [this](qint64 except) {
-        if (!edits[0] || !*edits[0]) {
-            return;
-        }
-        const QString wanted = foldCase(**edits[0]);
-        for (const Row& r : rows) {
-            if (r.id != except && r.field[0] && foldCase(*r.field[0]) == wanted) {
-                throw taken(**edits[0]);
-            }
-        }
-    };
-    if (editMode == EditMode::AddNew) {
-        checkName(-1);
-        Row row;
-        // SQLite's row id for a table without a declared key: one more than the largest.
-        row.id = rows.isEmpty() ? 1 : rows.last().id + 1;
-        for (int f = 0; f < FieldCount; ++f) {
-            row.field[f] = edits[f] ? *edits[f] : Value();
-        }
-        rows.append(row);
-        const bool wasEof = posBeforeAdd >= size();
-        keys.append(row.id);
-        pos = wasEof ? size() : posBeforeAdd;
-        cancelUpdate();
-        // The boxes show the record that is current again; no Reposition.
-        showCurrent();
-        return;
-    }
-    if (editMode != EditMode::Editing) {
+    if (editMode == EditMode::None) {
         throw Error{QStringLiteral("Update without AddNew or Edit.")};
     }
-    requireCurrent();
-    checkName(keys[pos]);
-    Row* row = rowById(keys[pos]);
-    for (int f = 0; f < FieldCount; ++f) {
-        if (edits[f]) {
-            row->field[f] = *edits[f];
+    const bool adding = editMode == EditMode::AddNew;
+    if (!adding && !hasCurrent()) {
+        refuse();
+    }
+    // No two sites share a name, whatever the letter case.
+    const qint64 self = adding ? -1 : walk[pos];
+    if (pending[0] && *pending[0]) {
+        for (const Row& r : rows) {
+            if (r.id != self && sameName(r.field[0], **pending[0])) {
+                throw Error{taken(**pending[0])};
+            }
         }
     }
-    cancelUpdate();
+    if (!adding) {
+        Row* r = row(self);
+        for (int f = 0; f < FieldCount; ++f) {
+            if (pending[f]) {
+                r->field[f] = *pending[f];
+            }
+        }
+        dropPending();
+        return;
+    }
+    // A new record goes to the end of the file and of the walk, with the id the file gives
+    // (one past the largest); the navigator stands where it stood before, or past the end
+    // again if it stood there.
+    Row added;
+    for (const Row& r : rows) {
+        added.id = std::max(added.id, r.id);
+    }
+    ++added.id;
+    for (int f = 0; f < FieldCount; ++f) {
+        added.field[f] = pending[f].value_or(Value());
+    }
+    const bool stoodPastEnd = posBeforeAdd >= size();
+    rows.append(added);
+    walk.append(added.id);
+    pos = stoodPastEnd ? size() : posBeforeAdd;
+    dropPending();
+    // The boxes show that record again; it is no move, so no Reposition.
+    showRecord();
 }
 
 void SiteModel::addNew()
 {
-    if (!leave(Action::AddNew)) {
+    if (!leaveFor(Action::AddNew)) {
         return;
     }
-    cancelUpdate();
+    dropPending();
     posBeforeAdd = pos;
     editMode = EditMode::AddNew;
-    repositioned();
+    showRecord();
+    followInList();
 }
 
 void SiteModel::remove()
 {
-    requireCurrent();
+    if (!hasCurrent()) {
+        refuse();
+    }
+    // A new record not yet saved cannot be deleted.
     if (editMode == EditMode::AddNew) {
         throw Error{NoCurrent};
     }
-    if (!leave(Action::Delete)) {
+    if (!leaveFor(Action::Delete)) {
         return;
     }
-    cancelUpdate();
-    const qint64 id = keys[pos];
-    rows.erase(std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.id == id; }));
-    keys.remove(pos);
+    dropPending();
+    const qint64 id = walk[pos];
+    rows.erase(std::find_if(rows.begin(), rows.end(), [id](const Row& r) { return r.id == id; }));
+    walk.remove(pos);
     currentDeleted = true;
 }
 
-void SiteModel::moveFirst()
-{
-    moveToEnd(Action::MoveFirst);
-}
+// Moves.
 
-void SiteModel::moveLast()
+void SiteModel::go(Move move, qint64 count)
 {
-    moveToEnd(Action::MoveLast);
-}
-
-void SiteModel::moveToEnd(int action)
-{
-    // MoveFirst and MoveLast fail on an empty result, unless saving a pending new record on
-    // the way fills it.
-    if (keys.isEmpty() && editMode != EditMode::AddNew) {
-        throw Error{NoCurrent};
-    }
-    if (!leave(action)) {
+    const bool adding = editMode == EditMode::AddNew;
+    switch (move) {
+    case Move::First:
+    case Move::Last: {
+        // Nothing to go to, unless the new record, saved on leaving, is something.
+        if (walk.isEmpty() && !adding) {
+            throw Error{NoCurrent};
+        }
+        if (!leaveFor(move == Move::First ? Action::MoveFirst : Action::MoveLast)) {
+            return;
+        }
+        if (walk.isEmpty()) {
+            throw Error{NoCurrent};
+        }
+        landOn(move == Move::First ? 0 : size() - 1);
         return;
     }
-    if (keys.isEmpty()) {
-        throw Error{NoCurrent};
-    }
-    settle(action == Action::MoveFirst ? 0 : size() - 1);
-}
-
-void SiteModel::moveNext()
-{
-    // After a delete the next record has taken the deleted one's place.
-    const qint64 target = currentDeleted ? pos : pos + 1;
-    if (eof() && !currentDeleted) {
-        throw Error{NoCurrent};
-    }
-    if (leave(Action::MoveNext)) {
-        settle(std::min(target, size()));
-    }
-}
-
-void SiteModel::movePrevious()
-{
-    if (bof()) {
-        throw Error{NoCurrent};
-    }
-    if (leave(Action::MovePrevious)) {
-        settle(pos - 1);
-    }
-}
-
-void SiteModel::move(qint64 count)
-{
-    if (count == 0 && !currentDeleted) {
+    case Move::Next: {
+        if (eof() && !currentDeleted) {
+            throw Error{NoCurrent};
+        }
+        // After a delete the next record stands where the deleted one stood.
+        const qint64 to = currentDeleted ? pos : pos + 1;
+        if (leaveFor(Action::MoveNext)) {
+            landOn(std::min(to, size()));
+        }
         return;
     }
-    if (!hasCurrent() && !currentDeleted) {
-        throw Error{NoCurrent};
+    case Move::Previous:
+        if (bof()) {
+            throw Error{NoCurrent};
+        }
+        // One back from where the record stands once it is saved.
+        if (leaveFor(Action::MovePrevious)) {
+            landOn(pos - 1);
+        }
+        return;
+    case Move::By: {
+        if (count == 0 && !currentDeleted) {
+            return;
+        }
+        if (!hasCurrent() && !currentDeleted) {
+            throw Error{NoCurrent};
+        }
+        // After a delete, counting forward starts from the record before the gap.
+        const qint64 from = currentDeleted && count > 0 ? pos - 1 : pos;
+        if (leaveFor(Action::MoveNext)) {
+            landOn(std::clamp<qint64>(from + count, -1, size()));
+        }
+        return;
     }
-    const qint64 from = currentDeleted && count > 0 ? pos - 1 : pos;
-    if (leave(Action::MoveNext)) {
-        settle(std::clamp<qint64>(from + count, -1, size()));
     }
 }
 
 bool SiteModel::findFirst(int field, const QString& value)
 {
-    const QString wanted = foldCase(value);
     for (qint64 i = 0; i < size(); ++i) {
-        const Row& r = *rowById(keys[i]);
-        if (inSource(r) && r.field[field] && foldCase(*r.field[field]) == wanted) {
-            if (leave(Action::Find)) {
-                settle(i);
+        const Row& r = *row(walk[i]);
+        if (inSearch(r) && sameName(r.field[field], value)) {
+            if (leaveFor(Action::Find)) {
+                landOn(i);
             }
             return true;
         }
@@ -238,174 +251,147 @@ bool SiteModel::findFirst(int field, const QString& value)
 
 QStringList SiteModel::collectToEnd()
 {
-    QStringList names;
     if (eof()) {
-        return names;
+        return {};
     }
-    const qint64 start = std::max<qint64>(pos, 0);
-    if (!leave(Action::MoveNext)) {
-        return names;
+    const qint64 from = std::max<qint64>(pos, 0);
+    if (!leaveFor(Action::MoveNext)) {
+        return {};
     }
-    for (qint64 i = start; i < size(); ++i) {
-        const Row& r = *rowById(keys[i]);
-        if (inSource(r) && r.field[0]) {
+    QStringList names;
+    for (qint64 i = from; i < size(); ++i) {
+        const Row& r = *row(walk[i]);
+        if (inSearch(r) && r.field[0]) {
             names << *r.field[0];
         }
     }
-    settle(size());
+    landOn(size());
     return names;
 }
 
-bool SiteModel::leave(int action)
+void SiteModel::landOn(qint64 newPos)
 {
-    const int chosen = aboutToLeave(action);
+    dropPending();
+    pos = newPos;
+    currentDeleted = false;
+    showRecord();
+    followInList();
+}
+
+// Leaving a record.
+
+bool SiteModel::leaveFor(int action)
+{
+    const int chosen = validate(action);
     if (chosen == action) {
         return true;
     }
-    // The move a list click asked for may not happen; another one may, and its Reposition
-    // then selects again.
+    // The move asked for does not happen; the one Validate chose does, as if asked for.
     selectionInStep = false;
-    if (chosen != Action::Cancel) {
-        perform(chosen);
-    }
-    return false;
-}
-
-int SiteModel::aboutToLeave(int action)
-{
-    const bool save = anyEdited();
-    int chosen = action;
-    // The site directory's Validate handler.
-    ListChange change;
-    if (save) {
-        if (editMode == EditMode::AddNew) {
-            list.append(box[0]);
-            change.appended = true;
-            chosen = Action::MoveLast;
-            // The new record is saved with the boxes that were edited; an unedited name box
-            // leaves the name null while the list gets the box's text.
-            if (!edited[0]) {
-                listInStep = false;
-            }
-        } else {
-            try {
-                if (const Value stored = value(0)) {
-                    const int index = int(list.indexOf(*stored));
-                    if (index >= 0) {
-                        change = {index, list[index], false};
-                        list[index] = box[0];
-                    } else if (edited[0]) {
-                        listInStep = false;
-                    }
-                } else if (edited[0]) {
-                    // A record without a name has no entry to rewrite.
-                    listInStep = false;
-                }
-            } catch (const Error&) {
-            }
-        }
-    }
-    // The test's own handler, connected after the site directory's.
-    if (validateOverride >= 0) {
-        chosen = validateOverride;
-        validateOverride = -1;
-    }
-    if (save) {
-        try {
-            for (int f = 0; f < FieldCount; ++f) {
-                if (edited[f]) {
-                    setValue(f, box[f]);
-                }
-            }
-            update();
-        } catch (const Error& e) {
-            if (editMode == EditMode::Editing) {
-                cancelUpdate();
-            }
-            saveFailed(change, e.text);
-            return Action::Cancel;
-        }
-        for (bool& e : edited) {
-            e = false;
-        }
-    }
-    return chosen;
-}
-
-void SiteModel::saveFailed(const ListChange& change, const QString& text)
-{
-    if (change.appended && !list.isEmpty()) {
-        list.removeLast();
-    } else if (change.index >= 0) {
-        list[change.index] = change.previous;
-    }
-    messages << QStringLiteral("The change could not be saved.\n%1").arg(text);
-    // The move that asked for the save does not happen.
-    selectionInStep = false;
-    saveRefused = true;
-}
-
-void SiteModel::perform(int action)
-{
-    switch (action) {
+    switch (chosen) {
     case Action::MoveFirst:
-        moveFirst();
+        go(Move::First);
         break;
     case Action::MovePrevious:
-        movePrevious();
+        go(Move::Previous);
         break;
     case Action::MoveNext:
-        moveNext();
+        go(Move::Next);
         break;
     case Action::MoveLast:
-        moveLast();
+        go(Move::Last);
         break;
     default:
         break;
     }
+    return false;
 }
 
-void SiteModel::settle(qint64 newPos)
+int SiteModel::validate(int action)
 {
-    cancelUpdate();
-    pos = newPos;
-    currentDeleted = false;
-    repositioned();
+    const bool save = anyEdited();
+    int chosen = action;
+    m_change = {};
+    // The site directory's handler: the list takes the name box's text before the save.
+    if (save && editMode == EditMode::AddNew) {
+        // A new record's name is appended, and the navigator then goes to it.
+        list.append(box[0]);
+        m_change.appended = true;
+        chosen = Action::MoveLast;
+        // Saved with only the edited boxes, the record keeps a null name the list lacks.
+        if (!edited[0]) {
+            listInStep = false;
+        }
+    } else if (save) {
+        // A stored record's entry is rewritten; a record without a listed name has none.
+        Value name;
+        const bool readable = hasCurrent();
+        if (readable) {
+            name = value(0);
+        }
+        const int index = name ? int(list.indexOf(*name)) : -1;
+        if (index >= 0) {
+            m_change.index = index;
+            m_change.previous = list[index];
+            list[index] = box[0];
+        } else if (readable && edited[0]) {
+            listInStep = false;
+        }
+    }
+    // The test's own handler runs after the directory's.
+    if (validateOverride >= 0) {
+        chosen = validateOverride;
+        validateOverride = -1;
+    }
+    if (!save) {
+        return chosen;
+    }
+    try {
+        for (int f = 0; f < FieldCount; ++f) {
+            if (edited[f]) {
+                setValue(f, box[f]);
+            }
+        }
+        update();
+    } catch (const Error& e) {
+        // A refused edit of a stored record is dropped; a new record stays pending. The list
+        // is put back, the message shown, and nothing moves.
+        if (editMode == EditMode::Editing) {
+            dropPending();
+        }
+        if (m_change.appended && !list.isEmpty()) {
+            list.removeLast();
+        } else if (m_change.index >= 0) {
+            list[m_change.index] = m_change.previous;
+        }
+        messages << QStringLiteral("The change could not be saved.\n%1").arg(e.text);
+        selectionInStep = false;
+        m_saveRefused = true;
+        return Action::Cancel;
+    }
+    for (bool& e : edited) {
+        e = false;
+    }
+    return chosen;
 }
 
-void SiteModel::repositioned()
-{
-    showCurrent();
-    repositionHandler();
-}
+// What the user sees of the record and the list.
 
-void SiteModel::showCurrent()
+void SiteModel::showRecord()
 {
     const bool shown = hasCurrent() || editMode == EditMode::AddNew;
     for (int f = 0; f < FieldCount; ++f) {
-        Value v;
-        if (shown) {
-            try {
-                v = value(f);
-            } catch (const Error&) {
-            }
-        }
-        box[f] = v.value_or(QString());
+        box[f] = shown ? value(f).value_or(QString()) : QString();
         edited[f] = false;
     }
 }
 
-void SiteModel::repositionHandler()
+void SiteModel::followInList()
 {
-    if (suspendSync) {
+    if (suspendSync || !(hasCurrent() || editMode == EditMode::AddNew)) {
         return;
     }
-    Value name;
-    try {
-        name = value(0);
-    } catch (const Error&) {
-        return;
-    }
+    const Value name = value(0);
     if (!name) {
         return;
     }
@@ -431,34 +417,31 @@ void SiteModel::select(int index)
 
 void SiteModel::listClick()
 {
-    if (selected < 0) {
-        return;
-    }
-    // Whatever the store throws here ends the click quietly.
-    saveRefused = false;
+    // The click goes to the first record of that name; whatever is refused ends it quietly.
+    m_saveRefused = false;
     try {
         (void)findFirst(0, list[selected]);
     } catch (const Error&) {
     }
-    if (saveRefused) {
-        // The record did not change: the selection goes back to the entry of the record that
-        // is still shown, or to none.
+    if (m_saveRefused) {
+        // The record shown did not change: the selection goes back to its entry, or to none.
         int still = -1;
-        try {
-            if (const store::Value name = value(0)) {
+        if (hasCurrent() || editMode == EditMode::AddNew) {
+            if (const Value name = value(0)) {
                 still = int(list.indexOf(*name));
             }
-        } catch (const Error&) {
         }
         selected = still;
         selectionInStep = still >= 0;
     }
 }
 
+// The navigator and start-up.
+
 void SiteModel::close()
 {
-    (void)leave(Action::Close);
-    cancelUpdate();
+    (void)leaveFor(Action::Close);
+    dropPending();
     open = false;
 }
 
@@ -475,60 +458,55 @@ void SiteModel::start()
 
 void SiteModel::refresh()
 {
+    // What was typed is saved first; nothing Validate chooses happens.
     if (open) {
-        (void)aboutToLeave(Action::Close);
+        (void)validate(Action::Close);
     }
     open = true;
-    keys.clear();
+    walk.clear();
     for (const Row& r : rows) {
-        if (inSource(r)) {
-            keys.append(r.id);
+        if (inSearch(r)) {
+            walk.append(r.id);
         }
     }
     pos = 0;
     currentDeleted = false;
-    cancelUpdate();
-    repositioned();
+    dropPending();
+    showRecord();
+    followInList();
 }
 
 void SiteModel::arrow(int action)
 {
     try {
         const qint64 count = size();
+        const bool adding = editMode == EditMode::AddNew;
+        // The arrows stop at the first and last record; what was typed is still saved there.
         const bool atFirst = count == 0 || pos == 0;
         const bool atLast = count == 0 || pos == count - 1;
-        const bool pending = editMode == EditMode::AddNew;
-        // The arrows stop at the first and last record; what was typed is still saved there.
-        if (!pending && ((action == Action::MovePrevious && atFirst) ||
-                         (action == Action::MoveNext && atLast))) {
+        if (!adding && ((action == Action::MovePrevious && atFirst) ||
+                        (action == Action::MoveNext && atLast))) {
             if (anyEdited()) {
-                (void)aboutToLeave(Action::Close);
+                (void)validate(Action::Close);
             }
             return;
         }
-        if (count == 0 && !pending) {
+        if (count == 0 && !adding) {
             return;
         }
+        // From a new record, or from off the end they point to, the arrows go to that end.
         switch (action) {
         case Action::MoveFirst:
-            moveFirst();
+            go(Move::First);
             break;
         case Action::MoveLast:
-            moveLast();
+            go(Move::Last);
             break;
         case Action::MovePrevious:
-            if (pending || bof() || pos == 0) {
-                moveFirst();
-            } else {
-                movePrevious();
-            }
+            go(adding || pos <= 0 ? Move::First : Move::Previous);
             break;
         case Action::MoveNext:
-            if (pending || eof() || pos >= count - 1) {
-                moveLast();
-            } else {
-                moveNext();
-            }
+            go(adding || pos >= count - 1 ? Move::Last : Move::Next);
             break;
         default:
             break;
@@ -538,22 +516,25 @@ void SiteModel::arrow(int action)
     }
 }
 
+// Writes by code.
+
 void SiteModel::codeEdit(int field, const Value& value)
 {
-    const bool wasCurrentName = field == 0 && hasCurrent();
+    const bool renamesCurrent = field == 0 && hasCurrent();
     setValue(field, value);
     try {
         update();
     } catch (const Error&) {
         // A refused edit of a stored record is dropped; a new record stays pending.
-        if (editMode == store::EditMode::Editing) {
-            cancelUpdate();
+        if (editMode == EditMode::Editing) {
+            dropPending();
         }
         throw;
     }
+    // No event follows a write by code: the list does not learn of a new name.
     if (field == 0) {
         listInStep = false;
-        if (wasCurrentName) {
+        if (renamesCurrent) {
             selectionInStep = false;
         }
     }

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "RecordSource.h"
 #include "Recordset.h"
 
 #include <QStringList>
 #include <QVector>
 #include <optional>
 
-// A plain model of the site table as the rules describe it: the table's rows, the result set
-// over them with its current record and pending edit, the three bound boxes, the name list and
-// its selection, and the handlers that keep the list in step (list click, Reposition,
-// Validate). It knows no SQL and no widgets. Store failures are ModelError with the text the
-// store gives; every message the program would show is collected in messages.
+// The site table as its user sees it, written from the rules and not from the store: the rows
+// of the file, the records the navigator walks with where it stands among them, the change
+// pending on the current record, the three boxes, the name list with its selection, and what
+// happens when a record is left (the Validate rules). It knows no SQL and no widgets. A refused
+// step throws Error with the text the program gives; every message the program would show is
+// collected in messages.
 class SiteModel
 {
 public:
@@ -27,15 +27,20 @@ public:
 
     static constexpr int FieldCount = 3;
 
-    // The table and where it stands.
+    // The file's rows, in the order they were added.
     QVector<Row> rows;
-    QVector<qint64> keys;
+    // The ids of the records the navigator walks, in the file's order, and where it stands:
+    // -1 before the first, walk.size() past the last.
+    QVector<qint64> walk;
     qint64 pos = 0;
+    // The record at pos was just deleted: nothing is current until the next move.
     bool currentDeleted = false;
+    // The change pending on the current record, or the new record begun, with what was set.
     int editMode = store::EditMode::None;
-    std::optional<store::Value> edits[FieldCount];
+    std::optional<store::Value> pending[FieldCount];
+    // Where the navigator stood when the new record was begun; it stands there again after.
     qint64 posBeforeAdd = 0;
-    // Empty for the whole table, else the text a search source looks for anywhere in Name.
+    // Empty for the whole table, else the text a search looks for anywhere in Name.
     QString searchText;
 
     // The boxes Text1 to Text3 and whether the user edited each since the record was shown.
@@ -57,29 +62,28 @@ public:
     bool listInStep = true;
     // Whether the selection was last set for the current record's name.
     bool selectionInStep = true;
-    // A save was refused during the list click that is running.
-    bool saveRefused = false;
 
-    qint64 size() const { return keys.size(); }
+    qint64 size() const { return walk.size(); }
     bool eof() const { return pos >= size(); }
     bool bof() const { return pos < 0; }
     bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < size(); }
     bool anyEdited() const { return edited[0] || edited[1] || edited[2]; }
     QStringList tableNames() const;
 
+    // A field of the current record as it reads now: the pending value where one was set.
     store::Value value(int field) const;
     // The current record's name as the file holds it; there must be a current record.
-    store::Value storedName() const { return currentRow().field[0]; }
+    store::Value storedName() const { return row(walk[pos])->field[0]; }
     void setValue(int field, const store::Value& value);
     void update();
     void cancelUpdate();
     void addNew();
     void remove();
-    void moveFirst();
-    void moveLast();
-    void moveNext();
-    void movePrevious();
-    void move(qint64 count);
+    void moveFirst() { go(Move::First); }
+    void moveLast() { go(Move::Last); }
+    void moveNext() { go(Move::Next); }
+    void movePrevious() { go(Move::Previous); }
+    void move(qint64 count) { go(Move::By, count); }
     bool findFirst(int field, const QString& value);
     QStringList collectToEnd();
 
@@ -89,6 +93,7 @@ public:
     void close();
     // Start-up and Open Database: refresh, FillSiteList, refresh, the first entry selected.
     void start();
+    // One of the navigator's four arrows.
     void arrow(int action);
     // SiteList::select and the list click it raises.
     void select(int index);
@@ -98,25 +103,37 @@ public:
     void codeAdd(const store::Value& name, const store::Value& address);
 
 private:
+    enum class Move { First, Last, Next, Previous, By };
+
+    Row* row(qint64 id);
+    const Row* row(qint64 id) const;
+    bool inSearch(const Row& r) const;
+    [[noreturn]] void refuse() const;
+    void dropPending();
+
+    // A move as the user asks for it: refused where the rules refuse it, else the record is
+    // left and the navigator lands where the move goes.
+    void go(Move move, qint64 count = 0);
+    // Leaving the current record for an action: Validate decides. True when the action goes
+    // ahead; when Validate chose another move, that move has been made instead.
+    bool leaveFor(int action);
+    // What Validate does: the list follows the edited name box, the test's handler may choose
+    // another action, the edited boxes are saved. Returns the action chosen, Cancel when the
+    // save was refused.
+    int validate(int action);
+    void landOn(qint64 newPos);
+    void showRecord();
+    // Reposition: the list selects the first entry of the current name.
+    void followInList();
+    void listClick();
+
+    // A save was refused during the list click that is running.
+    bool m_saveRefused = false;
+    // What the running Validate did to the list, undone when its save is refused.
     struct ListChange
     {
         int index = -1;
         QString previous;
         bool appended = false;
-    };
-
-    const Row& currentRow() const;
-    Row* rowById(qint64 id);
-    void requireCurrent() const;
-    bool inSource(const Row& row) const;
-    bool leave(int action);
-    int aboutToLeave(int action);
-    void perform(int action);
-    void moveToEnd(int action);
-    void settle(qint64 newPos);
-    void repositioned();
-    void showCurrent();
-    void repositionHandler();
-    void listClick();
-    void saveFailed(const ListChange& change, const QString& text);
+    } m_change;
 };
