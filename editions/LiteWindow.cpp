@@ -1,5 +1,7 @@
 #include "LiteWindow.h"
 
+#include "CommandAction.h"
+#include "DataFiles.h"
 #include "Desktop.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -72,37 +74,33 @@ LiteWindow::~LiteWindow() = default;
 
 void LiteWindow::buildMenus()
 {
+    using commands::addItem;
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* name, const QString& caption) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
-    connect(item(file, "OpenDB", QStringLiteral("&Open Database")), &QAction::triggered, m_commands,
-            &LiteCommands::openDatabase);
-    connect(item(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
+    connect(addItem(file, "OpenDB", QStringLiteral("&Open Database"), keys::openDatabase()),
+            &QAction::triggered, m_commands, &LiteCommands::openDatabase);
+    connect(addItem(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
             m_commands, &LiteCommands::setupBrowser);
     file->addSeparator()->setObjectName(QStringLiteral("B"));
-    connect(item(file, "Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
+    connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
             &LiteWindow::exitCommand);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit"));
-    connect(item(edit, "add", QStringLiteral("&Add")), &QAction::triggered, this,
+    connect(addItem(edit, "add", QStringLiteral("&Add"), keys::add()), &QAction::triggered, this,
             &LiteWindow::addCommand);
-    connect(item(edit, "Delete", QStringLiteral("&Delete")), &QAction::triggered, m_commands,
-            &LiteCommands::deleteSite);
-    connect(item(edit, "search", QStringLiteral("&Search")), &QAction::triggered, this,
-            &LiteWindow::searchCommand);
-    connect(item(edit, "Connect", QStringLiteral("&Connect to Internet Site")), &QAction::triggered,
-            m_commands, &LiteCommands::connectToSite);
+    connect(addItem(edit, "Delete", QStringLiteral("&Delete"), keys::deleteEntry()),
+            &QAction::triggered, m_commands, &LiteCommands::deleteSite);
+    connect(addItem(edit, "search", QStringLiteral("&Search"), keys::search()), &QAction::triggered,
+            this, &LiteWindow::searchCommand);
+    connect(addItem(edit, "Connect", QStringLiteral("&Connect to Internet Site"), keys::connect()),
+            &QAction::triggered, m_commands, &LiteCommands::connectToSite);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    QAction* top = item(view, "mnuTop", QStringLiteral("&Always on Top"));
+    QAction* top = addItem(view, "mnuTop", QStringLiteral("&Always on Top"));
     top->setCheckable(true);
     connect(top, &QAction::triggered, this, [this, top] {
         // Qt reverses a checkable item's mark before it reports the click; the command reads
@@ -112,12 +110,10 @@ void LiteWindow::buildMenus()
     });
 
     // Items of the bar itself, with no menu: a click or the Alt key runs them at once.
-    QAction* refresh = bar->addAction(QStringLiteral("&Refresh"));
-    refresh->setObjectName(QStringLiteral("mnuRefresh"));
-    connect(refresh, &QAction::triggered, this, &LiteWindow::refreshCommand);
-    QAction* about = bar->addAction(QStringLiteral("&About"));
-    about->setObjectName(QStringLiteral("About"));
-    connect(about, &QAction::triggered, this, &LiteWindow::aboutCommand);
+    connect(addItem(bar, "mnuRefresh", QStringLiteral("&Refresh"), keys::refresh()),
+            &QAction::triggered, this, &LiteWindow::refreshCommand);
+    connect(addItem(bar, "About", QStringLiteral("&About"), keys::about()), &QAction::triggered,
+            this, &LiteWindow::aboutCommand);
 }
 
 QAction* LiteWindow::action(const char* name) const
@@ -134,6 +130,15 @@ bool LiteWindow::startUp()
     const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
     m_data1->setDatabaseName(sitesPath);
     m_data1->setRecordSource(sitesteps::siteTable());
+    if (const QStringList absent = datafiles::missing(AppDir, {QStringLiteral("www.mdb")});
+        !absent.isEmpty()) {
+        m_desktop.setWindowPointer(this, platform::Pointer::Default);
+        splash.close();
+        datafiles::reportMissing(
+            m_desktop, this, AppDir, absent,
+            {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")});
+        return false;
+    }
     try {
         m_data1->refresh();
     } catch (const store::StoreError& e) {

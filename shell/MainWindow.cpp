@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "AboutWindow.h"
+#include "CommandAction.h"
+#include "DataFiles.h"
 #include "Desktop.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -86,7 +88,8 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     m_siteCommands = new SiteCommands(
         *m_sites, [this](const QString& path) { openPasswordDatabase(path); }, this);
     connect(m_text1, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
-    connect(m_list1, &SiteList::listDoubleClick, this, &MainWindow::connectCommand);
+    connect(m_list1, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
+    connect(m_list1, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
     m_text1->installEventFilter(this);
 
     // The menu bar keeps the system's menu font, not the window's bold one.
@@ -193,28 +196,18 @@ void MainWindow::buildToolbar()
     m_picture7->installEventFilter(this);
     twips::place(m_picture7, 0, 0, 6510, 660);
 
-    void (MainWindow::*const commands[])() = {
-        nullptr,
-        &MainWindow::deleteCommand,
-        &MainWindow::addCommand,
-        &MainWindow::searchCommand,
-        &MainWindow::connectCommand,
-        &MainWindow::shrinkMaxViewCommand,
-    };
     for (int i = 0; i < int(std::size(Toolbar)); ++i) {
         auto* button = new QPushButton(m_picture7);
         button->setObjectName(QString::fromLatin1(Toolbar[i].name));
         button->setAccessibleName(tr(Toolbar[i].accessibleName));
         button->setMouseTracking(true);
         button->installEventFilter(this);
+        // The buttons repeat menu commands that have keys of their own: the first Tab reaches
+        // the content of the tab shown.
+        button->setFocusPolicy(Qt::NoFocus);
         twips::place(button, Toolbar[i].left, ButtonTop, ButtonSide, ButtonSide);
-        if (commands[i]) {
-            connect(button, &QPushButton::clicked, this, commands[i]);
-        }
         m_buttons[i] = button;
     }
-    connect(m_buttons[OpenButton], &QPushButton::clicked, this,
-            [this] { m_siteCommands->openDatabase(); });
 
     // The icons lie over their buttons and take no input, so the buttons get every pointer
     // move and click over them.
@@ -233,22 +226,15 @@ void MainWindow::buildToolbar()
     }
 }
 
-QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
 QAction* MainWindow::addViewItem(QMenu* menu, const char* name, const QString& caption,
-                                 void (MainWindow::*command)())
+                                 void (MainWindow::*command)(), const QList<QKeySequence>& keys)
 {
-    QAction* item = addItem(menu, name, caption);
+    QAction* item = commands::addItem(menu, name, caption, keys);
     item->setCheckable(true);
     connect(item, &QAction::triggered, this, [this, item, command] {
         // Qt reverses a checkable item's mark before it reports the click. The view commands
-        // read the mark as it stood and reverse it themselves, as they do when a button or a
-        // double-click runs them.
+        // read the mark as it stood and reverse it themselves, as they do when a double-click
+        // runs them.
         item->setChecked(!item->isChecked());
         (this->*command)();
     });
@@ -257,31 +243,32 @@ QAction* MainWindow::addViewItem(QMenu* menu, const char* name, const QString& c
 
 void MainWindow::buildMenus()
 {
+    using commands::addItem;
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("File"));
-    connect(addItem(file, "mnuNew", QStringLiteral("&New Database")), &QAction::triggered, this,
-            [this] { m_siteCommands->newDatabase(); });
-    connect(addItem(file, "OpenDB", QStringLiteral("&Open Database")), &QAction::triggered, this,
-            [this] { m_siteCommands->openDatabase(); });
+    connect(addItem(file, "mnuNew", QStringLiteral("&New Database"), keys::newDatabase()),
+            &QAction::triggered, this, [this] { m_siteCommands->newDatabase(); });
+    connect(addItem(file, "OpenDB", QStringLiteral("&Open Database"), keys::openDatabase()),
+            &QAction::triggered, this, [this] { m_siteCommands->openDatabase(); });
     connect(addItem(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
             this, &MainWindow::setupBrowserCommand);
     file->addSeparator()->setObjectName(QStringLiteral("B"));
-    connect(addItem(file, "Exit", QStringLiteral("&Exit")), &QAction::triggered, this,
+    connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
             &MainWindow::exitCommand);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit"));
-    connect(addItem(edit, "add", QStringLiteral("&Add")), &QAction::triggered, this,
+    connect(addItem(edit, "add", QStringLiteral("&Add"), keys::add()), &QAction::triggered, this,
             &MainWindow::addCommand);
-    connect(addItem(edit, "Delete", QStringLiteral("&Delete")), &QAction::triggered, this,
-            &MainWindow::deleteCommand);
-    connect(addItem(edit, "search", QStringLiteral("&Search")), &QAction::triggered, this,
-            &MainWindow::searchCommand);
-    connect(addItem(edit, "Connect", QStringLiteral("&Connect to Internet Site")),
+    connect(addItem(edit, "Delete", QStringLiteral("&Delete"), keys::deleteEntry()),
+            &QAction::triggered, this, &MainWindow::deleteCommand);
+    connect(addItem(edit, "search", QStringLiteral("&Search"), keys::search()), &QAction::triggered,
+            this, &MainWindow::searchCommand);
+    connect(addItem(edit, "Connect", QStringLiteral("&Connect to Internet Site"), keys::connect()),
             &QAction::triggered, this, &MainWindow::connectCommand);
     edit->addSeparator()->setObjectName(QStringLiteral("d"));
-    connect(addItem(edit, "mnuRefresher", QStringLiteral("&Refresh Database")), &QAction::triggered,
-            this, &MainWindow::refreshDatabase);
+    connect(addItem(edit, "mnuRefresher", QStringLiteral("&Refresh Database"), keys::refresh()),
+            &QAction::triggered, this, &MainWindow::refreshDatabase);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
@@ -294,8 +281,24 @@ void MainWindow::buildMenus()
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    connect(addItem(help, "About", QStringLiteral("&About")), &QAction::triggered, this,
-            &MainWindow::aboutCommand);
+    connect(addItem(help, "About", QStringLiteral("&About"), keys::about()), &QAction::triggered,
+            this, &MainWindow::aboutCommand);
+
+    // Moving between the tabs has keys only, as in any tabbed window.
+    const auto stepTab = [this](int step) {
+        const int count = m_tabs->tabBar()->count();
+        showTab((currentTab() + step + count) % count);
+    };
+    connect(commands::addKeysOnly(this, "NextTab", tr("Next Tab"), keys::nextTab()),
+            &QAction::triggered, this, [stepTab] { stepTab(1); });
+    connect(commands::addKeysOnly(this, "PreviousTab", tr("Previous Tab"), keys::previousTab()),
+            &QAction::triggered, this, [stepTab] { stepTab(-1); });
+
+    // Each toolbar button runs its menu item's action.
+    const char* const buttonItems[] = {"OpenDB", "Delete", "add", "search", "Connect", "mnuShrink"};
+    for (int i = 0; i < int(m_buttons.size()); ++i) {
+        connect(m_buttons[i], &QPushButton::clicked, action(buttonItems[i]), &QAction::trigger);
+    }
 }
 
 QAction* MainWindow::action(const char* name) const
@@ -313,6 +316,16 @@ bool MainWindow::startUp()
     const QString passwordsPath = QDir(AppDir).filePath(QStringLiteral("pass.mdb"));
     m_data1->setDatabaseName(sitesPath);
     m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    const QStringList needed =
+        m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
+                    : QStringList{QStringLiteral("www.mdb")};
+    if (const QStringList absent = datafiles::missing(AppDir, needed); !absent.isEmpty()) {
+        m_desktop.setWindowPointer(this, platform::Pointer::Default);
+        splash.close();
+        datafiles::reportMissing(m_desktop, this, AppDir, absent,
+                                 {QStringLiteral("drovemark"), QStringLiteral("Drovemark")});
+        return false;
+    }
     QString failedPath = passwordsPath;
     try {
         if (m_passwords) {

@@ -4,6 +4,7 @@
 #include "SiteHost.h"
 #include "ViewCommands.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <array>
 #include <memory>
@@ -83,9 +84,8 @@ private:
     void buildControls();
     void buildToolbar();
     void buildMenus();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
     QAction* addViewItem(QMenu* menu, const char* name, const QString& caption,
-                         void (MainWindow::*command)());
+                         void (MainWindow::*command)(), const QList<QKeySequence>& keys = {});
     view::MainView mainView() const;
     // The status-line hint of a toolbar button, as the tab and the fields stand now.
     QString hint(Button which) const;

@@ -1,5 +1,6 @@
 #include "SiteList.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 SiteList::SiteList(QWidget* parent) : QListView(parent)
@@ -65,6 +66,17 @@ void SiteList::mouseDoubleClickEvent(QMouseEvent* event)
     if (indexAt(event->position().toPoint()).isValid()) {
         emit listDoubleClick();
     }
+}
+
+void SiteList::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && selectedIndex() >= 0) {
+        event->accept();
+        emit entryActivated();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void SiteList::resetModel()

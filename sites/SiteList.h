@@ -34,10 +34,13 @@ public:
 signals:
     void listClick();
     void listDoubleClick();
+    // Enter or Return on the selected entry.
+    void entryActivated();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The selection names the current site: the user may pick another entry, never none.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Fonts.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
@@ -9,9 +10,21 @@
 
 int main(int argc, char* argv[])
 {
+    platform::CommandLine commandLine(
+        QStringLiteral("drovemark"),
+        QStringLiteral("Keeps a directory of Internet sites and their log-ins, and opens a site "
+                       "in a web browser.\n"
+                       "It opens the sites of www.mdb and the log-ins of pass.mdb in the folder "
+                       "it is started in; the installed command starts it in the data folder in "
+                       "the home folder, which it sets up on first use."));
+    if (const auto status = commandLine.parse(argc, argv)) {
+        return *status;
+    }
+
     initResources();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Drovemark"));
+    QApplication::setApplicationVersion(platform::CommandLine::version());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.drovemark.Drovemark"));
     registerFontSubstitutions();
     QApplication::setWindowIcon(programIcon(false));

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "Fonts.h"
 #include "LiteWindow.h"
 #include "QtDesktop.h"
@@ -7,9 +8,21 @@
 
 int main(int argc, char* argv[])
 {
+    platform::CommandLine commandLine(
+        QStringLiteral("drovemark-lite"),
+        QStringLiteral("Keeps a directory of Internet sites in a small strip window, and opens a "
+                       "site in a web browser.\n"
+                       "It opens the sites of www.mdb in the folder it is started in; the "
+                       "installed command starts it in the data folder in the home folder, which "
+                       "it sets up on first use."));
+    if (const auto status = commandLine.parse(argc, argv)) {
+        return *status;
+    }
+
     initResources();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lite"));
+    QApplication::setApplicationVersion(platform::CommandLine::version());
     QGuiApplication::setDesktopFileName(QStringLiteral("org.drovemark.Lite"));
     registerFontSubstitutions();
     QApplication::setWindowIcon(programIcon(true));

@@ -41,6 +41,8 @@ private slots:
     void arrowsRenameTheWindow();
     void stripWindowAndMenus();
     void barItemsRunOnClick();
+    void keysRunTheirCommands_data();
+    void keysRunTheirCommands();
     void refreshBringsBackTheFirstSite();
     void alwaysOnTop();
     void aboutWindow();
@@ -190,7 +192,18 @@ void TestLite::startUpFailure()
     m_desktop->queueAnswer(platform::Answer::Ok);
     QVERIFY(!m_main->startUp());
     QCOMPARE(m_desktop->messages.size(), 1);
-    QVERIFY(m_desktop->messages[0].text.startsWith(m_data->path("www.mdb")));
+    const QString text = m_desktop->messages[0].text;
+    if (setUp.isEmpty()) {
+        // A missing file is named, with the way the installed program finds its data folder.
+        QVERIFY2(text.startsWith("The data file www.mdb is missing from the folder " +
+                                 QDir::toNativeSeparators(m_data->dir())),
+                 qPrintable(text));
+        QVERIFY2(text.contains("the command drovemark-lite or from its desktop entry "
+                               "\"Drovemark Lite\""),
+                 qPrintable(text));
+    } else {
+        QVERIFY2(text.startsWith(m_data->path("www.mdb")), qPrintable(text));
+    }
     QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
     QCOMPARE(m_desktop->messages[0].title, QString("Lite"));
     QCOMPARE(m_desktop->windowPointer, platform::Pointer::Default);
@@ -249,23 +262,24 @@ void TestLite::stripWindowAndMenus()
         if (QMenu* menu = a->menu()) {
             QStringList items;
             for (QAction* i : menu->actions()) {
+                // A command's keys stand beside its caption.
                 items << (i->isSeparator() ? i->objectName() + QStringLiteral("=-")
-                                           : i->objectName() + u'=' + i->text());
-                QVERIFY2(i->shortcut().isEmpty(), qPrintable(i->objectName()));
+                                           : i->objectName() + u'=' + i->text() + u' ' +
+                                                 i->shortcut().toString());
             }
             entry += u'[' + items.join(u',') + u']';
         }
         bar << entry;
     }
-    QCOMPARE(bar,
-             QStringList({
-                 "File=&File[OpenDB=&Open Database,Open=&Setup Internet Browser,B=-,Exit=&Exit]",
-                 "Edit=&Edit[add=&Add,Delete=&Delete,search=&Search,Connect=&Connect to "
-                 "Internet Site]",
-                 "mnuView=&View[mnuTop=&Always on Top]",
-                 "mnuRefresh=&Refresh",
-                 "About=&About",
-             }));
+    QCOMPARE(bar, QStringList({
+                      "File=&File[OpenDB=&Open Database Ctrl+O,Open=&Setup Internet Browser ,B=-,"
+                      "Exit=&Exit Ctrl+Q]",
+                      "Edit=&Edit[add=&Add Ctrl+N,Delete=&Delete Del,search=&Search Ctrl+F,"
+                      "Connect=&Connect to Internet Site Ctrl+U]",
+                      "mnuView=&View[mnuTop=&Always on Top ]",
+                      "mnuRefresh=&Refresh",
+                      "About=&About",
+                  }));
     QVERIFY(m_main->action("mnuTop")->isCheckable());
 
     m_main->action("Exit")->trigger();
@@ -305,6 +319,57 @@ void TestLite::barItemsRunOnClick()
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->actionGeometry(m_main->action("About")).center());
     QVERIFY(shown);
+}
+
+void TestLite::keysRunTheirCommands_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("command"); // the action that runs
+    QTest::addColumn<int>("answer");      // to the message box it shows; 0: none
+    QTest::newRow("Ctrl+O Open Database") << QKeySequence("Ctrl+O") << "OpenDB" << 0;
+    QTest::newRow("Ctrl+N Add") << QKeySequence("Ctrl+N") << "add" << 0;
+    QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete) << "Delete" << platform::Answer::Cancel;
+    QTest::newRow("Ctrl+F Search") << QKeySequence("Ctrl+F") << "search" << 0;
+    QTest::newRow("Ctrl+U Connect") << QKeySequence("Ctrl+U") << "Connect" << platform::Answer::No;
+    QTest::newRow("F5 Refresh") << QKeySequence("F5") << "mnuRefresh" << 0;
+    QTest::newRow("F1 About") << QKeySequence("F1") << "About" << 0;
+    QTest::newRow("Ctrl+Q Exit") << QKeySequence("Ctrl+Q") << "Exit" << 0;
+}
+
+void TestLite::keysRunTheirCommands()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QVERIFY(start(TestData::sitesNamed({"Alpha", "Beta"})));
+    m_main->show();
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    if (answer) {
+        m_desktop->queueAnswer(answer);
+    }
+    if (command == "OpenDB") {
+        m_desktop->queueFile(QString());
+    }
+    if (command == "About") {
+        QTimer::singleShot(0, this, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+    }
+    QStringList ran;
+    for (QAction* action : m_main->findChildren<QAction*>()) {
+        if (!action->objectName().isEmpty()) {
+            QObject::connect(action, &QAction::triggered, this,
+                             [&ran, action] { ran << action->objectName(); });
+        }
+    }
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                 : static_cast<QWidget*>(m_main.get());
+    QTest::keySequence(focus, keys);
+    QCOMPARE(ran, QStringList{command});
+    QVERIFY(m_desktop->allAnswered());
 }
 
 void TestLite::refreshBringsBackTheFirstSite()

@@ -88,6 +88,11 @@ public:
     bool start(const QVector<TestData::Site>& sites)
     {
         data->makeSites(QStringLiteral("www.mdb"), sites);
+        // The window looks for both data files; the fake pane never reads its own.
+        QFile passwords(data->path(QStringLiteral("pass.mdb")));
+        if (!passwords.exists() && !passwords.open(QIODevice::WriteOnly)) {
+            return false;
+        }
         auto paneOwned = std::make_unique<FakePasswordPane>();
         pane = paneOwned.get();
         main = std::make_unique<MainWindow>(*desktop, std::move(paneOwned));

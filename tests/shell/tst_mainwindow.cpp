@@ -43,7 +43,9 @@ private slots:
 
     void commandsFollowTab_data();
     void commandsFollowTab();
-    void toolbarButtonsAreReachableByKeyboard();
+    void keysRunTheirCommands_data();
+    void keysRunTheirCommands();
+    void toolbarButtonsLeaveTheTabOrder();
     void connectHasThreeWaysIn_data();
     void connectHasThreeWaysIn();
 
@@ -405,29 +407,123 @@ void TestMainWindow::commandsFollowTab()
     QCOMPARE(text1->text(), siteRefresh ? QString("Gamma") : QString("Alpha"));
 }
 
-void TestMainWindow::toolbarButtonsAreReachableByKeyboard()
+void TestMainWindow::keysRunTheirCommands_data()
 {
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("focus");   // the control that has the input focus
+    QTest::addColumn<QString>("command"); // the action that runs; empty: none
+    QTest::addColumn<QList<int>>("answers");
+    const QList<int> none;
+    const QList<int> no{platform::Answer::No};
+    QTest::newRow("Ctrl+O Open Database")
+        << QKeySequence("Ctrl+O") << 0 << "List1"
+        << "OpenDB" << QList<int>{platform::Answer::No, platform::Answer::No};
+    QTest::newRow("Ctrl+Shift+N New Database") << QKeySequence("Ctrl+Shift+N") << 0 << "List1"
+                                               << "mnuNew" << none;
+    QTest::newRow("Ctrl+N Add, Passwords") << QKeySequence("Ctrl+N") << 1 << "Text5"
+                                           << "add" << none;
+    QTest::newRow("Ctrl+F Search") << QKeySequence("Ctrl+F") << 0 << "List1"
+                                   << "search" << none;
+    QTest::newRow("Ctrl+U Connect") << QKeySequence("Ctrl+U") << 0 << "List1"
+                                    << "Connect" << no;
+    QTest::newRow("Ctrl+U Connect from the name box") << QKeySequence("Ctrl+U") << 0 << "Text1"
+                                                      << "Connect" << no;
+    QTest::newRow("Enter on a list entry Connect") << QKeySequence(Qt::Key_Return) << 0 << "List1"
+                                                   << "Connect" << no;
+    QTest::newRow("Delete on the list") << QKeySequence(Qt::Key_Delete) << 0 << "List1"
+                                        << "Delete" << QList<int>{platform::Answer::Cancel};
+    QTest::newRow("Delete on the tabs, Passwords") << QKeySequence(Qt::Key_Delete) << 1 << "SSTab1"
+                                                   << "Delete" << none;
+    QTest::newRow("Delete inside a text box is the box's")
+        << QKeySequence(Qt::Key_Delete) << 0 << "Text1"
+        << "" << none;
+    QTest::newRow("F5 Refresh Database") << QKeySequence("F5") << 1 << "Text5"
+                                         << "mnuRefresher" << none;
+    QTest::newRow("F1 About") << QKeySequence("F1") << 0 << "List1"
+                              << "About" << none;
+    QTest::newRow("Ctrl+Q Exit") << QKeySequence("Ctrl+Q") << 0 << "List1"
+                                 << "Exit" << none;
+    QTest::newRow("Ctrl+Tab next tab") << QKeySequence("Ctrl+Tab") << 0 << "Text3"
+                                       << "NextTab" << none;
+    QTest::newRow("Ctrl+PgDown next tab") << QKeySequence("Ctrl+PgDown") << 1 << "Text5"
+                                          << "NextTab" << none;
+    QTest::newRow("Ctrl+Shift+Tab previous tab") << QKeySequence("Ctrl+Shift+Tab") << 1 << "Text5"
+                                                 << "PreviousTab" << none;
+    QTest::newRow("Ctrl+PgUp previous tab") << QKeySequence("Ctrl+PgUp") << 0 << "List1"
+                                            << "PreviousTab" << none;
+}
+
+void TestMainWindow::keysRunTheirCommands()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(QString, command);
+    QFETCH(QList<int>, answers);
     QVERIFY(m_f.start());
+    m_f.main->showTab(tab);
+    for (int answer : answers) {
+        m_f.desktop->queueAnswer(answer);
+    }
+    if (command == "mnuNew") {
+        m_f.desktop->queueFile(QString());
+    }
+    if (command == "About") {
+        whenModalShows([](QWidget*) {});
+    }
     m_f.main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
-    QPushButton* first = m_f.main->button(MainWindow::OpenButton);
-    first->setFocus();
-    QList<QWidget*> reached{QApplication::focusWidget()};
-    for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* target =
+        focus == "SSTab1" ? m_f.find<TabControl>("SSTab1")->tabBar() : m_f.find(qPrintable(focus));
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    auto* text1 = m_f.find<QLineEdit>("Text1");
+    const QString name = text1->text();
+    text1->setCursorPosition(0);
+
+    QStringList ran;
+    for (QAction* action : m_f.main->findChildren<QAction*>()) {
+        if (!action->objectName().isEmpty()) {
+            connect(action, &QAction::triggered, this,
+                    [&ran, action] { ran << action->objectName(); });
+        }
+    }
+    QTest::keySequence(QApplication::focusWidget(), keys);
+
+    QCOMPARE(ran, command.isEmpty() ? QStringList() : QStringList{command});
+    QVERIFY(m_f.desktop->allAnswered());
+    if (command.endsWith("Tab")) {
+        QCOMPARE(m_f.main->currentTab(), 1 - tab);
+    } else if (command.isEmpty()) {
+        // The name box deleted a letter of the name.
+        QCOMPARE(text1->text(), name.mid(1));
+    }
+}
+
+void TestMainWindow::toolbarButtonsLeaveTheTabOrder()
+{
+    QVERIFY(m_f.start());
+    m_f.main->showTab(0);
+    m_f.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
+    // Going all the way round the window never stops on a toolbar button.
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 20; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : static_cast<QWidget*>(m_f.main.get()),
+                        Qt::Key_Tab);
         reached << QApplication::focusWidget();
     }
-    QList<QWidget*> buttons;
-    for (auto b : {MainWindow::OpenButton, MainWindow::DeleteButton, MainWindow::AddButton,
-                   MainWindow::SearchButton, MainWindow::ConnectButton, MainWindow::ShrinkButton}) {
-        buttons << m_f.main->button(b);
+    QVERIFY(reached.contains(m_f.find("Text1")));
+    QVERIFY(reached.contains(m_f.find("List1")));
+    for (QPushButton* button :
+         m_f.main->findChild<QWidget*>("Picture7")->findChildren<QPushButton*>()) {
+        QVERIFY2(!reached.contains(button), qPrintable(button->objectName()));
     }
-    QCOMPARE(reached, buttons);
-    // Space on the focused button runs it: Shrink/Max View from the keyboard.
-    QTest::keyClick(m_f.main->button(MainWindow::ShrinkButton), Qt::Key_Space);
-    QVERIFY(m_f.main->action("mnuShrink")->isChecked());
+    // A click still runs the button's command.
     m_f.main->showTab(1);
-    QTest::keyClick(m_f.main->button(MainWindow::AddButton), Qt::Key_Space);
+    QTest::mouseClick(m_f.main->button(MainWindow::AddButton), Qt::LeftButton);
     QCOMPARE(m_f.pane->calls.last(), QString("add"));
 }
 

@@ -156,18 +156,27 @@ void TestStartup::emptySiteTable()
 void TestStartup::startupFailures_data()
 {
     QTest::addColumn<QString>("broken");
-    QTest::newRow("pass.mdb missing, www.mdb there") << "pass.mdb";
-    QTest::newRow("www.mdb missing") << "www.mdb";
-    QTest::newRow("www.mdb without its table") << "notable";
+    QTest::addColumn<QString>("message"); // how the message starts; the file's path if empty
+    QTest::newRow("pass.mdb missing, www.mdb there")
+        << "pass.mdb"
+        << "The data file pass.mdb is missing from the folder ";
+    QTest::newRow("www.mdb missing") << "www.mdb"
+                                     << "The data file www.mdb is missing from the folder ";
+    QTest::newRow("both missing")
+        << "both"
+        << "The data files pass.mdb and www.mdb are missing from the folder ";
+    QTest::newRow("www.mdb without its table") << "notable"
+                                               << "";
 }
 
 void TestStartup::startupFailures()
 {
     QFETCH(QString, broken);
-    if (broken != "www.mdb") {
+    QFETCH(QString, message);
+    if (broken != "www.mdb" && broken != "both") {
         m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
     }
-    if (broken != "pass.mdb") {
+    if (broken != "pass.mdb" && broken != "both") {
         m_data->makeSites("pass.mdb", {});
     }
     if (broken == "notable") {
@@ -178,8 +187,16 @@ void TestStartup::startupFailures()
     MainWindow main(*m_desktop, passwordList());
     QVERIFY(!main.startUp());
     QCOMPARE(m_desktop->messages.size(), 1);
-    QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(file)),
-             qPrintable(m_desktop->messages[0].text));
+    const QString text = m_desktop->messages[0].text;
+    if (message.isEmpty()) {
+        QVERIFY2(text.startsWith(m_data->path(file)), qPrintable(text));
+    } else {
+        // A missing file is named, with the way the installed program finds its data folder.
+        QVERIFY2(text.startsWith(message + QDir::toNativeSeparators(m_data->dir())),
+                 qPrintable(text));
+        QVERIFY2(text.contains("the command drovemark or from its desktop entry \"Drovemark\""),
+                 qPrintable(text));
+    }
     QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
     QCOMPARE(m_desktop->windowPointer, 0);
     QVERIFY(!SuspendSync);

@@ -1,0 +1,78 @@
+#include "CommandAction.h"
+
+#include <QAction>
+#include <QWidget>
+
+namespace keys {
+
+QList<QKeySequence> newDatabase()
+{
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)};
+}
+QList<QKeySequence> openDatabase()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_O)};
+}
+QList<QKeySequence> exit()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Q)};
+}
+QList<QKeySequence> add()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_N)};
+}
+QList<QKeySequence> deleteEntry()
+{
+    return {QKeySequence(Qt::Key_Delete)};
+}
+QList<QKeySequence> search()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_F)};
+}
+QList<QKeySequence> connect()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_U)};
+}
+QList<QKeySequence> refresh()
+{
+    return {QKeySequence(Qt::Key_F5)};
+}
+QList<QKeySequence> about()
+{
+    return {QKeySequence(Qt::Key_F1)};
+}
+QList<QKeySequence> nextTab()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)};
+}
+QList<QKeySequence> previousTab()
+{
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+            QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
+}
+
+} // namespace keys
+
+namespace commands {
+
+QAction* addItem(QWidget* menu, const char* name, const QString& caption,
+                 const QList<QKeySequence>& keys)
+{
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcuts(keys);
+    menu->addAction(item);
+    return item;
+}
+
+QAction* addKeysOnly(QWidget* window, const char* name, const QString& text,
+                     const QList<QKeySequence>& keys)
+{
+    auto* action = new QAction(text, window);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    window->addAction(action);
+    return action;
+}
+
+} // namespace commands

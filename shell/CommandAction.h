@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// The keys of the commands, the same in both editions. A command's menu item, its toolbar
+// button and its keys share one action, so each runs it the one way. New commands take keys
+// that no list here holds.
+namespace keys {
+QList<QKeySequence> newDatabase();
+QList<QKeySequence> openDatabase();
+QList<QKeySequence> exit();
+QList<QKeySequence> add();
+// Delete belongs to a text box while one has the focus: the box takes the key for itself.
+QList<QKeySequence> deleteEntry();
+QList<QKeySequence> search();
+QList<QKeySequence> connect();
+QList<QKeySequence> refresh();
+QList<QKeySequence> about();
+QList<QKeySequence> nextTab();
+QList<QKeySequence> previousTab();
+} // namespace keys
+
+namespace commands {
+
+// Adds a command to a menu (or to a menu bar's own items through its QMenuBar): its action
+// named for the tests, its caption with the access key and its keys, which the menu shows
+// beside the caption. The keys work anywhere in the menu's window.
+QAction* addItem(QWidget* menu, const char* name, const QString& caption,
+                 const QList<QKeySequence>& keys = {});
+
+// A command that only keys run, such as moving between the tabs: the action lives on the window.
+QAction* addKeysOnly(QWidget* window, const char* name, const QString& text,
+                     const QList<QKeySequence>& keys);
+
+} // namespace commands
