@@ -138,6 +138,9 @@ void PasswordList::prepare(store::Database& database)
                             "locked.")
                              .arg(passwords::MasterPasswordTries));
     }
+    // A file that cannot be sealed as it is, or whose key is missing, is refused before a new
+    // master password is asked for.
+    Vault::checkSealable(connection);
     std::optional<SecureBytes> master = m_prompt->askNew(dialogParent(), file);
     if (!master) {
         throw StoreError(tr("No master password was chosen, so the file was left as it was."));

@@ -1,12 +1,16 @@
 #include "Vault.h"
 
+#include "Database.h"
 #include "RecordSource.h"
 #include "Schema.h"
 #include "StoreError.h"
 
 #include <QByteArray>
 #include <QStringDecoder>
+#include <QStringList>
+#include <QtEndian>
 #include <sodium.h>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
@@ -25,7 +29,14 @@ constexpr std::size_t WrappedBytes = NonceBytes + KeyBytes + TagBytes;
 // Binds a wrapped key to its purpose and a sealed value to its column and format, so that
 // neither can be passed off as the other, nor a future format's value as this one's.
 constexpr char WrapData[] = "vault.datakey|v1";
-constexpr char SealData[] = "PASS.password|v1";
+constexpr char FirstSealData[] = "PASS.password|v1";
+constexpr char SealData[] = "PASS.password|v2|";
+
+QString missingKeyText()
+{
+    return QStringLiteral("This password file holds sealed passwords but its key is missing; it "
+                          "was left as it was.");
+}
 
 QString damagedText()
 {
@@ -106,17 +117,43 @@ std::optional<SecureBytes> unwrap(const QByteArray& wrapped, const SecureBytes& 
     return dataKey;
 }
 
-// The nonce and ciphertext of a value in the sealed form, or nothing when it has another form.
-std::optional<QByteArray> sealedBytes(const QString& stored)
+// The additional data of a value sealed for the entry: the site and user, each after its byte
+// count, so that no two entries give the same bytes.
+QByteArray entryData(const Vault::Entry& entry)
 {
-    if (!stored.startsWith(Vault::SealedPrefix)) {
+    QByteArray data(SealData);
+    for (const QString& field : {entry.site, entry.user}) {
+        const QByteArray utf8 = field.toUtf8();
+        char size[8];
+        qToBigEndian(quint64(utf8.size()), size);
+        data.append(size, sizeof size).append(utf8);
+    }
+    return data;
+}
+
+struct SealedValue
+{
+    int version = 0;
+    // Nonce, ciphertext and tag.
+    QByteArray raw;
+};
+
+// The parts of a value in a sealed form, or nothing when it has another form.
+std::optional<SealedValue> sealedBytes(const QString& stored)
+{
+    int version = 0;
+    if (stored.startsWith(Vault::SealedPrefix)) {
+        version = 2;
+    } else if (stored.startsWith(Vault::FirstFormatPrefix)) {
+        version = 1;
+    } else {
         return std::nullopt;
     }
     std::optional<QByteArray> raw = fromBase64(QStringView(stored).mid(Vault::SealedPrefix.size()));
     if (!raw || std::size_t(raw->size()) < NonceBytes + TagBytes) {
         return std::nullopt;
     }
-    return raw;
+    return SealedValue{version, std::move(*raw)};
 }
 
 // The name the file gives the password table, or nothing when it has none.
@@ -131,46 +168,138 @@ std::optional<QString> passwordTable(store::Connection& connection)
     return st.text(0);
 }
 
-// Clear passwords read for sealing; their copies are wiped once they are no longer needed.
-struct ClearValues
+bool hasTriggers(store::Connection& connection, const QString& table)
 {
-    std::vector<std::pair<qint64, QString>> rows;
-    ClearValues() = default;
-    ClearValues(const ClearValues&) = delete;
-    ClearValues& operator=(const ClearValues&) = delete;
-    ~ClearValues()
-    {
-        for (auto& row : rows) {
-            sodium_memzero(row.second.data(), std::size_t(row.second.size()) * sizeof(QChar));
-        }
-    }
-};
+    store::Statement st = connection.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE"));
+    st.bind(1, store::Value(table));
+    return st.step();
+}
 
-void sealClearValues(store::Connection& connection, const Vault& vault)
+// Every index made by keepRowIds, dropped again when it goes.
+class KeptRowIds
 {
-    const std::optional<QString> table = passwordTable(connection);
-    if (!table) {
-        return;
-    }
-    const QString name = store::quoteName(*table);
-    ClearValues clear;
+public:
+    explicit KeptRowIds(store::Connection& connection) : m_connection(connection) {}
+    KeptRowIds(const KeptRowIds&) = delete;
+    KeptRowIds& operator=(const KeptRowIds&) = delete;
+    ~KeptRowIds()
     {
-        store::Statement select = connection.prepare(
-            QStringLiteral("SELECT rowid, password FROM %1 WHERE password IS NOT NULL").arg(name));
-        while (select.step()) {
-            store::Value value = select.text(1);
-            if (value && !sealedBytes(*value)) {
-                clear.rows.emplace_back(select.integer(0), std::move(*value));
+        for (const QString& index : m_indexes) {
+            try {
+                m_connection.exec(QStringLiteral("DROP INDEX IF EXISTS %1")
+                                      .arg(store::quoteName(index))
+                                      .toUtf8()
+                                      .constData());
+            } catch (const store::StoreError&) {
+                // An index left behind costs only space; the rows are as they were.
             }
         }
     }
-    store::Statement update = connection.prepare(
-        QStringLiteral("UPDATE %1 SET password = ?1 WHERE rowid = ?2").arg(name));
-    for (const auto& [rowId, plain] : clear.rows) {
-        update.bind(1, store::Value(vault.seal(plain))).bind(2, rowId);
-        (void)update.step();
-        update.reset();
+
+    // VACUUM copies a table that has no index with new row ids, 1 to n, which would move
+    // every record that something holds by its row id (an open navigator, another window of
+    // the program). A table with an index keeps its row ids, so every such table gets one for
+    // the time of the rebuild. Throws StoreError when one cannot be made.
+    void keepRowIds()
+    {
+        QStringList tables;
+        {
+            store::Statement st = m_connection.prepare(QStringLiteral(
+                "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                "AND sql NOT LIKE 'CREATE VIRTUAL%' AND NOT EXISTS "
+                "(SELECT 1 FROM pragma_index_list(name))"));
+            while (st.step()) {
+                tables << st.text(0).value_or(QString());
+            }
+        }
+        for (const QString& table : tables) {
+            store::Statement first = m_connection.prepare(
+                QStringLiteral("SELECT name FROM pragma_table_info(?1) ORDER BY cid LIMIT 1"));
+            first.bind(1, store::Value(table));
+            if (!first.step()) {
+                continue;
+            }
+            const QString column = first.text(0).value_or(QString());
+            const QString index = QStringLiteral("drovemark_keeps_rowids_%1").arg(m_indexes.size());
+            m_connection.exec(
+                QStringLiteral("CREATE INDEX %1 ON %2(%3)")
+                    .arg(store::quoteName(index), store::quoteName(table), store::quoteName(column))
+                    .toUtf8()
+                    .constData());
+            m_indexes << index;
+        }
     }
+
+private:
+    store::Connection& m_connection;
+    QStringList m_indexes;
+};
+
+// Temporary tables, sort runs and statement journals of the connection stay in memory while
+// one of these lives: they may hold clear passwords, which must not reach the disk.
+class TempInMemory
+{
+public:
+    explicit TempInMemory(store::Connection& connection) : m_connection(connection)
+    {
+        m_connection.exec("PRAGMA temp_store = MEMORY");
+    }
+    TempInMemory(const TempInMemory&) = delete;
+    TempInMemory& operator=(const TempInMemory&) = delete;
+    ~TempInMemory()
+    {
+        try {
+            m_connection.exec("PRAGMA temp_store = DEFAULT");
+        } catch (const store::StoreError&) {
+            // Memory for temporary storage a little longer is no harm.
+        }
+    }
+
+private:
+    store::Connection& m_connection;
+};
+
+// A clear password read for sealing, wiped when it goes.
+struct ClearValue
+{
+    qint64 rowId = 0;
+    Vault::Entry entry;
+    SecureBytes plain;
+};
+
+// The clear passwords of the password table, each checked to be text that seals without
+// change. Throws StoreError when one is not, or when a value is in a sealed form already.
+std::vector<ClearValue> readClearValues(store::Connection& connection, const QString& table,
+                                        const QString& rowId)
+{
+    std::vector<ClearValue> clear;
+    store::Statement select =
+        connection.prepare(QStringLiteral("SELECT %1, site, user, password FROM %2 ORDER BY %1")
+                               .arg(rowId, store::quoteName(table)));
+    qint64 position = 0;
+    while (select.step()) {
+        ++position;
+        const int type = select.type(3);
+        if (type == SQLITE_NULL) {
+            continue;
+        }
+        const QByteArrayView bytes = select.bytes(3);
+        // A number seals as the text the program shows for it; a fraction's text may not be
+        // the stored number, and bytes that are no UTF-8 would not open as text again.
+        if (type == SQLITE_FLOAT || !bytes.isValidUtf8()) {
+            throw store::StoreError(QStringLiteral("This password file holds a password that is "
+                                                   "not text (entry %1); it was left as it was.")
+                                        .arg(position));
+        }
+        if (type != SQLITE_INTEGER && Vault::isSealed(QString::fromUtf8(bytes))) {
+            throw store::StoreError(missingKeyText());
+        }
+        clear.push_back({select.integer(0),
+                         {select.text(1).value_or(QString()), select.text(2).value_or(QString())},
+                         SecureBytes(bytes.data(), std::size_t(bytes.size()))});
+    }
+    return clear;
 }
 
 } // namespace
@@ -198,6 +327,46 @@ bool Vault::exists(store::Connection& connection)
     return st.step();
 }
 
+bool Vault::isSealed(const QString& stored)
+{
+    return sealedBytes(stored).has_value();
+}
+
+bool Vault::holdsSealedValues(store::Connection& connection)
+{
+    const std::optional<QString> table = passwordTable(connection);
+    if (!table) {
+        return false;
+    }
+    store::Statement st = connection.prepare(
+        QStringLiteral("SELECT password FROM %1 WHERE substr(password, 1, 5) IN (?1, ?2)")
+            .arg(store::quoteName(*table)));
+    st.bind(1, store::Value(SealedPrefix)).bind(2, store::Value(FirstFormatPrefix));
+    while (st.step()) {
+        if (isSealed(st.text(0).value_or(QString()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Vault::checkSealable(store::Connection& connection)
+{
+    const std::optional<QString> table = passwordTable(connection);
+    if (!table) {
+        return;
+    }
+    if (holdsSealedValues(connection)) {
+        throw store::StoreError(missingKeyText());
+    }
+    if (hasTriggers(connection, *table)) {
+        throw store::StoreError(
+            QStringLiteral("This password file has triggers on its password table, which would "
+                           "see every password in the clear; it was left as it was."));
+    }
+    (void)readClearValues(connection, *table, store::rowIdName(connection, *table));
+}
+
 std::unique_ptr<Vault> Vault::create(store::Connection& connection,
                                      const SecureBytes& masterPassword, Limits limits)
 {
@@ -211,17 +380,31 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
     if (exists(connection)) {
         throw store::StoreError(QStringLiteral("The password file has a vault already."));
     }
+    // Refused before the file is touched at all.
+    checkSealable(connection);
+    const std::optional<QString> table = passwordTable(connection);
+    const QString rowId = table ? store::rowIdName(connection, *table) : QString();
+    const TempInMemory temporary(connection);
     // No clear password may remain anywhere in the file. Rebuilding it first drops what older
     // tools left in its free pages, such as the passwords of deleted entries; from then on
     // SQLite zeroes what it frees, so the clear values replaced below leave nothing behind.
+    // The rollback journal holds clear pages while each step runs; SQLite makes it with the
+    // file's own permissions and deletes it when the step ends.
     connection.exec("PRAGMA secure_delete = ON");
-    connection.exec("VACUUM");
+    {
+        KeptRowIds kept(connection);
+        kept.keepRowIds();
+        connection.exec("VACUUM");
+    }
     std::unique_ptr<Vault> vault;
     {
         store::Transaction transaction(connection);
         // Asked again now that the write lock is held.
         if (exists(connection)) {
             throw store::StoreError(QStringLiteral("The password file has a vault already."));
+        }
+        if (table && hasTriggers(connection, *table)) {
+            throw store::StoreError(QStringLiteral("The password file has changed; try again."));
         }
         SecureBytes dataKey(KeyBytes);
         randombytes_buf(dataKey.data(), dataKey.size());
@@ -244,7 +427,26 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
         (void)insert.step();
 
         vault.reset(new Vault(std::move(dataKey), limits));
-        sealClearValues(connection, *vault);
+        if (table) {
+            const std::vector<ClearValue> clear = readClearValues(connection, *table, rowId);
+            store::Statement update =
+                connection.prepare(QStringLiteral("UPDATE %1 SET password = ?1 WHERE %2 = ?2")
+                                       .arg(store::quoteName(*table), rowId));
+            for (const ClearValue& value : clear) {
+                update
+                    .bind(1, store::Value(vault->sealBytes(value.plain.data(), value.plain.size(),
+                                                           value.entry)))
+                    .bind(2, value.rowId);
+                (void)update.step();
+                update.reset();
+                if (connection.changes() != 1) {
+                    throw store::StoreError(
+                        QStringLiteral("Sealing one password changed %1 rows of the file instead "
+                                       "of one; nothing was changed.")
+                            .arg(connection.changes()));
+                }
+            }
+        }
         transaction.commit();
     }
     return vault;
@@ -313,33 +515,42 @@ void Vault::changeMasterPassword(store::Connection& connection, const SecureByte
     transaction.commit();
 }
 
-QString Vault::seal(const QString& plain) const
+QString Vault::seal(const QString& plain, const Entry& entry) const
 {
     const SecureBytes clear = SecureBytes::fromUtf8(plain);
+    return sealBytes(clear.data(), clear.size(), entry);
+}
+
+QString Vault::sealBytes(const unsigned char* data, std::size_t size, const Entry& entry) const
+{
+    const QByteArray additional = entryData(entry);
     QByteArray out = randomBytes(NonceBytes);
-    out.resize(qsizetype(NonceBytes + clear.size() + TagBytes));
+    out.resize(qsizetype(NonceBytes + size + TagBytes));
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
     // libsodium wants a real pointer even for an empty message.
     const unsigned char none = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + NonceBytes, nullptr, clear.isEmpty() ? &none : clear.data(), clear.size(),
-        bytes(SealData), sizeof SealData - 1, nullptr, nonce, m_dataKey.data());
+        nonce + NonceBytes, nullptr, size == 0 ? &none : data, size, bytes(additional),
+        std::size_t(additional.size()), nullptr, nonce, m_dataKey.data());
     return SealedPrefix + QString::fromLatin1(out.toBase64());
 }
 
-std::optional<QString> Vault::open(const QString& stored) const
+std::optional<QString> Vault::open(const QString& stored, const Entry& entry) const
 {
-    const std::optional<QByteArray> raw = sealedBytes(stored);
-    if (!raw) {
+    const std::optional<SealedValue> sealed = sealedBytes(stored);
+    if (!sealed) {
         return std::nullopt;
     }
-    const unsigned char* nonce = bytes(*raw);
-    const std::size_t cipherSize = std::size_t(raw->size()) - NonceBytes;
+    const QByteArray additional =
+        sealed->version == 1 ? QByteArray(FirstSealData) : entryData(entry);
+    const unsigned char* nonce = bytes(sealed->raw);
+    const std::size_t cipherSize = std::size_t(sealed->raw.size()) - NonceBytes;
     SecureBytes plain(cipherSize - TagBytes);
     unsigned char none = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
             plain.isEmpty() ? &none : plain.data(), nullptr, nullptr, nonce + NonceBytes,
-            cipherSize, bytes(SealData), sizeof SealData - 1, nonce, m_dataKey.data()) != 0) {
+            cipherSize, bytes(additional), std::size_t(additional.size()), nonce,
+            m_dataKey.data()) != 0) {
         return std::nullopt;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |

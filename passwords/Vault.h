@@ -19,7 +19,7 @@ namespace passwords {
 // password shows as the wrapped key failing to open; no check value is kept beside it.
 //
 // The table `vault` holds exactly one row:
-//   version     INTEGER  format of this row and of the sealed values; 1
+//   version     INTEGER  format of this row; 1
 //   algorithm   TEXT     the password hash: "argon2id13"
 //   opslimit    INTEGER  Argon2id passes
 //   memlimit    INTEGER  Argon2id memory, in bytes
@@ -29,11 +29,18 @@ namespace passwords {
 // The limits are read from the row whenever the vault is unlocked: each file keeps the cost
 // it was made with.
 //
-// A sealed password is the text "dmv1:" followed by base64 of a fresh 24-byte nonce, the
-// ciphertext and its tag. Its additional data is the column and the format version,
-// "PASS.password|v1", and deliberately not the row id: SQLite may renumber the rows of a table
-// without an integer primary key when it rebuilds the table, and a sealed value must stay
-// readable through that.
+// A sealed password is the text "dmv2:" followed by base64 of a fresh 24-byte nonce, the
+// ciphertext and its tag. Its additional data binds it to its entry:
+//   "PASS.password|v2|" u64(n) site u64(m) user
+// where site and user are the UTF-8 of the entry's stored site and user (null counts as
+// empty) and u64 is a byte count, 8 bytes big-endian. A value copied into another entry, or
+// left behind when someone else renames its entry, does not open there. The row id is
+// deliberately not bound: SQLite may renumber the rows of a table without an integer primary
+// key when it rebuilds the table.
+//
+// Values of the first format, "dmv1:", were bound only to the column ("PASS.password|v1");
+// they still open for any entry, and the program seals them anew as v2 when their entry is
+// next saved.
 //
 // The key lives in sodium_malloc memory and is wiped when the vault goes; the database's field
 // codec owns it, so it goes when the database closes. No error text ever carries a password,
@@ -53,7 +60,16 @@ public:
         bool operator==(const Limits&) const = default;
     };
 
-    static inline const QString SealedPrefix = QStringLiteral("dmv1:");
+    // The entry a password is sealed for: its stored site and user.
+    struct Entry
+    {
+        QString site;
+        QString user;
+    };
+
+    // The prefix of the values seal() makes, and of the first format's.
+    static inline const QString SealedPrefix = QStringLiteral("dmv2:");
+    static inline const QString FirstFormatPrefix = QStringLiteral("dmv1:");
 
     ~Vault();
     Vault(const Vault&) = delete;
@@ -61,14 +77,29 @@ public:
 
     // Whether the file has a vault table, letter case ignored.
     static bool exists(store::Connection& connection);
+    // Whether a stored value has a sealed form, of either format (whether or not any key opens
+    // it).
+    static bool isSealed(const QString& stored);
+    // Whether the password table holds a value in a sealed form: a file whose vault is missing
+    // then must not get a new one, which would leave those values unreadable for good.
+    static bool holdsSealedValues(store::Connection& connection);
+
+    // Throws StoreError, with the reason for the user, when create() would refuse the file for
+    // what it holds (the first three reasons below); asked before a new master password is.
+    static void checkSealable(store::Connection& connection);
 
     // Makes the vault of a file that has none: the table, a fresh data key wrapped under the
-    // master password, and every clear password in PASS sealed, all in one transaction, so
-    // that either no clear password remains in the file or nothing changed. Values that
-    // already have the sealed form are left alone. Throws StoreError when the file has a vault
-    // already, when the master password is empty, when the limits are out of range, or when
-    // the store fails (the file is then unchanged). The file is rebuilt first (VACUUM), which
-    // may renumber the rows of PASS: make the vault before any result set on PASS is opened.
+    // master password, and every password in PASS sealed for its entry, all in one
+    // transaction, so that either no clear password remains in the file or nothing changed.
+    // Throws StoreError, leaving the file as it was, when:
+    //   - the file has a vault already, or PASS holds sealed values (its key is missing);
+    //   - PASS has triggers, which would see the clear values;
+    //   - a password is neither text nor a number, or its bytes are no UTF-8 text: it could
+    //     not be sealed without changing it (a BLOB holding UTF-8 is sealed byte for byte);
+    //   - an update of one entry does not change exactly that one row;
+    //   - the master password is empty, the limits are out of range, or the store fails.
+    // The file is rebuilt first (VACUUM, with its temporary storage in memory) to drop what
+    // older tools left in its free pages; row ids of every table survive it.
     static std::unique_ptr<Vault> create(store::Connection& connection,
                                          const SecureBytes& masterPassword,
                                          Limits limits = Limits::moderate());
@@ -86,16 +117,18 @@ public:
     // empty or the store fails (the old master password then still opens the file).
     void changeMasterPassword(store::Connection& connection, const SecureBytes& newPassword);
 
-    // The stored form of a password; throws StoreError only when the system is out of memory.
-    QString seal(const QString& plain) const;
-    // The password in a stored value, or nothing when it is not sealed, damaged, or sealed
-    // under another key.
-    std::optional<QString> open(const QString& stored) const;
+    // The stored form of a password of the entry; throws StoreError only when the system is
+    // out of memory.
+    QString seal(const QString& plain, const Entry& entry) const;
+    // The password in a stored value of the entry, or nothing when it is not sealed, damaged,
+    // sealed under another key, or sealed for another entry.
+    std::optional<QString> open(const QString& stored, const Entry& entry) const;
 
     const Limits& limits() const { return m_limits; }
 
 private:
     Vault(SecureBytes dataKey, Limits limits);
+    QString sealBytes(const unsigned char* data, std::size_t size, const Entry& entry) const;
 
     SecureBytes m_dataKey;
     Limits m_limits;

@@ -13,14 +13,28 @@ void VaultCodec::install(store::Database& database, std::shared_ptr<Vault> vault
                       std::make_shared<VaultCodec>(std::move(vault)));
 }
 
-QString VaultCodec::encode(const QString& plain)
+namespace {
+
+Vault::Entry entryOf(const QList<store::Value>& bound)
 {
-    return m_vault->seal(plain);
+    return {bound.value(0).value_or(QString()), bound.value(1).value_or(QString())};
 }
 
-std::optional<QString> VaultCodec::decode(const QString& stored)
+} // namespace
+
+QStringList VaultCodec::boundFields() const
 {
-    return m_vault->open(stored);
+    return {QStringLiteral("site"), QStringLiteral("user")};
+}
+
+QString VaultCodec::encode(const QString& plain, const QList<store::Value>& bound)
+{
+    return m_vault->seal(plain, entryOf(bound));
+}
+
+std::optional<QString> VaultCodec::decode(const QString& stored, const QList<store::Value>& bound)
+{
+    return m_vault->open(stored, entryOf(bound));
 }
 
 } // namespace passwords

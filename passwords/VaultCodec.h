@@ -22,8 +22,10 @@ public:
     // Registers a codec over the vault for PASS.password of the database.
     static void install(store::Database& database, std::shared_ptr<Vault> vault);
 
-    QString encode(const QString& plain) override;
-    std::optional<QString> decode(const QString& stored) override;
+    // A password is bound to the site and user of its entry.
+    QStringList boundFields() const override;
+    QString encode(const QString& plain, const QList<store::Value>& bound) override;
+    std::optional<QString> decode(const QString& stored, const QList<store::Value>& bound) override;
 
     const std::shared_ptr<Vault>& vault() const { return m_vault; }
 

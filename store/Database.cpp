@@ -61,6 +61,29 @@ void foldEqualFunction(sqlite3_context* context, int, sqlite3_value** argv)
 
 } // namespace
 
+QString rowIdName(Connection& connection, const QString& table)
+{
+    QStringList columns;
+    {
+        Statement st =
+            connection.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
+        for (int c = 0; c < st.columnCount(); ++c) {
+            columns << st.columnName(c);
+        }
+    }
+    // A column of a file made elsewhere may be named "rowid"; the statements must then reach
+    // the row ids by another of their names, or a write by row id would hit other rows.
+    for (const QString& name :
+         {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
+        if (!columns.contains(name, Qt::CaseInsensitive)) {
+            return name;
+        }
+    }
+    throw StoreError(QStringLiteral("The table '%1' has columns named rowid, _rowid_ and oid; "
+                                    "its records cannot be told apart.")
+                         .arg(table));
+}
+
 QString foldCase(const QString& text)
 {
     return text.toCaseFolded();
@@ -136,20 +159,7 @@ const Database::TableShape& Database::shape(const QString& table)
             shape.columns << st.columnName(c);
         }
     }
-    // A column of a file made elsewhere may be named "rowid"; the statements must then reach
-    // the row ids by another of their names, or a delete by row id would hit other rows.
-    for (const QString& name :
-         {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
-        if (!shape.columns.contains(name, Qt::CaseInsensitive)) {
-            shape.rowId = name;
-            break;
-        }
-    }
-    if (shape.rowId.isEmpty()) {
-        throw StoreError(QStringLiteral("The table '%1' in '%2' has columns named rowid, _rowid_ "
-                                        "and oid; its records cannot be told apart.")
-                             .arg(table, m_path));
-    }
+    shape.rowId = store::rowIdName(m_connection, table);
     // Selecting the row id tells a table without row ids (or a view) from an ordinary one.
     (void)m_connection.prepare(
         QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(shape.rowId, quoteName(table)));

@@ -55,6 +55,11 @@ private:
     QHash<QString, std::shared_ptr<FieldCodec>> m_codecs;
 };
 
+// The name by which the row ids of a table are reached in SQL: "rowid", or "_rowid_" or "oid"
+// when a column already has that name. Throws StoreError when the columns hide all three or
+// there is no such table.
+QString rowIdName(Connection& connection, const QString& table);
+
 // Full Unicode case folding, the store's rule for comparisons that ignore letter case.
 QString foldCase(const QString& text);
 

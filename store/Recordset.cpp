@@ -159,17 +159,30 @@ void Recordset::loadRow() const
         throw StoreError(missingRowText());
     }
     for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
-        Value v = st.text(i);
-        if (v) {
-            if (FieldCodec* codec = m_database.codec(m_source.table, m_fields[i])) {
-                std::optional<QString> plain = codec->decode(*v);
-                m_unreadable[i] = !plain.has_value();
-                v = plain ? Value(*plain) : Value(QString());
-            }
+        m_row[i] = st.text(i);
+    }
+    // Opened only once the whole row is read: a sealed value is bound to other fields of it.
+    for (int i = 0; i < m_fields.size(); ++i) {
+        FieldCodec* codec = m_database.codec(m_source.table, m_fields[i]);
+        if (codec && m_row[i]) {
+            const std::optional<QString> plain =
+                codec->decode(*m_row[i], boundValues(*codec, [this](int f) { return m_row[f]; }));
+            m_unreadable[i] = !plain.has_value();
+            m_row[i] = plain ? Value(*plain) : Value(QString());
         }
-        m_row[i] = v;
     }
     m_rowLoaded = true;
+}
+
+QList<Value> Recordset::boundValues(const FieldCodec& codec,
+                                    const std::function<Value(int)>& valueAt) const
+{
+    QList<Value> bound;
+    for (const QString& name : codec.boundFields()) {
+        const int f = fieldIndex(name);
+        bound << (f < 0 ? Value() : valueAt(f));
+    }
+    return bound;
 }
 
 Value Recordset::value(int position) const
@@ -288,17 +301,28 @@ void Recordset::update()
 void Recordset::write()
 {
     Connection& db = m_database.connection();
+    const bool editing = m_editMode == EditMode::Editing;
+    if (editing) {
+        requireCurrent();
+        loadRow();
+    }
+    // The record as it will be stored, before encoding: what the encoded values are bound to.
+    const auto newValue = [this, editing](int f) {
+        return m_edit[f] ? *m_edit[f] : editing ? m_row[f] : Value();
+    };
     QStringList columns;
     QVector<Value> values;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (!m_edit[i]) {
+        FieldCodec* codec = m_database.codec(m_source.table, m_fields[i]);
+        // A stored value its codec can open is encoded anew on every save; one it cannot open
+        // is kept as it is unless the user replaced it.
+        const bool reencode = codec && editing && !m_edit[i] && m_row[i] && !m_unreadable[i];
+        if (!m_edit[i] && !reencode) {
             continue;
         }
-        Value v = *m_edit[i];
-        if (v) {
-            if (FieldCodec* codec = m_database.codec(m_source.table, m_fields[i])) {
-                v = codec->encode(*v);
-            }
+        Value v = newValue(i);
+        if (v && codec) {
+            v = codec->encode(*v, boundValues(*codec, newValue));
         }
         columns << quoteName(m_fields[i]);
         values << v;

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -127,6 +128,9 @@ private:
     bool inRange(qint64 pos) const;
     qint64 keyAt(qint64 pos) const;
     QString selectFrom(const QString& what) const;
+    // The values of the fields a codec binds its values to, read through valueAt(position).
+    QList<Value> boundValues(const FieldCodec& codec,
+                             const std::function<Value(int)>& valueAt) const;
     bool inKeys(qint64 rowId, qint64* index = nullptr) const;
     void checkUnique(int field, const Value& value, qint64 exceptRowId);
 

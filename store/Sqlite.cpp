@@ -169,6 +169,18 @@ Value Statement::text(int column) const
     return QString::fromUtf8(data, size);
 }
 
+int Statement::type(int column) const
+{
+    return sqlite3_column_type(m_stmt, column);
+}
+
+QByteArrayView Statement::bytes(int column) const
+{
+    // The BLOB form reads a text's bytes without checking or changing them.
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+}
+
 qint64 Statement::integer(int column) const
 {
     return sqlite3_column_int64(m_stmt, column);

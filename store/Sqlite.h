@@ -2,6 +2,7 @@
 
 #include "StoreError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -59,6 +60,11 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     Value text(int column) const;
+    // SQLITE_TEXT, SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_BLOB or SQLITE_NULL, as stored.
+    int type(int column) const;
+    // The stored bytes of a text or BLOB as they are (a number as its text); valid until the
+    // next step or reset.
+    QByteArrayView bytes(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;
 

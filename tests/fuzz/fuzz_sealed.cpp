@@ -33,10 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString stored = prefixed
                                ? passwords::Vault::SealedPrefix + QString::fromLatin1(bytes.mid(1))
                                : QString::fromUtf8(bytes);
-    fuzz::require(!vault.open(stored).has_value(), "a value the vault never sealed was opened",
-                  stored.left(80));
+    const passwords::Vault::Entry entry{QStringLiteral("site"), QStringLiteral("user")};
+    fuzz::require(!vault.open(stored, entry).has_value(),
+                  "a value the vault never sealed was opened", stored.left(80));
     const QString plain = QString::fromUtf8(bytes);
-    const std::optional<QString> back = vault.open(vault.seal(plain));
+    const QString sealed = vault.seal(plain, entry);
+    const std::optional<QString> back = vault.open(sealed, entry);
     fuzz::require(back.has_value() && *back == plain, "a sealed value did not open to itself");
+    // The input split in two as site and user: the value opens for no other entry.
+    const qsizetype half = plain.size() / 2;
+    const passwords::Vault::Entry other{plain.left(half), plain.mid(half)};
+    fuzz::require(!vault.open(sealed, other).has_value() ||
+                      (other.site == entry.site && other.user == entry.user),
+                  "a sealed value opened for another entry");
     return 0;
 }

@@ -44,8 +44,9 @@ inline QString make(TestData& data, const QString& file, const QVector<Entry>& e
     return path;
 }
 
-// The entries with their passwords opened under the master password; an unreadable password
-// reads "<unreadable>". Empty when the master password does not open the file.
+// The entries with their passwords opened under the master password, each for its own entry;
+// an unreadable password reads "<unreadable>". Empty when the master password does not open the
+// file.
 inline QVector<Entry> opened(const QString& path, const QString& master)
 {
     store::Connection db = store::Connection::open(path);
@@ -56,11 +57,13 @@ inline QVector<Entry> opened(const QString& path, const QString& master)
         return entries;
     }
     store::Statement st =
-        db.prepare(QStringLiteral("SELECT site, user, password FROM PASS ORDER BY rowid"));
+        db.prepare(QStringLiteral("SELECT site, user, password FROM PASS ORDER BY _rowid_"));
     while (st.step()) {
-        const std::optional<QString> password = vault->open(st.text(2).value_or(QString()));
-        entries.append({st.text(0).value_or(QString()), st.text(1).value_or(QString()),
-                        password.value_or(QStringLiteral("<unreadable>"))});
+        const QString site = st.text(0).value_or(QString());
+        const QString user = st.text(1).value_or(QString());
+        const std::optional<QString> password =
+            vault->open(st.text(2).value_or(QString()), {site, user});
+        entries.append({site, user, password.value_or(QStringLiteral("<unreadable>"))});
     }
     return entries;
 }

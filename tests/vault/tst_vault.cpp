@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
 #include <memory>
+#include <sodium.h>
 
 using namespace passwords;
 using store::Value;
@@ -31,6 +33,8 @@ SecureBytes secret(const QString& text)
 }
 
 const QString Master = QStringLiteral("Gr\u00fcn-Ma\u00dfter \u6f22\u5b57 5150");
+// The entry values are sealed for where a test does not care which.
+const Vault::Entry Own{QStringLiteral("own.example.org"), QStringLiteral("ann")};
 
 // A password file as older builds left it: the entries in the clear and no vault.
 QString makeClearFile(TestData& data, const QString& file, const QVector<Entry>& entries)
@@ -95,6 +99,78 @@ QString flipByte(const QString& sealed, int index)
     return Vault::SealedPrefix + QString::fromLatin1(raw.toBase64());
 }
 
+// The data key of a file, unwrapped as the vault row's format describes, without the vault.
+QByteArray dataKeyOf(TestData& data, const QString& file, const QString& master)
+{
+    const QByteArray salt =
+        QByteArray::fromBase64(data.queryValue(file, "SELECT salt FROM vault")->toLatin1());
+    const QByteArray wrapped =
+        QByteArray::fromBase64(data.queryValue(file, "SELECT wrappedkey FROM vault")->toLatin1());
+    const qint64 ops = data.queryValue(file, "SELECT opslimit FROM vault")->toLongLong();
+    const qint64 mem = data.queryValue(file, "SELECT memlimit FROM vault")->toLongLong();
+    const QByteArray password = master.toUtf8();
+    QByteArray wrapping(32, '\0');
+    QByteArray key(32, '\0');
+    const auto u = [](const QByteArray& b) {
+        return reinterpret_cast<const unsigned char*>(b.data());
+    };
+    const QByteArray purpose("vault.datakey|v1");
+    if (crypto_pwhash(reinterpret_cast<unsigned char*>(wrapping.data()), 32, password.data(),
+                      password.size(), u(salt), ops, size_t(mem),
+                      crypto_pwhash_ALG_ARGON2ID13) != 0 ||
+        crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(key.data()), nullptr, nullptr, u(wrapped) + 24,
+            wrapped.size() - 24, u(purpose), purpose.size(), u(wrapped), u(wrapping)) != 0) {
+        return {};
+    }
+    return key;
+}
+
+// A value sealed with the key and the additional data given, in the form "prefix + base64".
+QString sealWith(const QByteArray& key, const QByteArray& plain, const QByteArray& additional,
+                 const QString& prefix)
+{
+    QByteArray out(24 + plain.size() + 16, '\0');
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, 24);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + 24, nullptr, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+        reinterpret_cast<const unsigned char*>(additional.data()), additional.size(), nullptr,
+        nonce, reinterpret_cast<const unsigned char*>(key.data()));
+    return prefix + QString::fromLatin1(out.toBase64());
+}
+
+// The plain bytes of a stored value opened with the key and additional data given, or nothing.
+std::optional<QByteArray> openWith(const QByteArray& key, const QString& stored,
+                                   const QByteArray& additional)
+{
+    const QByteArray raw = QByteArray::fromBase64(stored.mid(5).toLatin1());
+    if (raw.size() < 40) {
+        return std::nullopt;
+    }
+    QByteArray plain(raw.size() - 40, '\0');
+    const auto* nonce = reinterpret_cast<const unsigned char*>(raw.data());
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(plain.data()), nullptr, nullptr, nonce + 24,
+            raw.size() - 24, reinterpret_cast<const unsigned char*>(additional.data()),
+            additional.size(), nonce, reinterpret_cast<const unsigned char*>(key.data())) != 0) {
+        return std::nullopt;
+    }
+    return plain;
+}
+
+// The additional data of the second format for an entry, spelled out byte by byte.
+QByteArray secondFormatData(const QByteArray& site, const QByteArray& user)
+{
+    QByteArray data("PASS.password|v2|");
+    for (const QByteArray& field : {site, user}) {
+        char size[8];
+        qToBigEndian(quint64(field.size()), size);
+        data.append(size, 8).append(field);
+    }
+    return data;
+}
+
 // A navigator on the password table of a file, unlocking its vault as the program does.
 struct PasswordTab
 {
@@ -122,6 +198,8 @@ struct PasswordTab
 
 } // namespace
 
+Q_DECLARE_METATYPE(Entry)
+
 class TestVault : public QObject
 {
     Q_OBJECT
@@ -137,6 +215,10 @@ private slots:
     void sealAndOpen();
     void tamperedValue_data();
     void tamperedValue();
+    void boundToItsEntry_data();
+    void boundToItsEntry();
+    void firstFormatIsSealedAnewOnSave_data();
+    void firstFormatIsSealedAnewOnSave();
 
     void unlock_data();
     void unlock();
@@ -148,6 +230,7 @@ private slots:
     void createSealsExistingPasswords();
     void createRefused_data();
     void createRefused();
+    void rowIdsSurviveSealing();
 
     void navigatorSealsWritesAndOpensReads();
     void unreadableValueIsKeptOnEdit_data();
@@ -224,13 +307,13 @@ void TestVault::sealAndOpen_data()
 void TestVault::sealAndOpen()
 {
     QFETCH(QString, plain);
-    const QString first = ownVault().seal(plain);
-    const QString second = ownVault().seal(plain);
-    QVERIFY(first.startsWith(QStringLiteral("dmv1:")));
+    const QString first = ownVault().seal(plain, Own);
+    const QString second = ownVault().seal(plain, Own);
+    QVERIFY(first.startsWith(QStringLiteral("dmv2:")));
     // A fresh nonce each time: equal passwords must not show as equal values in the file.
     QVERIFY(first != second);
-    QCOMPARE(ownVault().open(first), std::optional<QString>(plain));
-    QCOMPARE(ownVault().open(second), std::optional<QString>(plain));
+    QCOMPARE(ownVault().open(first, Own), std::optional<QString>(plain));
+    QCOMPARE(ownVault().open(second, Own), std::optional<QString>(plain));
     if (!plain.isEmpty()) {
         QVERIFY(!first.contains(plain));
     }
@@ -239,8 +322,8 @@ void TestVault::sealAndOpen()
 void TestVault::tamperedValue_data()
 {
     QTest::addColumn<QString>("stored");
-    const QString sealed = ownVault().seal(QStringLiteral("Tamper-Target-1"));
-    QVERIFY(ownVault().open(sealed));
+    const QString sealed = ownVault().seal(QStringLiteral("Tamper-Target-1"), Own);
+    QVERIFY(ownVault().open(sealed, Own));
     QTest::newRow("nonce changed") << flipByte(sealed, 0);
     QTest::newRow("ciphertext changed") << flipByte(sealed, 24);
     QTest::newRow("tag changed") << flipByte(sealed, -1);
@@ -248,9 +331,11 @@ void TestVault::tamperedValue_data()
         << Vault::SealedPrefix +
                QString::fromLatin1(
                    QByteArray::fromBase64(sealed.mid(5).toLatin1()).chopped(1).toBase64());
-    QTest::newRow("another version") << QString(sealed).replace(0, 5, QStringLiteral("dmv2:"));
-    QTest::newRow("not base64") << QStringLiteral("dmv1:!!not*base64!!");
-    QTest::newRow("shorter than nonce and tag") << QStringLiteral("dmv1:AAAAAAAA");
+    QTest::newRow("passed off as the first format")
+        << QString(sealed).replace(0, 5, QStringLiteral("dmv1:"));
+    QTest::newRow("a format to come") << QString(sealed).replace(0, 5, QStringLiteral("dmv3:"));
+    QTest::newRow("not base64") << QStringLiteral("dmv2:!!not*base64!!");
+    QTest::newRow("shorter than nonce and tag") << QStringLiteral("dmv2:AAAAAAAA");
     QTest::newRow("clear text") << QStringLiteral("Tamper-Target-1");
     QTest::newRow("empty") << QString();
 }
@@ -258,7 +343,90 @@ void TestVault::tamperedValue_data()
 void TestVault::tamperedValue()
 {
     QFETCH(QString, stored);
-    QCOMPARE(ownVault().open(stored), std::optional<QString>());
+    QCOMPARE(ownVault().open(stored, Own), std::optional<QString>());
+}
+
+void TestVault::boundToItsEntry_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("its own entry") << "ab.example"
+                                   << "cd" << true;
+    QTest::newRow("another site") << "xy.example"
+                                  << "cd" << false;
+    QTest::newRow("another user") << "ab.example"
+                                  << "ce" << false;
+    QTest::newRow("site and user swapped") << "cd"
+                                           << "ab.example" << false;
+    QTest::newRow("a letter moved from user to site") << "ab.examplec"
+                                                      << "d" << false;
+    QTest::newRow("site in other letter case") << "AB.example"
+                                               << "cd" << false;
+    QTest::newRow("no site, no user") << ""
+                                      << "" << false;
+}
+
+void TestVault::boundToItsEntry()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, user);
+    QFETCH(bool, opens);
+    const QString sealed = ownVault().seal(QStringLiteral("Bound-Pass-21"), {"ab.example", "cd"});
+    QCOMPARE(ownVault().open(sealed, {site, user}).has_value(), opens);
+}
+
+void TestVault::firstFormatIsSealedAnewOnSave_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Entry>("after");
+    QTest::newRow("user renamed") << "user"
+                                  << "bob" << Entry{"old.example", "bob", "Old-Format-22"};
+    QTest::newRow("site renamed") << "site"
+                                  << "new.example" << Entry{"new.example", "ann", "Old-Format-22"};
+    QTest::newRow("password typed anew")
+        << "password"
+        << "New-Pass-23" << Entry{"old.example", "ann", "New-Pass-23"};
+}
+
+void TestVault::firstFormatIsSealedAnewOnSave()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(Entry, after);
+    TestData data;
+    const QString path = makeClearFile(data, "pass.mdb", {});
+    createVault(path, Master);
+    const QByteArray key = dataKeyOf(data, "pass.mdb", Master);
+    QVERIFY(!key.isEmpty());
+    const QString first = sealWith(key, "Old-Format-22", "PASS.password|v1", "dmv1:");
+    data.exec("pass.mdb",
+              QStringLiteral("INSERT INTO PASS VALUES('old.example', 'ann', '%1')").arg(first));
+
+    PasswordTab tab(path, Master);
+    tab.nav.refresh();
+    // A value of the first format opens for whatever entry holds it.
+    QCOMPARE(tab.password.text(), QStringLiteral("Old-Format-22"));
+    QLineEdit* edited = box == "site" ? &tab.site : box == "user" ? &tab.user : &tab.password;
+    edited->selectAll();
+    QTest::keyClicks(edited, typed);
+    QVERIFY(tab.nav.saveEdits());
+    tab.nav.closeDatabase();
+
+    const QVector<Entry> stored = storedEntries(path);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored[0].site, after.site);
+    QCOMPARE(stored[0].user, after.user);
+    // Sealed anew in the second format, for the entry as it is now.
+    QVERIFY(stored[0].password->startsWith("dmv2:"));
+    QCOMPARE(openWith(key, *stored[0].password,
+                      secondFormatData(after.site->toUtf8(), after.user->toUtf8())),
+             std::optional<QByteArray>(after.password->toUtf8()));
+    if (box != "password") {
+        QCOMPARE(openWith(key, *stored[0].password, secondFormatData("old.example", "ann")),
+                 std::optional<QByteArray>());
+    }
 }
 
 void TestVault::unlock_data()
@@ -278,7 +446,7 @@ void TestVault::unlock()
     QFETCH(bool, opens);
     TestData data;
     const QString path = makeClearFile(data, "pass.mdb", {});
-    const QString sealed = createVault(path, Master)->seal(QStringLiteral("Unlock-Probe-3"));
+    const QString sealed = createVault(path, Master)->seal(QStringLiteral("Unlock-Probe-3"), Own);
 
     {
         store::Connection db = store::Connection::open(path);
@@ -289,7 +457,8 @@ void TestVault::unlock()
     if (vault) {
         // The file was made with the least cost: the limits come from it, not from a default.
         QCOMPARE(vault->limits(), Vault::Limits::minimum());
-        QCOMPARE(vault->open(sealed), std::optional<QString>(QStringLiteral("Unlock-Probe-3")));
+        QCOMPARE(vault->open(sealed, Own),
+                 std::optional<QString>(QStringLiteral("Unlock-Probe-3")));
     }
 }
 
@@ -314,7 +483,7 @@ void TestVault::changeMasterPassword()
     QVERIFY(reopened);
     // Only the data key was wrapped again: the sealed values are untouched and still open.
     QCOMPARE(storedEntries(path), sealed);
-    QCOMPARE(reopened->open(*sealed[0].password),
+    QCOMPARE(reopened->open(*sealed[0].password, {"site", "user"}),
              std::optional<QString>(QStringLiteral("Change-Keeps-Me-8")));
     QVERIFY(data.queryValue("pass.mdb", "SELECT salt FROM vault") != oldSalt);
     QCOMPARE(data.queryValue("pass.mdb", "SELECT count(*) FROM vault"), Value("1"));
@@ -373,24 +542,24 @@ void TestVault::secondFileHasItsOwnKey()
     const QString first = makeClearFile(data, "first.mdb", {});
     const QString second = makeClearFile(data, "second.mdb", {});
     const QString same = makeClearFile(data, "same.mdb", {});
-    const QString sealed = createVault(first, Master)->seal(QStringLiteral("First-File-Only-4"));
+    const QString sealed =
+        createVault(first, Master)->seal(QStringLiteral("First-File-Only-4"), Own);
     createVault(second, QStringLiteral("Other-Master-6"));
     createVault(same, Master);
 
     QVERIFY(!unlockVault(second, Master));
     std::unique_ptr<Vault> other = unlockVault(second, QStringLiteral("Other-Master-6"));
     QVERIFY(other);
-    QCOMPARE(other->open(sealed), std::optional<QString>());
+    QCOMPARE(other->open(sealed, Own), std::optional<QString>());
     // The same master password on another file still gives that file a key of its own.
     std::unique_ptr<Vault> sameMaster = unlockVault(same, Master);
     QVERIFY(sameMaster);
-    QCOMPARE(sameMaster->open(sealed), std::optional<QString>());
+    QCOMPARE(sameMaster->open(sealed, Own), std::optional<QString>());
 }
 
 void TestVault::createSealsExistingPasswords()
 {
     TestData data;
-    const QString foreign = ownVault().seal(QStringLiteral("Foreign-Sealed-5"));
     const QVector<Entry> entries{
         {"mail.example.org", "ann", "Correct-Horse-7781"},
         {"bank.example.org", "ann", QStringLiteral("Gr\u00fc\u00dfe-\u6f22\u5b57-9")},
@@ -399,7 +568,6 @@ void TestVault::createSealsExistingPasswords()
         {"empty.example.org", "cid", QString()},
         {"null.example.org", "dee", std::nullopt},
         {"prefix.example.org", "eve", "dmv1:Looks-Sealed-But-Is-Not"},
-        {"foreign.example.org", "fay", foreign},
     };
     const QString path = makeClearFile(data, "pass.mdb", entries);
     {
@@ -436,16 +604,17 @@ void TestVault::createSealsExistingPasswords()
         QCOMPARE(stored[i].site, entries[i].site);
         QCOMPARE(stored[i].user, entries[i].user);
     }
+    const auto entryOf = [&](int i) { return Vault::Entry{*entries[i].site, *entries[i].user}; };
     for (int i : {0, 1, 2, 3, 4, 6}) {
         QVERIFY(stored[i].password->startsWith(Vault::SealedPrefix));
-        QCOMPARE(vault->open(*stored[i].password), entries[i].password);
+        QCOMPARE(vault->open(*stored[i].password, entryOf(i)), entries[i].password);
     }
+    // Each value is sealed for its own entry: equal passwords of two entries do not open for
+    // each other.
     QVERIFY(stored[0].password != stored[3].password);
+    QCOMPARE(vault->open(*stored[0].password, entryOf(3)), std::optional<QString>());
     QCOMPARE(stored[5].password, Value());
-    // A value sealed already, even under a key this file does not have, is left as it was.
-    QCOMPARE(stored[7].password, Value(foreign));
-    QCOMPARE(vault->open(foreign), std::optional<QString>());
-    QCOMPARE(unlockVault(path, Master)->open(*stored[2].password), entries[2].password);
+    QCOMPARE(unlockVault(path, Master)->open(*stored[2].password, entryOf(2)), entries[2].password);
 }
 
 void TestVault::createRefused_data()
@@ -459,9 +628,20 @@ void TestVault::createRefused_data()
         << QString() << QString() << qulonglong(Vault::Limits::minimum().ops);
     QTest::newRow("no passes") << QString() << Master << qulonglong(0);
     QTest::newRow("store refuses the second entry")
-        << "CREATE TRIGGER refuse BEFORE UPDATE ON PASS WHEN old.site = 'two' "
-           "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+        << "CREATE TABLE P2(site TEXT, user TEXT, password TEXT "
+           "CHECK(site <> 'two' OR substr(password, 1, 5) <> 'dmv2:')); "
+           "INSERT INTO P2 SELECT * FROM PASS; DROP TABLE PASS; ALTER TABLE P2 RENAME TO PASS"
         << Master << qulonglong(Vault::Limits::minimum().ops);
+    QTest::newRow("a value sealed already, its key missing")
+        << "INSERT INTO PASS VALUES('three', 'cy', 'dmv2:' || "
+           "replace(hex(zeroblob(48)), '0', 'A'))"
+        << Master << qulonglong(Vault::Limits::minimum().ops);
+    QTest::newRow("a trigger on the password table")
+        << "CREATE TRIGGER watch AFTER UPDATE ON PASS BEGIN SELECT 1; END" << Master
+        << qulonglong(Vault::Limits::minimum().ops);
+    QTest::newRow("a password stored as bytes that are no text")
+        << "UPDATE PASS SET password = x'80ff' WHERE site = 'two'" << Master
+        << qulonglong(Vault::Limits::minimum().ops);
 }
 
 void TestVault::createRefused()
@@ -477,6 +657,7 @@ void TestVault::createRefused()
         data.exec("pass.mdb", setup);
     }
     const int tables = vaultTables(path);
+    const QVector<Entry> before = storedEntries(path);
 
     store::Connection db = store::Connection::open(path);
     try {
@@ -489,8 +670,42 @@ void TestVault::createRefused()
         }
     }
     // All or nothing: the first entry, sealed before the second was refused, is clear again.
-    QCOMPARE(storedEntries(path), entries);
+    QCOMPARE(storedEntries(path), before);
     QCOMPARE(vaultTables(path), tables);
+}
+
+void TestVault::rowIdsSurviveSealing()
+{
+    TestData data;
+    const QString path = data.path("both.mdb");
+    // Tables as the stock sqlite3 tool makes them: no index, no integer key, gaps in the row ids.
+    data.exec("both.mdb", "CREATE TABLE WWW(Name, Address, Description); "
+                          "CREATE TABLE PASS(site, user, password); "
+                          "INSERT INTO WWW(rowid, Name) VALUES(3, 'C'), (7, 'E'), (20, 'K'); "
+                          "INSERT INTO PASS(rowid, site, user, password) "
+                          "VALUES(5, 'a', 'ann', 'Gap-Pass-1'), (9, 'b', 'bob', 'Gap-Pass-2')");
+    const auto rows = [&](const char* sql) {
+        QStringList all;
+        store::Connection db = store::Connection::open(path);
+        store::Statement st = db.prepare(QString::fromLatin1(sql));
+        while (st.step()) {
+            all << st.text(0).value_or("") + u'=' + st.text(1).value_or("");
+        }
+        return all;
+    };
+    const QStringList sites = rows("SELECT rowid, Name FROM WWW ORDER BY rowid");
+    const QStringList entries = rows("SELECT rowid, site FROM PASS ORDER BY rowid");
+    QCOMPARE(sites, QStringList({"3=C", "7=E", "20=K"}));
+
+    std::unique_ptr<Vault> vault = createVault(path, Master);
+    QCOMPARE(rows("SELECT rowid, Name FROM WWW ORDER BY rowid"), sites);
+    QCOMPARE(rows("SELECT rowid, site FROM PASS ORDER BY rowid"), entries);
+    // The indexes that kept them are gone again.
+    QCOMPARE(data.queryValue("both.mdb", "SELECT count(*) FROM sqlite_schema WHERE type = 'index'"),
+             Value("0"));
+    QCOMPARE(vault->open(*data.queryValue("both.mdb", "SELECT password FROM PASS WHERE rowid = 9"),
+                         {"b", "bob"}),
+             std::optional<QString>("Gap-Pass-2"));
 }
 
 void TestVault::navigatorSealsWritesAndOpensReads()
@@ -534,8 +749,9 @@ void TestVault::navigatorSealsWritesAndOpensReads()
 void TestVault::unreadableValueIsKeptOnEdit_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::newRow("sealed under another key") << ownVault().seal(QStringLiteral("Other-Key-13"));
-    QTest::newRow("damaged") << flipByte(ownVault().seal(QStringLiteral("x")), 30);
+    QTest::newRow("sealed under another key")
+        << ownVault().seal(QStringLiteral("Other-Key-13"), {"site", "ann"});
+    QTest::newRow("damaged") << flipByte(ownVault().seal(QStringLiteral("x"), {"site", "ann"}), 30);
     QTest::newRow("clear text from another tool") << QStringLiteral("Left-Clear-14");
 }
 

@@ -1,0 +1,233 @@
+#include "FakeDesktop.h"
+#include "MainWindow.h"
+#include "PasswordFiles.h"
+#include "PasswordList.h"
+#include "RecordNavigator.h"
+#include "ScriptedPrompt.h"
+#include "SharedState.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+using passfile::Entry;
+
+namespace {
+
+const QString Master = QStringLiteral("Attack-Master 5150");
+
+const QVector<Entry> Entries{{"a.example", "ann", "Alpha-Secret-1"},
+                             {"b.example", "bob", "Bravo-Secret-2"},
+                             {"c.example", "cy", "Charlie-Secret-3"}};
+
+// The entries of a file as they stand in the clear, without a vault.
+QVector<Entry> clearEntries(const QString& path)
+{
+    store::Connection db = store::Connection::open(path);
+    store::Statement st =
+        db.prepare(QStringLiteral("SELECT site, user, password FROM PASS ORDER BY _rowid_"));
+    QVector<Entry> entries;
+    while (st.step()) {
+        entries.append({st.text(0).value_or(QString()), st.text(1).value_or(QString()),
+                        st.text(2).value_or(QString())});
+    }
+    return entries;
+}
+
+bool hasVault(TestData& data, const QString& file)
+{
+    return data.queryValue(file, "SELECT count(*) FROM sqlite_schema WHERE name = 'vault'") ==
+           store::Value("1");
+}
+
+} // namespace
+
+// Password files prepared by someone who can write them, opened by the full edition: no
+// password may be lost, shown under another entry, or left in the clear.
+class TestAttacks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void attackedFile_data();
+    void attackedFile();
+
+private:
+    bool startMain(const QStringList& answers);
+    QString shown(const char* box) { return m_main->findChild<QLineEdit*>(box)->text(); }
+    bool noteShown() { return m_main->findChild<QLabel*>("Unreadable")->isVisibleTo(m_main.get()); }
+
+    std::unique_ptr<TestData> m_data;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<MainWindow> m_main;
+    ScriptedPrompt* m_prompt = nullptr;
+    QString m_oldDir;
+};
+
+void TestAttacks::init()
+{
+    m_data = std::make_unique<TestData>();
+    m_desktop = std::make_unique<FakeDesktop>();
+    m_oldDir = QDir::currentPath();
+    QDir::setCurrent(m_data->dir());
+    AppDir.clear();
+    SuspendSync = false;
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
+}
+
+void TestAttacks::cleanup()
+{
+    // Everything is put back before the checks, so that a failure here is this test's alone.
+    const bool unexpected = !m_desktop->unexpected.isEmpty();
+    const bool unasked = m_prompt && !m_prompt->allAnswered();
+    m_main.reset();
+    m_prompt = nullptr;
+    QDir::setCurrent(m_oldDir);
+    QVERIFY2(!unexpected, "a prompt nobody expected was shown");
+    QVERIFY2(!unasked, "a queued master password was never asked for");
+}
+
+bool TestAttacks::startMain(const QStringList& answers)
+{
+    m_prompt = new ScriptedPrompt;
+    for (const QString& a : answers) {
+        m_prompt->queue(a);
+    }
+    m_main = std::make_unique<MainWindow>(
+        *m_desktop,
+        std::make_unique<PasswordList>(*m_desktop, std::unique_ptr<ScriptedPrompt>(m_prompt),
+                                       nullptr, passwords::Vault::Limits::minimum()));
+    return m_main->startUp();
+}
+
+void TestAttacks::attackedFile_data()
+{
+    QTest::addColumn<bool>("sealed");          // the file has its vault before the attack
+    QTest::addColumn<QStringList>("attack");   // SQL run on the file behind the program's back
+    QTest::addColumn<QStringList>("answers");  // master passwords typed at start-up
+    QTest::addColumn<QString>("told");         // what start-up says; empty: it starts quietly
+    QTest::addColumn<bool>("unchanged");       // the file stays byte for byte as it was
+    QTest::addColumn<QVector<Entry>>("after"); // what the file holds after, opened for its rows
+    QTest::addColumn<bool>("note");            // the first entry shows as unreadable
+
+    const QVector<Entry> none;
+    QTest::newRow("column named rowid, sealed on first start")
+        << false
+        << QStringList{"DROP TABLE PASS",
+                       "CREATE TABLE PASS(site TEXT, user TEXT, password TEXT, rowid INTEGER)",
+                       "INSERT INTO PASS VALUES('a.example', 'ann', 'Alpha-Secret-1', 1), "
+                       "('b.example', 'bob', 'Bravo-Secret-2', 1), "
+                       "('c.example', 'cy', 'Charlie-Secret-3', NULL)"}
+        << QStringList{Master} << QString() << false << Entries << false;
+    QTest::newRow("vault dropped, clear entry planted")
+        << true
+        << QStringList{"DROP TABLE vault",
+                       "INSERT INTO PASS VALUES('evil.example', 'eve', 'Planted-Clear-9')"}
+        << QStringList{}
+        << "This password file holds sealed passwords but its key is missing; it was left as "
+           "it was."
+        << true << none << false;
+    QTest::newRow("passwords of two entries swapped")
+        << true
+        << QStringList{"CREATE TABLE kept AS SELECT site, password FROM PASS",
+                       "UPDATE PASS SET password = (SELECT k.password FROM kept k WHERE k.site = "
+                       "CASE PASS.site WHEN 'a.example' THEN 'b.example' WHEN 'b.example' THEN "
+                       "'a.example' ELSE PASS.site END)",
+                       "DROP TABLE kept"}
+        << QStringList{Master} << QString() << true
+        << QVector<Entry>{{"a.example", "ann", "<unreadable>"},
+                          {"b.example", "bob", "<unreadable>"},
+                          Entries[2]}
+        << true;
+    QTest::newRow("user of an entry renamed")
+        << true << QStringList{"UPDATE PASS SET user = 'mallory' WHERE site = 'a.example'"}
+        << QStringList{Master} << QString() << true
+        << QVector<Entry>{{"a.example", "mallory", "<unreadable>"}, Entries[1], Entries[2]} << true;
+    const QString triggers = QStringLiteral(
+        "This password file has triggers on its password table, which would see every password "
+        "in the clear; it was left as it was.");
+    QTest::newRow("trigger copies every password away")
+        << false
+        << QStringList{"CREATE TABLE loot(p)", "CREATE TRIGGER steal AFTER UPDATE ON PASS BEGIN "
+                                               "INSERT INTO loot VALUES(old.password); END"}
+        << QStringList{} << triggers << true << Entries << false;
+    QTest::newRow("trigger that takes ages")
+        << false
+        << QStringList{"CREATE TRIGGER stall AFTER UPDATE ON PASS BEGIN SELECT count(*) FROM "
+                       "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                       "LIMIT 20000000) SELECT i FROM n); END"}
+        << QStringList{} << triggers << true << Entries << false;
+    QTest::newRow("password stored as a BLOB of text")
+        << false
+        << QStringList{"UPDATE PASS SET password = CAST(password AS BLOB) WHERE site = 'b.example'"}
+        << QStringList{Master} << QString() << false << Entries << false;
+    QTest::newRow("password stored as a BLOB that is no text")
+        << false
+        << QStringList{"UPDATE PASS SET password = x'416c70686180ff00fe' WHERE site = "
+                       "'b.example'"}
+        << QStringList{}
+        << "This password file holds a password that is not text (entry 2); it was left as it "
+           "was."
+        << true << none << false;
+}
+
+void TestAttacks::attackedFile()
+{
+    QFETCH(bool, sealed);
+    QFETCH(QStringList, attack);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, told);
+    QFETCH(bool, unchanged);
+    QFETCH(QVector<Entry>, after);
+    QFETCH(bool, note);
+    const QString path = passfile::make(*m_data, "pass.mdb", Entries,
+                                        sealed ? std::optional<QString>(Master) : std::nullopt);
+    for (const QString& sql : attack) {
+        m_data->exec("pass.mdb", sql);
+    }
+    const QByteArray before = passfile::bytes(path);
+    if (!told.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+
+    QCOMPARE(startMain(answers), told.isEmpty());
+    if (told.isEmpty()) {
+        QVERIFY(m_desktop->messages.isEmpty());
+        m_main->showTab(1);
+        QCOMPARE(noteShown(), note);
+        QCOMPARE(shown("Text5"), after[0].site);
+        QCOMPARE(shown("Text7"), note ? QString() : after[0].password);
+    } else {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages[0].text, path + u'\n' + told);
+    }
+    QVERIFY2(m_prompt->allAnswered(), "a queued master password was never asked for");
+    m_prompt = nullptr;
+    m_main.reset();
+
+    if (unchanged) {
+        QCOMPARE(passfile::bytes(path), before);
+    }
+    if (hasVault(*m_data, "pass.mdb")) {
+        QCOMPARE(passfile::opened(path, Master), after);
+    } else if (!after.isEmpty()) {
+        QCOMPARE(clearEntries(path), after);
+    }
+    if (!unchanged) {
+        // Sealed now: no clear password in the file or beside it.
+        for (const QString& file : {path, path + "-journal", path + "-wal"}) {
+            const QByteArray bytes = passfile::bytes(file);
+            for (const Entry& e : Entries) {
+                QVERIFY2(!bytes.contains(e.password.toUtf8()), qPrintable(file + e.password));
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestAttacks)
+#include "tst_attacks.moc"
