@@ -1,5 +1,7 @@
 #include "LiteAboutWindow.h"
 
+#include "Colours.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "Twips.h"
 
@@ -7,9 +9,7 @@
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor White(255, 255, 255);
-const QColor Grey(128, 128, 128);
+using namespace colours;
 
 QString liteCopyrightLine()
 {
@@ -23,8 +23,8 @@ QString liteCopyrightLine()
 LiteAboutWindow::LiteAboutWindow(QWidget* parent)
     : AboutWindow(QRect(2565, 1605, 4350, 2760), parent)
 {
-    const QString sans = QStringLiteral("MS Sans Serif");
-    const QString serif = QStringLiteral("Times New Roman");
+    const QString& sans = fonts::Sans;
+    const QString& serif = fonts::Serif;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
 
@@ -38,10 +38,7 @@ LiteAboutWindow::LiteAboutWindow(QWidget* parent)
     // A straight line from 720, 1200 to 3600, 1200: one pixel high.
     auto* line = new QWidget(this);
     line->setObjectName(QStringLiteral("Line1"));
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, Grey);
-    line->setPalette(colours);
-    line->setAutoFillBackground(true);
+    controls::fill(line, Grey);
     line->setGeometry(twips::toPixels(720), twips::toPixels(1200),
                       twips::toPixels(3600) - twips::toPixels(720), 1);
 

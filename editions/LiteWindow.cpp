@@ -1,7 +1,6 @@
 #include "LiteWindow.h"
 
 #include "CommandAction.h"
-#include "DataFiles.h"
 #include "Desktop.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -11,10 +10,10 @@
 #include "Resources.h"
 #include "SharedState.h"
 #include "SiteSteps.h"
-#include "StartupWindow.h"
 #include "StoreError.h"
 #include "Twips.h"
 #include "ViewCommands.h"
+#include "WindowSetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +24,6 @@
 namespace {
 
 const QString CaptionPrefix = QStringLiteral("Lite - ");
-const QColor LightGrey(192, 192, 192);
 
 } // namespace
 
@@ -37,18 +35,14 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowIcon(programIcon(true));
-    setFont(fonts::windowDefault());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, LightGrey);
-    colours.setColor(QPalette::Button, LightGrey);
-    setPalette(colours);
+    windowsetup::applyLook(this);
 
     // The navigator is the whole client area, with no caption of its own: the window's
     // caption names the site.
     m_data1 = new store::RecordNavigator(this);
     m_data1->setObjectName(QStringLiteral("Data1"));
     m_data1->setAccessibleName(tr("Sites"));
-    m_data1->setFont(fonts::make(QStringLiteral("Times New Roman"), 9));
+    m_data1->setFont(fonts::make(fonts::Serif, 9));
     setCentralWidget(m_data1);
 
     m_commands = new LiteCommands(*this, this);
@@ -59,10 +53,6 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
         m_desktop.messageBox(this, text, platform::Style::Exclamation);
     });
 
-    // The menu bar keeps the system's menu font, not the window's bold one.
-    QFont menuFont = QApplication::font(menuBar());
-    menuFont.setBold(false);
-    menuBar()->setFont(menuFont);
     menuBar()->ensurePolished();
     // The strip never changes its size: the menu bar over a navigator that fills the client
     // area.
@@ -100,14 +90,8 @@ void LiteWindow::buildMenus()
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));
-    QAction* top = addItem(view, "mnuTop", QStringLiteral("&Always on Top"));
-    top->setCheckable(true);
-    connect(top, &QAction::triggered, this, [this, top] {
-        // Qt reverses a checkable item's mark before it reports the click; the command reads
-        // the mark as it stood and reverses it itself.
-        top->setChecked(!top->isChecked());
-        alwaysOnTopCommand();
-    });
+    windowsetup::addToggle(view, "mnuTop", QStringLiteral("&Always on Top"),
+                           [this] { alwaysOnTopCommand(); });
 
     // Items of the bar itself, with no menu: a click or the Alt key runs them at once.
     connect(addItem(bar, "mnuRefresh", QStringLiteral("&Refresh"), keys::refresh()),
@@ -123,35 +107,16 @@ QAction* LiteWindow::action(const char* name) const
 
 bool LiteWindow::startUp()
 {
-    StartupWindow splash;
-    splash.show();
-    AppDir = QDir::currentPath();
-    m_desktop.setWindowPointer(this, platform::Pointer::Hourglass);
-    const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
-    m_data1->setDatabaseName(sitesPath);
-    m_data1->setRecordSource(sitesteps::siteTable());
-    if (const QStringList absent = datafiles::missing(AppDir, {QStringLiteral("www.mdb")});
-        !absent.isEmpty()) {
-        m_desktop.setWindowPointer(this, platform::Pointer::Default);
-        splash.close();
-        datafiles::reportMissing(
-            m_desktop, this, AppDir, absent,
-            {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")});
-        return false;
-    }
-    try {
-        m_data1->refresh();
-    } catch (const store::StoreError& e) {
-        m_desktop.setWindowPointer(this, platform::Pointer::Default);
-        splash.close();
-        m_desktop.messageBox(this, QStringLiteral("%1\n%2").arg(sitesPath, e.text()),
-                             platform::Style::Stop);
-        return false;
-    }
-    setCaptionByRule();
-    splash.close();
-    m_desktop.setWindowPointer(this, platform::Pointer::Default);
-    return true;
+    return windowsetup::startUp(
+        m_desktop, this, {QStringLiteral("www.mdb")},
+        {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
+        [this](QString& failedPath) {
+            failedPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
+            m_data1->setDatabaseName(failedPath);
+            m_data1->setRecordSource(sitesteps::siteTable());
+            m_data1->refresh();
+            setCaptionByRule();
+        });
 }
 
 std::optional<store::Value> LiteWindow::currentName()

@@ -1,5 +1,6 @@
 #include "AddPasswordDialog.h"
 
+#include "Controls.h"
 #include "RevealToggle.h"
 #include "Twips.h"
 
@@ -12,12 +13,9 @@ namespace passwords {
 
 namespace {
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h)
+QLabel* label(QWidget* parent, const char* name, const QString& text, const twips::Place& place)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    twips::place(label, l, t, w, h);
+    QLabel* label = controls::label(parent, name, text, place);
     // Where the font here is wider than the one the layout was made for, the label grows to
     // the left, keeping its right edge by the box, rather than losing its first letters.
     const int wanted = label->sizeHint().width();
@@ -27,16 +25,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int l, int
                            label->height());
     }
     return label;
-}
-
-QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible, int l, int t,
-                   int w, int h)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(accessible);
-    twips::place(box, l, t, w, h);
-    return box;
 }
 
 } // namespace
@@ -60,12 +48,12 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
     }
     move(twips::toPixels(2250), twips::toPixels(3015));
 
-    label(this, "Label1", QStringLiteral("Site"), 240, 360, 735, 255);
-    m_text1 = lineBox(this, "Text1", tr("New log-in site"), 1200, 240, 2895, 375);
-    label(this, "Label2", QStringLiteral("User Name"), 120, 1080, 855, 255);
-    m_text2 = lineBox(this, "Text2", tr("New log-in user name"), 1200, 960, 2895, 375);
-    label(this, "Label3", QStringLiteral("Password"), 120, 1800, 855, 255);
-    m_text3 = lineBox(this, "Text3", tr("New log-in password"), 1200, 1680, 2895, 375);
+    label(this, "Label1", QStringLiteral("Site"), {240, 360, 735, 255});
+    m_text1 = controls::lineBox(this, "Text1", tr("New log-in site"), {1200, 240, 2895, 375});
+    label(this, "Label2", QStringLiteral("User Name"), {120, 1080, 855, 255});
+    m_text2 = controls::lineBox(this, "Text2", tr("New log-in user name"), {1200, 960, 2895, 375});
+    label(this, "Label3", QStringLiteral("Password"), {120, 1800, 855, 255});
+    m_text3 = controls::lineBox(this, "Text3", tr("New log-in password"), {1200, 1680, 2895, 375});
     m_reveal = new RevealToggle(m_text3);
 
     m_add = new QPushButton(QStringLiteral("Add"), this);

@@ -1,5 +1,6 @@
 #include "MasterPasswordDialog.h"
 
+#include "Controls.h"
 #include "Twips.h"
 
 #include <QFileInfo>
@@ -19,20 +20,15 @@ constexpr int RowHeight = 375;
 
 QLabel* rowLabel(QWidget* parent, const char* name, const QString& text, int top)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    twips::place(label, 120, top, BoxLeft - 240, RowHeight);
-    return label;
+    return controls::label(parent, name, text, {120, top, BoxLeft - 240, RowHeight},
+                           Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QLineEdit* maskedBox(QWidget* parent, const char* name, const QString& accessible, int top)
 {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(accessible);
+    QLineEdit* box =
+        controls::lineBox(parent, name, accessible, {BoxLeft, top, BoxWidth, RowHeight});
     box->setEchoMode(QLineEdit::Password);
-    twips::place(box, BoxLeft, top, BoxWidth, RowHeight);
     return box;
 }
 

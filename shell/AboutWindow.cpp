@@ -1,5 +1,7 @@
 #include "AboutWindow.h"
 
+#include "Colours.h"
+#include "Controls.h"
 #include "Fonts.h"
 #include "Resources.h"
 #include "Twips.h"
@@ -10,10 +12,7 @@
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor White(255, 255, 255);
-const QColor LightGrey(192, 192, 192);
-const QColor DarkGrey(64, 64, 64);
+using namespace colours;
 
 QIcon aboutIcon()
 {
@@ -85,14 +84,11 @@ AboutWindow* AboutWindow::createFull(QWidget* parent)
     auto* picture1 = new QLabel(about);
     picture1->setObjectName(QStringLiteral("Picture1"));
     picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette panel = picture1->palette();
-    panel.setColor(QPalette::Window, DarkGrey);
-    picture1->setPalette(panel);
-    picture1->setAutoFillBackground(true);
+    controls::fill(picture1, DarkGrey);
     picture1->setPixmap(picture(QStringLiteral("aboutpicture"), QSize(194, 226)));
     twips::place(picture1, 240, 0, 2895, 3375);
 
-    const QString sans = QStringLiteral("MS Sans Serif");
+    const QString& sans = fonts::Sans;
     about->addLabel("Label3", supportAddress(), QRect(240, 3600, 3015, 255), Qt::AlignCenter,
                     fonts::make(sans, 9.75), White, Black);
     // The copyright line keeps the system's window-text colour over the black background, and

@@ -1,8 +1,9 @@
 #include "MainWindow.h"
 
 #include "AboutWindow.h"
+#include "Colours.h"
 #include "CommandAction.h"
-#include "DataFiles.h"
+#include "Controls.h"
 #include "Desktop.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -13,10 +14,10 @@
 #include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteList.h"
-#include "StartupWindow.h"
 #include "StatusLine.h"
 #include "TabControl.h"
 #include "Twips.h"
+#include "WindowSetup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -31,8 +32,6 @@
 namespace {
 
 const QString Title = QStringLiteral("Tanselby Drovemark");
-const QColor LightGrey(192, 192, 192);
-const QColor Navy(0, 0, 128);
 
 // The toolbar: six square buttons at top 30 in the strip, each with its icon picture laid over
 // it. Places and sizes in twips.
@@ -59,11 +58,6 @@ const ToolbarButton Toolbar[] = {
      "shrink"},
 };
 
-QFont regular(const char* family, qreal points)
-{
-    return fonts::make(QString::fromLatin1(family), points);
-}
-
 } // namespace
 
 MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords,
@@ -76,11 +70,7 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFont(fonts::windowDefault());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, LightGrey);
-    colours.setColor(QPalette::Button, LightGrey);
-    setPalette(colours);
+    windowsetup::applyLook(this);
     buildControls();
     buildMenus();
     m_sites = std::make_unique<SiteDirectory>(
@@ -92,12 +82,6 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     connect(m_list1, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
     m_text1->installEventFilter(this);
 
-    // The menu bar keeps the system's menu font, not the window's bold one.
-    QFont menuFont = QApplication::font(menuBar());
-    menuFont.setFamily(menuFont.family());
-    menuFont.setPointSizeF(menuFont.pointSizeF());
-    menuFont.setBold(false);
-    menuBar()->setFont(menuFont);
     menuBar()->ensurePolished();
     const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
     geometry::placeClientArea(this, menuHeight, 1575, 1800, 6135, 4590);
@@ -123,7 +107,7 @@ void MainWindow::buildControls()
     m_tabs->setAccessibleName(tr("Sites and passwords"));
     twips::place(m_tabs, 0, 720, 6150, 3615);
     m_tabs->setStripHeight(300);
-    m_tabs->setCaptionStyle(regular("Times New Roman", 11.25), Navy, LightGrey);
+    m_tabs->setCaptionStyle(fonts::make(fonts::Serif, 11.25), colours::Navy, colours::LightGrey);
     QWidget* sitesPage = m_tabs->addPage(QStringLiteral("Internet Sites"));
     QWidget* passwordsPage = m_tabs->addPage(QStringLiteral("Passwords"));
     // Pointer moves over the tab control clear the status line.
@@ -139,7 +123,7 @@ void MainWindow::buildControls()
     m_status->setAlignment(Qt::AlignCenter);
     m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_status->setLineWidth(1);
-    m_status->setFont(regular("MS Sans Serif", 8.25));
+    m_status->setFont(fonts::plain());
     twips::place(m_status, 0, 4335, 6135, 255);
 
     m_text1 = new QLineEdit(sitesPage);
@@ -150,7 +134,7 @@ void MainWindow::buildControls()
     m_list1 = new SiteList(sitesPage);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setAccessibleName(tr("Site names"));
-    m_list1->setFont(regular("MS Sans Serif", 8.25));
+    m_list1->setFont(fonts::plain());
     twips::place(m_list1, 165, 810, 3735, 840);
 
     m_image1 = new QLabel(sitesPage);
@@ -164,7 +148,7 @@ void MainWindow::buildControls()
     m_text2 = new QLineEdit(sitesPage);
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->setAccessibleName(tr("Site address"));
-    m_text2->setFont(fonts::make(QStringLiteral("Arial"), 8.25, true, true));
+    m_text2->setFont(fonts::make(fonts::Arial, 8.25, true, true));
     twips::place(m_text2, 150, 1710, 5775, 315);
 
     m_text3 = new LimitedTextEdit(sitesPage);
@@ -172,14 +156,14 @@ void MainWindow::buildControls()
     m_text3->setAccessibleName(tr("Site description"));
     m_text3->setMaxLength(400);
     m_text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text3->setFont(regular("Arial", 8.25));
+    m_text3->setFont(fonts::make(fonts::Arial, 8.25));
     twips::place(m_text3, 120, 2100, 5835, 855);
 
     m_data1 = new store::RecordNavigator(sitesPage);
     m_data1->setObjectName(QStringLiteral("Data1"));
     m_data1->setAccessibleName(tr("Sites"));
     m_data1->setCaption(QStringLiteral("Click on arrows to move through database"));
-    m_data1->setFont(regular("Times New Roman", 9));
+    m_data1->setFont(fonts::make(fonts::Serif, 9));
     twips::place(m_data1, 120, 3120, 5850, 330);
 
     if (m_passwords) {
@@ -215,10 +199,7 @@ void MainWindow::buildToolbar()
         auto* icon = new QLabel(m_picture7);
         icon->setObjectName(QString::fromLatin1(button.picture));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        icon->setAutoFillBackground(true);
-        QPalette colours = icon->palette();
-        colours.setColor(QPalette::Window, LightGrey);
-        icon->setPalette(colours);
+        controls::fill(icon, colours::LightGrey);
         const QRect place = button.pictureRect;
         twips::place(icon, place.left(), place.top(), place.width(), place.height());
         icon->setPixmap(picture(QString::fromLatin1(button.icon), icon->size()));
@@ -229,16 +210,8 @@ void MainWindow::buildToolbar()
 QAction* MainWindow::addViewItem(QMenu* menu, const char* name, const QString& caption,
                                  void (MainWindow::*command)(), const QList<QKeySequence>& keys)
 {
-    QAction* item = commands::addItem(menu, name, caption, keys);
-    item->setCheckable(true);
-    connect(item, &QAction::triggered, this, [this, item, command] {
-        // Qt reverses a checkable item's mark before it reports the click. The view commands
-        // read the mark as it stood and reverse it themselves, as they do when a double-click
-        // runs them.
-        item->setChecked(!item->isChecked());
-        (this->*command)();
-    });
-    return item;
+    return windowsetup::addToggle(
+        menu, name, caption, [this, command] { (this->*command)(); }, keys);
 }
 
 void MainWindow::buildMenus()
@@ -308,49 +281,38 @@ QAction* MainWindow::action(const char* name) const
 
 bool MainWindow::startUp()
 {
-    StartupWindow splash;
-    splash.show();
-    AppDir = QDir::currentPath();
-    m_desktop.setWindowPointer(this, platform::Pointer::Hourglass);
-    const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
-    const QString passwordsPath = QDir(AppDir).filePath(QStringLiteral("pass.mdb"));
-    m_data1->setDatabaseName(sitesPath);
-    m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
     const QStringList needed =
         m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
                     : QStringList{QStringLiteral("www.mdb")};
-    if (const QStringList absent = datafiles::missing(AppDir, needed); !absent.isEmpty()) {
-        m_desktop.setWindowPointer(this, platform::Pointer::Default);
-        splash.close();
-        datafiles::reportMissing(m_desktop, this, AppDir, absent,
-                                 {QStringLiteral("drovemark"), QStringLiteral("Drovemark")});
-        return false;
+    const bool opened = windowsetup::startUp(
+        m_desktop, this, needed, {QStringLiteral("drovemark"), QStringLiteral("Drovemark")},
+        [this](QString& failedPath) {
+            const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
+            const QString passwordsPath = QDir(AppDir).filePath(QStringLiteral("pass.mdb"));
+            m_data1->setDatabaseName(sitesPath);
+            m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+            failedPath = passwordsPath;
+            if (m_passwords) {
+                m_passwords->open(passwordsPath);
+            }
+            failedPath = sitesPath;
+            SuspendSync = true;
+            try {
+                m_data1->refresh();
+                m_sites->FillSiteList();
+            } catch (...) {
+                SuspendSync = false;
+                throw;
+            }
+            SuspendSync = false;
+            if (m_list1->count() > 0) {
+                m_list1->select(0);
+            }
+        });
+    if (opened) {
+        action("mnuToolbar")->setChecked(true);
     }
-    QString failedPath = passwordsPath;
-    try {
-        if (m_passwords) {
-            m_passwords->open(passwordsPath);
-        }
-        failedPath = sitesPath;
-        SuspendSync = true;
-        m_data1->refresh();
-        m_sites->FillSiteList();
-        SuspendSync = false;
-    } catch (const store::StoreError& e) {
-        SuspendSync = false;
-        m_desktop.setWindowPointer(this, platform::Pointer::Default);
-        splash.close();
-        m_desktop.messageBox(this, QStringLiteral("%1\n%2").arg(failedPath, e.text()),
-                             platform::Style::Stop);
-        return false;
-    }
-    if (m_list1->count() > 0) {
-        m_list1->select(0);
-    }
-    m_desktop.setWindowPointer(this, platform::Pointer::Default);
-    splash.close();
-    action("mnuToolbar")->setChecked(true);
-    return true;
+    return opened;
 }
 
 void MainWindow::setSiteCaption(const QString& name)

@@ -1,5 +1,7 @@
 #include "AddSiteDialog.h"
 
+#include "Controls.h"
+#include "Fonts.h"
 #include "Resources.h"
 #include "SiteTexts.h"
 #include "Twips.h"
@@ -50,24 +52,6 @@ constexpr AddBoxLayout LiteLayout{1155,
                                   {5280, 1800, 1215, 495},
                                   {5640, 240, 480, 480}};
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, const Place& p)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    twips::place(l, p);
-    return l;
-}
-
-QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible, const Place& p)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setAccessibleName(accessible);
-    twips::place(box, p);
-    return box;
-}
-
 } // namespace
 
 AddSiteDialog::AddSiteDialog(Edition edition, AddHandler onAdd, QWidget* parent)
@@ -91,18 +75,16 @@ AddSiteDialog::AddSiteDialog(Edition edition, AddHandler onAdd, QWidget* parent)
     move(twips::toPixels(layout.windowLeft), twips::toPixels(layout.windowTop));
     // The layout was measured for this face and size; the program maps the face to a
     // metric-compatible one where it is not installed.
-    QFont sans(QStringLiteral("MS Sans Serif"));
-    sans.setPointSizeF(8.25);
-    setFont(sans);
+    setFont(fonts::plain());
 
-    label(this, "Label1", QStringLiteral("Name"), layout.label1);
-    m_text1 = lineBox(this, "Text1", tr("New site name"), layout.text1);
-    label(this, "Label2", QStringLiteral("Address"), layout.label2);
-    m_text2 = lineBox(this, "Text2", tr("New site address"), layout.text2);
-    label(this, "Label3", QStringLiteral("Description"), layout.label3);
+    controls::label(this, "Label1", QStringLiteral("Name"), layout.label1);
+    m_text1 = controls::lineBox(this, "Text1", tr("New site name"), layout.text1);
+    controls::label(this, "Label2", QStringLiteral("Address"), layout.label2);
+    m_text2 = controls::lineBox(this, "Text2", tr("New site address"), layout.text2);
+    controls::label(this, "Label3", QStringLiteral("Description"), layout.label3);
     if (edition == Edition::Lite) {
         // One line only, so Enter in it runs Add.
-        m_text3 = lineBox(this, "Text3", tr("New site description"), layout.text3);
+        m_text3 = controls::lineBox(this, "Text3", tr("New site description"), layout.text3);
     } else {
         auto* text3 = new QPlainTextEdit(this);
         text3->setObjectName(QStringLiteral("Text3"));

@@ -1,5 +1,8 @@
 #include "SearchDialog.h"
 
+#include "Colours.h"
+#include "Controls.h"
+#include "Fonts.h"
 #include "Resources.h"
 #include "SiteTexts.h"
 #include "Twips.h"
@@ -43,16 +46,6 @@ constexpr SEngineLayout LiteLayout{2850,
 // The Lite edition's note under the buttons.
 constexpr Place LiteNotePlace{0, 1440, 4815, 375};
 
-const QColor LightGrey(192, 192, 192);
-
-void paintLightGrey(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, LightGrey);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
@@ -67,23 +60,17 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setFixedSize(twips::toPixels(layout.clientWidth), twips::toPixels(layout.clientHeight));
     move(twips::toPixels(layout.windowLeft), twips::toPixels(layout.windowTop));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(fonts::windowDefault());
 
     auto* picture1 = new QLabel(this);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    paintLightGrey(picture1);
+    controls::fill(picture1, colours::LightGrey);
     twips::place(picture1, layout.picture1);
     initResources();
     picture1->setPixmap(picture(QStringLiteral("searchdialog"), picture1->size()));
 
-    auto* label1 = new QLabel(QStringLiteral("Name:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    paintLightGrey(label1);
-    twips::place(label1, layout.label1);
+    QLabel* label1 = controls::label(this, "Label1", QStringLiteral("Name:"), layout.label1);
+    controls::fill(label1, colours::LightGrey);
 
     m_combo = new QComboBox(this);
     m_combo->setObjectName(QStringLiteral("Combo1"));
@@ -109,10 +96,7 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
         note->setObjectName(QStringLiteral("Label2"));
         note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         note->setWordWrap(true);
-        QFont regular = font();
-        regular.setBold(false);
-        regular.setPointSizeF(8.25);
-        note->setFont(regular);
+        note->setFont(fonts::plain());
         twips::place(note, LiteNotePlace);
     }
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Every text the site commands and their dialogs show, in one place, so that both editions
-// and the tests use the very same words.
+// show the very same words.
 namespace sitetext {
 
 // The Add Site dialog.

@@ -20,7 +20,8 @@ class Statement;
 class Connection
 {
 public:
-    // Opens an existing database file for reading and writing; throws StoreError.
+    // Opens a database file for reading and writing, making an empty one first when create is
+    // set and there is none; throws StoreError.
     static Connection open(const QString& path, bool create = false);
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;

@@ -3,10 +3,9 @@
 void registerFontSubstitutions()
 {
     const QString sans = QStringLiteral("Liberation Sans");
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans);
-    QFont::insertSubstitution(QStringLiteral("Arial"), sans);
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(fonts::Sans, sans);
+    QFont::insertSubstitution(fonts::Arial, sans);
+    QFont::insertSubstitution(fonts::Serif, QStringLiteral("Liberation Serif"));
 }
 
 namespace fonts {
@@ -24,7 +23,12 @@ QFont make(const QString& family, qreal points, bool bold, bool italic)
 
 QFont windowDefault()
 {
-    return make(QStringLiteral("MS Sans Serif"), 8.25, true);
+    return make(Sans, 8.25, true);
+}
+
+QFont plain()
+{
+    return make(Sans, 8.25);
 }
 
 } // namespace fonts

@@ -12,11 +12,18 @@ void registerFontSubstitutions();
 
 namespace fonts {
 
+// The faces the layouts were measured for.
+inline const QString Sans = QStringLiteral("MS Sans Serif");
+inline const QString Arial = QStringLiteral("Arial");
+inline const QString Serif = QStringLiteral("Times New Roman");
+
 // A font as the layouts name it: family and size in points, every attribute set explicitly so
 // that it does not follow the parent's font.
 QFont make(const QString& family, qreal points, bool bold = false, bool italic = false);
 
 // The windows' default text font, "MS Sans Serif" 8.25 pt bold.
 QFont windowDefault();
+// "MS Sans Serif" 8.25 pt regular: lists, the status line and the dialogs' plain texts.
+QFont plain();
 
 } // namespace fonts

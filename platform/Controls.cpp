@@ -1,0 +1,36 @@
+#include "Controls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace controls {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, const twips::Place& place,
+              Qt::Alignment alignment)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(alignment);
+    twips::place(l, place);
+    return l;
+}
+
+QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible,
+                   const twips::Place& place)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessible);
+    twips::place(box, place);
+    return box;
+}
+
+void fill(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace controls

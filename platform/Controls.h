@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Twips.h"
+
+#include <QString>
+#include <Qt>
+
+class QColor;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// The plain controls the dialogs are built of, named and placed as their layouts give them.
+namespace controls {
+
+// A caption beside a box, set against the box's side of its place by default.
+QLabel* label(QWidget* parent, const char* name, const QString& text, const twips::Place& place,
+              Qt::Alignment alignment = Qt::AlignRight | Qt::AlignTop);
+// A one-line box; accessible names what it holds for screen readers.
+QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible,
+                   const twips::Place& place);
+// Fills the widget's background with the colour.
+void fill(QWidget* widget, const QColor& colour);
+
+} // namespace controls

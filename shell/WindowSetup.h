@@ -1,0 +1,40 @@
+#pragma once
+
+#include "DataFiles.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace platform {
+class Desktop;
+}
+
+// What the main windows of both editions set up alike.
+namespace windowsetup {
+
+// The window's bold text font and light grey face; its menu bar keeps the system's menu font.
+void applyLook(QMainWindow* window);
+
+// A checkable menu item whose command reads the mark as it stood and reverses it itself, as it
+// does when a double-click runs it.
+QAction* addToggle(QMenu* menu, const char* name, const QString& caption,
+                   std::function<void()> command, const QList<QKeySequence>& keys = {});
+
+// The start-up sequence: the start-up window over an hourglass while open() opens the
+// program's files from the current directory, which becomes AppDir. Missing files among needed
+// are told as such, with how the program is meant to be started, and nothing is opened. open()
+// names in failedPath the file it is opening; a store failure is told with that path. Either
+// way false comes back.
+bool startUp(platform::Desktop& desktop, QWidget* window, const QStringList& needed,
+             const datafiles::Starter& starter,
+             const std::function<void(QString& failedPath)>& open);
+
+} // namespace windowsetup
