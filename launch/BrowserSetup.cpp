@@ -32,7 +32,11 @@ void setupBrowser(platform::Desktop& desktop, QWidget* parent)
         parent,
         QStringLiteral("Tanselby's Sitelode automatically uses your default browser. Do you want "
                        "to use your default browser?"),
-        platform::Style::YesNo, QStringLiteral("Default Browser?"));
+        platform::Style::YesNo, QStringLiteral("Default Browser?"), platform::Dismiss::EndsCommand);
+    // Escape or the close box: the browser stays as it was.
+    if (answer == platform::Answer::Cancel) {
+        return;
+    }
     if (answer == platform::Answer::Yes) {
         BrowserPath.clear();
         return;

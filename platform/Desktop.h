@@ -28,6 +28,15 @@ constexpr int Yes = 6;
 constexpr int No = 7;
 } // namespace Answer
 
+// What Escape and the close box of a message box answer.
+enum class Dismiss {
+    // The last button: No of Yes/No, Cancel of OK/Cancel, OK of a box with one button.
+    LastButton,
+    // Answer::Cancel, whatever the buttons: the question is one step of a command of several,
+    // and Escape ends the whole command rather than answering it.
+    EndsCommand,
+};
+
 // Mouse pointers.
 namespace Pointer {
 constexpr int Default = 0;
@@ -57,7 +66,8 @@ public:
     // Shows a message box with the given style; an empty title shows the program's title.
     // Returns the answer (Answer::Ok, Answer::Yes, ...).
     virtual int messageBox(QWidget* parent, const QString& text, int style = Style::OkOnly,
-                           const QString& title = QString()) = 0;
+                           const QString& title = QString(),
+                           Dismiss dismiss = Dismiss::LastButton) = 0;
 
     // The common file dialog; a cancelled dialog gives the empty text.
     virtual QString showOpen(QWidget* parent, const FileDialogSettings& settings) = 0;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -31,7 +32,8 @@ QString qtNameFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const QString& title)
+int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const QString& title,
+                          Dismiss dismiss)
 {
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? m_title : title);
@@ -79,7 +81,15 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const
     if (defaultIndex < buttons.size()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[defaultIndex].first));
     }
-    box.setEscapeButton(buttons.last().first);
+    if (dismiss == Dismiss::EndsCommand) {
+        // Escape and the close box press this button, which is never shown.
+        QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+        cancel->hide();
+        buttons.append({cancel, Answer::Cancel});
+        box.setEscapeButton(cancel);
+    } else {
+        box.setEscapeButton(buttons.last().first);
+    }
     // A message box shows the normal pointer even while the program is busy.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) {
@@ -155,12 +165,16 @@ void QtDesktop::setTopmost(QWidget* window, bool topmost)
     if (!window) {
         return;
     }
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    // Changing a window flag hides a shown window; show it again where it was.
-    if (visible) {
-        window->show();
+    QWindow* handle = window->windowHandle();
+    if (!handle) {
+        // Not made yet: the flag goes with the window when it is made.
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        return;
     }
+    // The widget's own setter would make the window anew: another id, hidden and shown again,
+    // its focus lost. The window system takes the flag on the window as it is.
+    window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, topmost));
+    handle->setFlag(Qt::WindowStaysOnTopHint, topmost);
 }
 
 bool QtDesktop::startProgram(const QString& program, const QStringList& arguments, QString* error,

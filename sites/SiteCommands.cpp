@@ -233,12 +233,18 @@ void SiteCommands::openDatabase()
     platform::Desktop& desktop = host.desktop();
     QWidget* window = host.window();
     const int question = Style::YesNo + Style::Question + Style::SecondDefault;
+    // Escape or the close box in either question ends the command: it does not answer No.
+    const int sites = desktop.messageBox(window, sitetext::OpenSitesQuestion, question,
+                                         sitetext::OpenSitesTitle, platform::Dismiss::EndsCommand);
+    if (sites == platform::Answer::Cancel) {
+        return;
+    }
     bool passwords = false;
-    if (desktop.messageBox(window, sitetext::OpenSitesQuestion, question,
-                           sitetext::OpenSitesTitle) == platform::Answer::Yes) {
+    if (sites == platform::Answer::Yes) {
         host.showTab(0);
     } else if (desktop.messageBox(window, sitetext::OpenPasswordsQuestion, question,
-                                  sitetext::OpenPasswordsTitle) == platform::Answer::Yes) {
+                                  sitetext::OpenPasswordsTitle,
+                                  platform::Dismiss::EndsCommand) == platform::Answer::Yes) {
         passwords = true;
         host.showTab(1);
     } else {

@@ -24,6 +24,8 @@ private slots:
     void yesDropsTheChosenBrowser();
     void validChoiceIsSetAndShown();
     void cancelKeepsTheEarlierChoice();
+    void escapeEndsTheSetup_data();
+    void escapeEndsTheSetup();
     void wrongFileTypeIsRefused();
     void connectFollowsTheSetup();
     void isBrowserProgram_data();
@@ -130,6 +132,25 @@ void TestBrowserSetup::cancelKeepsTheEarlierChoice()
     QCOMPARE(BrowserPath, m_program);
     QCOMPARE(m_desktop->messages.size(), 1);
     QCOMPARE(m_desktop->fileDialogs.size(), 1);
+}
+
+void TestBrowserSetup::escapeEndsTheSetup_data()
+{
+    QTest::addColumn<bool>("chosen"); // a browser was chosen before
+    QTest::newRow("with a browser chosen") << true;
+    QTest::newRow("with the default handler") << false;
+}
+
+void TestBrowserSetup::escapeEndsTheSetup()
+{
+    QFETCH(bool, chosen);
+    BrowserPath = chosen ? m_program : QString();
+    // Escape or the close box of the question: neither Yes nor No, and no file dialog.
+    m_desktop->queueAnswer(platform::Answer::Cancel);
+    launch::setupBrowser(*m_desktop, nullptr);
+    QCOMPARE(BrowserPath, chosen ? m_program : QString());
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY(m_desktop->fileDialogs.isEmpty());
 }
 
 void TestBrowserSetup::wrongFileTypeIsRefused()

@@ -16,7 +16,8 @@ class ScriptedQtDesktop : public platform::QtDesktop
 public:
     ScriptedQtDesktop() : QtDesktop(QStringLiteral("Drovemark")) {}
 
-    int messageBox(QWidget*, const QString& text, int style, const QString& title) override
+    int messageBox(QWidget*, const QString& text, int style, const QString& title,
+                   platform::Dismiss) override
     {
         messages.append({text, style, title});
         if (answers.isEmpty()) {

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using platform::Answer::Cancel;
 using platform::Answer::No;
 using platform::Answer::Ok;
 using platform::Answer::Yes;
@@ -90,6 +91,9 @@ void TestDatabaseFiles::openQuestions_data()
     QTest::newRow("yes: a site database") << QList<int>{Yes} << 0;
     QTest::newRow("no then yes: a password database") << QList<int>{No, Yes} << 1;
     QTest::newRow("no to both") << QList<int>{No, No} << -1;
+    // Escape or the close box ends the command; it is not No to the first question.
+    QTest::newRow("escape at the first question") << QList<int>{Cancel} << -1;
+    QTest::newRow("no, then escape at the second") << QList<int>{No, Cancel} << -1;
 }
 
 void TestDatabaseFiles::openQuestions()
@@ -119,6 +123,7 @@ void TestDatabaseFiles::openQuestions()
     if (tab < 0) {
         QCOMPARE(m_f->desktop.fileDialogs.size(), 0);
         QCOMPARE(m_f->main().currentTab(), 0);
+        QCOMPARE(m_f->list().items(), QStringList({"Alpha"}));
         return;
     }
     QCOMPARE(m_f->desktop.fileDialogs.size(), 1);

@@ -2,9 +2,10 @@
 
 #include <QTest>
 
-int FakeDesktop::messageBox(QWidget*, const QString& text, int style, const QString& title)
+int FakeDesktop::messageBox(QWidget*, const QString& text, int style, const QString& title,
+                            platform::Dismiss dismiss)
 {
-    messages.append({text, style, title.isEmpty() ? m_title : title});
+    messages.append({text, style, title.isEmpty() ? m_title : title, dismiss});
     if (!m_probes.isEmpty()) {
         m_probes.dequeue()();
     }
@@ -13,7 +14,15 @@ int FakeDesktop::messageBox(QWidget*, const QString& text, int style, const QStr
         QTest::qFail(qPrintable(QStringLiteral("unexpected prompt: ") + text), __FILE__, __LINE__);
         return platform::Answer::Cancel;
     }
-    return m_answers.dequeue();
+    const int answer = m_answers.dequeue();
+    const bool hasCancel = (style & 0x7) == platform::Style::OkCancel || (style & 0x7) == 3;
+    if (answer == platform::Answer::Cancel && !hasCancel &&
+        dismiss != platform::Dismiss::EndsCommand) {
+        unexpected.append(text);
+        QTest::qFail(qPrintable(QStringLiteral("Escape would answer, not cancel: ") + text),
+                     __FILE__, __LINE__);
+    }
+    return answer;
 }
 
 QString FakeDesktop::showOpen(QWidget*, const platform::FileDialogSettings& settings)

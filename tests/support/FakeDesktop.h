@@ -18,6 +18,7 @@ public:
         QString text;
         int style = 0;
         QString title; // as shown: the program's title when none was given
+        platform::Dismiss dismiss = platform::Dismiss::LastButton;
     };
     struct FileDialog
     {
@@ -36,7 +37,8 @@ public:
     {
     }
 
-    // The answer to the next message box.
+    // The answer to the next message box. Answer::Cancel to a box without a Cancel button is
+    // Escape, which only a question that ends its command on Escape accepts.
     void queueAnswer(int answer) { m_answers.enqueue(answer); }
     // The file name the next file dialog gives (empty: cancelled).
     void queueFile(const QString& fileName) { m_files.enqueue(fileName); }
@@ -83,7 +85,8 @@ public:
         m_probes.clear();
     }
 
-    int messageBox(QWidget* parent, const QString& text, int style, const QString& title) override;
+    int messageBox(QWidget* parent, const QString& text, int style, const QString& title,
+                   platform::Dismiss dismiss) override;
     QString showOpen(QWidget* parent, const platform::FileDialogSettings& settings) override;
     QString showSave(QWidget* parent, const platform::FileDialogSettings& settings) override;
     void setWindowPointer(QWidget*, int pointer) override { windowPointer = pointer; }

@@ -1,0 +1,112 @@
+#include "QtDesktop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+// The real desktop: message boxes answered from the keyboard and the close box as a user
+// would, and windows kept on top.
+class TestQtDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dismissing_data();
+    void dismissing();
+    void topmostKeepsTheWindow();
+};
+
+void TestQtDesktop::dismissing_data()
+{
+    using namespace platform;
+    QTest::addColumn<int>("style");
+    QTest::addColumn<Dismiss>("dismiss");
+    QTest::addColumn<QString>("how"); // "escape", "close" or "enter"
+    QTest::addColumn<int>("answer");
+    const int question = Style::YesNo + Style::Question + Style::SecondDefault;
+    QTest::newRow("one question: escape is No")
+        << question << Dismiss::LastButton << "escape" << int(Answer::No);
+    QTest::newRow("one question: the close box is No")
+        << question << Dismiss::LastButton << "close" << int(Answer::No);
+    QTest::newRow("a step of several: escape ends the command")
+        << question << Dismiss::EndsCommand << "escape" << int(Answer::Cancel);
+    QTest::newRow("a step of several: the close box ends the command")
+        << question << Dismiss::EndsCommand << "close" << int(Answer::Cancel);
+    QTest::newRow("a step of several: Enter still answers the default, No")
+        << question << Dismiss::EndsCommand << "enter" << int(Answer::No);
+    QTest::newRow("OK and Cancel: escape is Cancel")
+        << int(Style::OkCancel) << Dismiss::LastButton << "escape" << int(Answer::Cancel);
+}
+
+void TestQtDesktop::dismissing()
+{
+    QFETCH(int, style);
+    QFETCH(platform::Dismiss, dismiss);
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    int visibleButtons = -1;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        visibleButtons = 0;
+        for (QAbstractButton* button : box->buttons()) {
+            visibleButtons += button->isVisible() ? 1 : 0;
+        }
+        if (how == "escape") {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else if (how == "enter") {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else {
+            box->close();
+        }
+        // A box that would not go leaves the test waiting; make that a failure.
+        if (box->isVisible()) {
+            box->done(0);
+            QFAIL("the box stayed open");
+        }
+    });
+    const int got =
+        desktop.messageBox(nullptr, QStringLiteral("Go on?"), style, QString(), dismiss);
+    QCOMPARE(got, answer);
+    // The button that Escape presses for a step of several never shows.
+    QCOMPARE(visibleButtons, 2);
+}
+
+void TestQtDesktop::topmostKeepsTheWindow()
+{
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    window.setGeometry(100, 120, 300, 200);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    const WId id = window.winId();
+    const QPoint place = window.pos();
+    for (const bool on : {true, false}) {
+        desktop.setTopmost(&window, on);
+        QCOMPARE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+        QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        // The same window, where it was, with the focus where it was.
+        QCOMPARE(window.winId(), id);
+        QCOMPARE(window.pos(), place);
+        QVERIFY(window.isVisible());
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+
+    // A window not yet made takes the flag when it is.
+    QWidget later;
+    desktop.setTopmost(&later, true);
+    later.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&later));
+    QVERIFY(later.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+QTEST_MAIN(TestQtDesktop)
+#include "tst_qtdesktop.moc"
