@@ -25,6 +25,13 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
         m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
     });
     connect(m_controls.list1, &SiteList::listClick, this, &SiteDirectory::listClick);
+    // Told once the move that showed the record has ended, not in the middle of a command.
+    connect(
+        data1, &store::RecordNavigator::valueTooLong, this,
+        [this](const QString& text) {
+            m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
+        },
+        Qt::QueuedConnection);
 }
 
 void SiteDirectory::FillSiteList()

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace store {
@@ -144,11 +145,21 @@ const Database::TableShape& Database::shape(const QString& table)
     // A view has row ids of a sort (null ones); its records could be listed but never read,
     // changed or deleted one by one.
     Statement kind = m_connection.prepare(QStringLiteral(
-        "SELECT 1 FROM sqlite_schema WHERE type = 'view' AND name = ?1 COLLATE NOCASE"));
+        "SELECT type, sql FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 "
+        "COLLATE NOCASE"));
     kind.bind(1, Value(table));
-    if (kind.step()) {
+    if (kind.step() && kind.text(0) == QStringLiteral("view")) {
         throw StoreError(QStringLiteral("'%1' in '%2' is a view, not a table: its records cannot "
                                         "be changed.")
+                             .arg(table, m_path));
+    }
+    // A virtual table's records are whatever its module makes of them, and the module reads
+    // and writes tables of the file that the program never shows.
+    static const QRegularExpression virtualTable(QStringLiteral("^\\s*CREATE\\s+VIRTUAL\\s"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (virtualTable.match(kind.text(1).value_or(QString())).hasMatch()) {
+        throw StoreError(QStringLiteral("'%1' in '%2' is a virtual table, not a table of records: "
+                                        "it is not opened.")
                              .arg(table, m_path));
     }
     TableShape shape;

@@ -278,6 +278,7 @@ void RecordNavigator::showCurrent()
     Recordset& rs = *m_recordset;
     const bool shown = rs.isOpen() && (rs.hasCurrent() || rs.editMode() == EditMode::AddNew);
     m_writingBoxes = true;
+    QString tooLong;
     for (Binding& b : m_bindings) {
         if (!b.box) {
             continue;
@@ -288,6 +289,8 @@ void RecordNavigator::showCurrent()
             try {
                 v = rs.value(b.field);
                 unreadable = rs.isUnreadable(b.field);
+            } catch (const ValueTooLongError& e) {
+                tooLong = e.text();
             } catch (const StoreError&) {
                 // A field the table lacks, or a row gone underneath: the box shows empty.
             }
@@ -298,6 +301,19 @@ void RecordNavigator::showCurrent()
         }
     }
     m_writingBoxes = false;
+    // Told once as the record comes up, not again each time the same record is shown anew.
+    std::optional<qint64> record;
+    if (!tooLong.isEmpty()) {
+        try {
+            record = rs.currentRowId();
+        } catch (const StoreError&) {
+        }
+    }
+    const bool told = record && m_toldTooLong == std::pair(&rs, *record);
+    m_toldTooLong = record ? std::pair(&rs, *record) : std::pair<Recordset*, qint64>();
+    if (!tooLong.isEmpty() && !told) {
+        emit valueTooLong(tooLong);
+    }
 }
 
 void RecordNavigator::repositioned()

@@ -86,6 +86,10 @@ signals:
     void moveFailed(const QString& text);
     // A stored value of the field could not be opened; its box shows empty.
     void fieldUnreadable(const QString& field);
+    // A stored value of the current record is longer than the store reads; its box shows
+    // empty and the record cannot be changed. Raised while the record is being shown, so a
+    // window tells it once the command that moved has ended (a queued connection).
+    void valueTooLong(const QString& text);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -126,6 +130,8 @@ private:
     QToolButton* m_next;
     QToolButton* m_last;
     QLabel* m_caption;
+    // The record whose overlong value was told last.
+    std::pair<Recordset*, qint64> m_toldTooLong{nullptr, 0};
 };
 
 } // namespace store

@@ -155,11 +155,22 @@ void Recordset::loadRow() const
     st.bind(1, keyAt(m_pos));
     m_row = QVector<Value>(m_fields.size());
     m_unreadable = QVector<bool>(m_fields.size(), false);
-    if (!st.step()) {
-        throw StoreError(missingRowText());
+    m_tooLong.clear();
+    bool found = false;
+    bool byField = false;
+    try {
+        found = st.step();
+    } catch (const ValueTooLongError& e) {
+        loadFieldByField(e.text());
+        byField = true;
     }
-    for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
-        m_row[i] = st.text(i);
+    if (!byField) {
+        if (!found) {
+            throw StoreError(missingRowText());
+        }
+        for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
+            m_row[i] = st.text(i);
+        }
     }
     // Opened only once the whole row is read: a sealed value is bound to other fields of it.
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -172,6 +183,27 @@ void Recordset::loadRow() const
         }
     }
     m_rowLoaded = true;
+}
+
+void Recordset::loadFieldByField(const QString& tooLongText) const
+{
+    // A value longer than the store reads fails the whole row; the other fields of the record
+    // are read one by one, and reading the long one fails on its own.
+    m_tooLongText = tooLongText;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        Statement st = m_database.connection().prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1")
+                .arg(quoteName(m_fields[i]), quoteName(m_source.table), m_rowId));
+        st.bind(1, keyAt(m_pos));
+        try {
+            if (!st.step()) {
+                throw StoreError(missingRowText());
+            }
+            m_row[i] = st.text(0);
+        } catch (const ValueTooLongError&) {
+            m_tooLong.insert(i);
+        }
+    }
 }
 
 QList<Value> Recordset::boundValues(const FieldCodec& codec,
@@ -199,6 +231,9 @@ Value Recordset::value(int position) const
         return *m_edit[position];
     }
     loadRow();
+    if (m_tooLong.contains(position)) {
+        throw ValueTooLongError(m_tooLongText);
+    }
     return m_row[position];
 }
 

@@ -4,6 +4,7 @@
 #include "RecordSource.h"
 #include "Sqlite.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVector>
 #include <functional>
@@ -66,7 +67,8 @@ public:
     // The position of a field, letter case ignored; -1 when there is none.
     int fieldIndex(const QString& name) const;
 
-    // The current record's value (the edited value while an edit is pending).
+    // The current record's value (the edited value while an edit is pending). A stored value
+    // longer than the store reads throws ValueTooLongError; the record's other fields read.
     Value value(const QString& field) const;
     Value value(int position) const;
     // Whether the stored value of a field could not be opened by its codec.
@@ -119,6 +121,7 @@ private:
     void moveToEnd(int action);
     void settle(qint64 pos);
     void loadRow() const;
+    void loadFieldByField(const QString& tooLongText) const;
     // The row ids of the records in natural order, read on first use.
     void readKeys() const;
     std::vector<qint64>& keys() const;
@@ -153,6 +156,9 @@ private:
     mutable bool m_rowLoaded = false;
     mutable QVector<Value> m_row;
     mutable QVector<bool> m_unreadable;
+    // Fields of the loaded row whose value is longer than the store reads, and why.
+    mutable QSet<int> m_tooLong;
+    mutable QString m_tooLongText;
     RecordsetListener* m_listener = nullptr;
     bool m_inEvent = false;
 };

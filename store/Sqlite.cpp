@@ -9,7 +9,15 @@ namespace {
 
 QString messageOf(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    if (!db) {
+        return QStringLiteral("out of memory");
+    }
+    if (sqlite3_errcode(db) == SQLITE_TOOBIG) {
+        return QStringLiteral("A value in this file is longer than %1 MB, more than this program "
+                              "reads or writes; the file was left as it is.")
+            .arg(MaxValueBytes / (1024 * 1024));
+    }
+    return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 } // namespace
@@ -26,6 +34,7 @@ Connection Connection::open(const QString& path, bool create)
     }
     // Another program may hold a write lock for a moment; wait a little before failing.
     sqlite3_busy_timeout(db, 2000);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     // A file from elsewhere may carry views and triggers: they may not call the program's own
     // functions, and nothing may write the schema behind the engine's back.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
@@ -115,6 +124,9 @@ Statement& Statement::bind(int index, const Value& value)
     } else {
         rc = sqlite3_bind_null(m_stmt, index);
     }
+    if ((rc & 0xff) == SQLITE_TOOBIG) {
+        throw ValueTooLongError(messageOf(m_db));
+    }
     if (rc != SQLITE_OK) {
         throw StoreError(messageOf(m_db));
     }
@@ -140,6 +152,9 @@ bool Statement::step()
     }
     const QString text = messageOf(m_db);
     sqlite3_reset(m_stmt);
+    if ((rc & 0xff) == SQLITE_TOOBIG) {
+        throw ValueTooLongError(text);
+    }
     throw StoreError(text);
 }
 

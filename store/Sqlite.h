@@ -14,6 +14,11 @@ namespace store {
 // A field value: text, or null.
 using Value = std::optional<QString>;
 
+// The longest value, in bytes, that a connection reads or writes. A file from elsewhere may
+// hold a value of any length, and showing a value of hundreds of megabytes would take the
+// memory and the time of the whole desktop; the engine refuses longer ones as it meets them.
+constexpr int MaxValueBytes = 8 * 1024 * 1024;
+
 class Statement;
 
 // One open SQLite handle, closed when it goes.

@@ -25,4 +25,11 @@ public:
     using StoreError::StoreError;
 };
 
+// A value is longer than the store reads or writes (MaxValueBytes); the file is left as it is.
+class ValueTooLongError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace store

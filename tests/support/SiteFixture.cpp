@@ -76,6 +76,11 @@ QVector<TestData::Site> SiteFixture::sites(const QStringList& names)
 bool SiteFixture::start(const QVector<TestData::Site>& sites)
 {
     data.makeSites(QStringLiteral("www.mdb"), sites);
+    return startWithFiles();
+}
+
+bool SiteFixture::startWithFiles()
+{
     data.makeSites(QStringLiteral("pass.mdb"), {});
     m_main = std::make_unique<MainWindow>(
         desktop, std::make_unique<PasswordList>(

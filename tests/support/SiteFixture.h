@@ -38,6 +38,8 @@ public:
     // Open Database on the table alone: the result set and the database closed (what was typed
     // is saved), the list cleared, then opened as at start-up.
     void reopenTable(const QString& path);
+    // Starts the window on the www.mdb already in the folder (an empty pass.mdb is made).
+    bool startWithFiles();
 
     // Names as sites; "<null>" stands for a record without a name.
     static QVector<TestData::Site> sites(const QStringList& names);
