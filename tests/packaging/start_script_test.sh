@@ -135,5 +135,47 @@ check "no half file is left: $(ls -A "$data" | tr '\n' ' ')" [ -z "$(ls -A "$dat
 run drovemark-start "$home"
 check "the next start copies it whole" cmp -s "$templates/blank.mdb" "$data/blank.mdb"
 
+echo "# two starts at once"
+# The Lite edition's start copies pass.mdb slowly; the full edition's start puts its own copy
+# in place first, and its program opens the file and writes to it only after the Lite start
+# has ended. Whatever the slower start does, the file the program writes to must be pass.mdb.
+home=$tmp/race
+data=$home/.local/share/drovemark
+mkdir -p "$home" "$tmp/slowcp"
+cat >"$tmp/slowcp/cp" <<FAKE
+#!/bin/sh
+case "\$3" in
+    */.pass.mdb.*)
+        i=0
+        while [ ! -e "$records/holds" ] && [ \$i -lt 200 ]; do sleep 0.05; i=\$((i + 1)); done ;;
+esac
+exec /bin/cp "\$@"
+FAKE
+chmod 755 "$tmp/slowcp/cp"
+cp "$bin/drovemark" "$tmp/drovemark.kept"
+cp "$bin/lite" "$tmp/lite.kept"
+cat >"$bin/drovemark" <<FAKE
+#!/bin/sh
+exec 3>>pass.mdb
+touch "$records/holds"
+i=0
+while [ ! -e "$records/lite" ] && [ \$i -lt 200 ]; do sleep 0.05; i=\$((i + 1)); done
+echo "the new vault" >&3
+FAKE
+rm -f "$records"/*
+(cd / && env -i PATH="$tmp/slowcp:/usr/bin:/bin" HOME="$home" "$bin/drovemark-lite-start" \
+    >/dev/null 2>"$tmp/lite.err") &
+lite_start=$!
+err=$(cd / && env -i PATH="$tmp/notify:/usr/bin:/bin" HOME="$home" "$bin/drovemark-start" 2>&1 >/dev/null)
+wait "$lite_start"
+lite_status=$?
+check "the slower start still starts its program ($lite_status: $(cat "$tmp/lite.err"))" \
+    started_in lite "$data"
+check "what the program wrote is in pass.mdb" grep -q "the new vault" "$data/pass.mdb"
+check "nothing else in the data folder: $(ls -A "$data" | tr '\n' ' ')" \
+    [ "$(ls -A "$data" | tr '\n' ' ')" = "blank.mdb pass.mdb www.mdb " ]
+cp "$tmp/drovemark.kept" "$bin/drovemark"
+cp "$tmp/lite.kept" "$bin/lite"
+
 [ $failures -eq 0 ] || exit 1
 echo "start scripts: all good"
