@@ -1,5 +1,6 @@
 #include "LiteWindow.h"
 
+#include "BookmarkCommands.h"
 #include "CommandAction.h"
 #include "Desktop.h"
 #include "Fonts.h"
@@ -46,6 +47,8 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
     setCentralWidget(m_data1);
 
     m_commands = new LiteCommands(*this, this);
+    m_bookmarks = new BookmarkCommands(
+        *this, *m_data1, [this] { refreshCommand(); }, this);
     buildMenus();
 
     connect(m_data1, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
@@ -76,6 +79,7 @@ void LiteWindow::buildMenus()
     file->addSeparator()->setObjectName(QStringLiteral("B"));
     connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
             &LiteWindow::exitCommand);
+    addExchangeItems(file);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit"));
@@ -98,6 +102,15 @@ void LiteWindow::buildMenus()
             &QAction::triggered, this, &LiteWindow::refreshCommand);
     connect(addItem(bar, "About", QStringLiteral("&About"), keys::about()), &QAction::triggered,
             this, &LiteWindow::aboutCommand);
+}
+
+void LiteWindow::addExchangeItems(QMenu* file)
+{
+    file->addSeparator()->setObjectName(QStringLiteral("mnuExchange"));
+    connect(commands::addItem(file, "mnuImportBookmarks", QStringLiteral("&Import Bookmarks...")),
+            &QAction::triggered, m_bookmarks, &BookmarkCommands::importBookmarks);
+    connect(commands::addItem(file, "mnuExportBookmarks", QStringLiteral("E&xport Bookmarks...")),
+            &QAction::triggered, m_bookmarks, &BookmarkCommands::exportBookmarks);
 }
 
 QAction* LiteWindow::action(const char* name) const

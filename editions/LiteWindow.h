@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <optional>
 
+class BookmarkCommands;
 class LiteCommands;
 class QAction;
+class QMenu;
 
 namespace store {
 class RecordNavigator;
@@ -30,6 +32,7 @@ public:
 
     store::RecordNavigator& navigator() { return *m_data1; }
     LiteCommands& commands() { return *m_commands; }
+    BookmarkCommands& bookmarkCommands() { return *m_bookmarks; }
     QAction* action(const char* name) const;
 
     // The caption rule: "Lite - " and the current site's name; a null name, or no current
@@ -61,9 +64,12 @@ protected:
 
 private:
     void buildMenus();
+    // The File menu's items that bring sites in and out, after its own items.
+    void addExchangeItems(QMenu* file);
     void reposition();
 
     platform::Desktop& m_desktop;
     store::RecordNavigator* m_data1 = nullptr;
     LiteCommands* m_commands = nullptr;
+    BookmarkCommands* m_bookmarks = nullptr;
 };

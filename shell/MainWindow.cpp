@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AboutWindow.h"
+#include "BookmarkCommands.h"
 #include "Colours.h"
 #include "CommandAction.h"
 #include "Controls.h"
@@ -77,6 +78,8 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
         *this, SiteDirectory::Controls{m_data1, m_text1, m_text2, m_text3, m_list1});
     m_siteCommands = new SiteCommands(
         *m_sites, [this](const QString& path) { openPasswordDatabase(path); }, this);
+    m_bookmarks = new BookmarkCommands(
+        *this, *m_data1, [this] { m_siteCommands->reloadSites(); }, this);
     connect(m_text1, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
     connect(m_list1, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
     connect(m_list1, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
@@ -228,6 +231,7 @@ void MainWindow::buildMenus()
     file->addSeparator()->setObjectName(QStringLiteral("B"));
     connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
             &MainWindow::exitCommand);
+    addExchangeItems(file);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit"));
@@ -272,6 +276,15 @@ void MainWindow::buildMenus()
     for (int i = 0; i < int(m_buttons.size()); ++i) {
         connect(m_buttons[i], &QPushButton::clicked, action(buttonItems[i]), &QAction::trigger);
     }
+}
+
+void MainWindow::addExchangeItems(QMenu* file)
+{
+    file->addSeparator()->setObjectName(QStringLiteral("mnuExchange"));
+    connect(commands::addItem(file, "mnuImportBookmarks", QStringLiteral("&Import Bookmarks...")),
+            &QAction::triggered, this, [this] { m_bookmarks->importBookmarks(); });
+    connect(commands::addItem(file, "mnuExportBookmarks", QStringLiteral("E&xport Bookmarks...")),
+            &QAction::triggered, this, [this] { m_bookmarks->exportBookmarks(); });
 }
 
 QAction* MainWindow::action(const char* name) const

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+class BookmarkCommands;
 class LimitedTextEdit;
 class QAction;
 class QLabel;
@@ -56,6 +57,7 @@ public:
 
     SiteDirectory& sites() { return *m_sites; }
     SiteCommands& siteCommands() { return *m_siteCommands; }
+    BookmarkCommands& bookmarkCommands() { return *m_bookmarks; }
     PasswordPane* passwords() { return m_passwords.get(); }
     QAction* action(const char* name) const;
     QPushButton* button(Button which) const { return m_buttons[which]; }
@@ -84,6 +86,8 @@ private:
     void buildControls();
     void buildToolbar();
     void buildMenus();
+    // The File menu's items that bring records in and out, after its own items.
+    void addExchangeItems(QMenu* file);
     QAction* addViewItem(QMenu* menu, const char* name, const QString& caption,
                          void (MainWindow::*command)(), const QList<QKeySequence>& keys = {});
     view::MainView mainView() const;
@@ -110,4 +114,5 @@ private:
     store::RecordNavigator* m_data1 = nullptr;
     std::unique_ptr<SiteDirectory> m_sites;
     SiteCommands* m_siteCommands = nullptr;
+    BookmarkCommands* m_bookmarks = nullptr;
 };

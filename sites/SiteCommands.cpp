@@ -329,6 +329,27 @@ bool SiteCommands::switchSiteDatabase(const QString& path)
     return true;
 }
 
+void SiteCommands::reloadSites()
+{
+    SuspendSync = true;
+    m_sites.list().clear();
+    try {
+        m_sites.navigator().setRecordSource(sitesteps::siteTable());
+        m_sites.navigator().refresh();
+        m_sites.FillSiteList();
+    } catch (const StoreError& e) {
+        SuspendSync = false;
+        m_sites.host().desktop().messageBox(m_sites.host().window(), e.text(), Style::Exclamation);
+        return;
+    }
+    SuspendSync = false;
+    // The first site again, this time with the list following.
+    try {
+        m_sites.navigator().refresh();
+    } catch (const StoreError&) {
+    }
+}
+
 void SiteCommands::replaceList()
 {
     m_sites.list().clear();

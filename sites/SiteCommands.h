@@ -34,6 +34,9 @@ public:
     void search();
     void openDatabase();
     void newDatabase();
+    // Shows the site table again after records were added to it behind the navigator's back
+    // (an import): the list filled anew, the first site current and its name selected.
+    void reloadSites();
 
     // What the dialogs' buttons run: Add (Command1 of AddBox) and Find (Command1 of SEngine).
     void add(AddSiteDialog& dialog);

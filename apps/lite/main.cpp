@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "FileCommands.h"
 #include "Fonts.h"
 #include "LiteWindow.h"
 #include "QtDesktop.h"
@@ -15,7 +16,13 @@ int main(int argc, char* argv[])
                        "It opens the sites of www.mdb in the folder it is started in; the "
                        "installed command starts it in the data folder in the home folder, which "
                        "it sets up on first use."));
+    const std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
+    exchange::addFileOptions(commandLine, fileCommands);
     if (const auto status = commandLine.parse(argc, argv)) {
+        return *status;
+    }
+    // The file commands run without a window, so they need no display.
+    if (const auto status = exchange::runFileCommand(commandLine, fileCommands, stderr)) {
         return *status;
     }
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,6 +45,7 @@ private slots:
     void keysRunTheirCommands_data();
     void keysRunTheirCommands();
     void refreshBringsBackTheFirstSite();
+    void importBookmarksShowsTheNewSites();
     void alwaysOnTop();
     void aboutWindow();
 
@@ -88,6 +90,28 @@ private:
     std::unique_ptr<LiteWindow> m_main;
     QString m_oldDir;
 };
+
+void TestLite::importBookmarksShowsTheNewSites()
+{
+    QVERIFY(start(TestData::sitesNamed({"Alpha"})));
+    const QString file = m_data->path("bookmarks.html");
+    QFile html(file);
+    QVERIFY(html.open(QIODevice::WriteOnly));
+    html.write("<DL><p><DT><A HREF=\"https://b.example/\">Beta</A><DD>Second\n"
+               "<DT><A HREF=\"https://a.example/\">ALPHA</A></DL>");
+    html.close();
+    m_desktop->queueFile(file);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_main->action("mnuImportBookmarks")->trigger();
+    QCOMPARE(m_desktop->messages.value(0).text,
+             "1 bookmarks added, 1 skipped:\n"
+             "line 2: ALPHA: a site of that name is in the table already");
+    QCOMPARE(m_desktop->messages.value(0).title, "Import Bookmarks");
+    QCOMPARE(stored(), (QStringList{"Alpha", "Beta"}));
+    QCOMPARE(m_main->windowTitle(), "Lite - Alpha");
+    arrow("Next")->click();
+    QCOMPARE(m_main->windowTitle(), "Lite - Beta");
+}
 
 void TestLite::init()
 {
@@ -273,7 +297,8 @@ void TestLite::stripWindowAndMenus()
     }
     QCOMPARE(bar, QStringList({
                       "File=&File[OpenDB=&Open Database Ctrl+O,Open=&Setup Internet Browser ,B=-,"
-                      "Exit=&Exit Ctrl+Q]",
+                      "Exit=&Exit Ctrl+Q,mnuExchange=-,mnuImportBookmarks=&Import Bookmarks... ,"
+                      "mnuExportBookmarks=E&xport Bookmarks... ]",
                       "Edit=&Edit[add=&Add Ctrl+N,Delete=&Delete Del,search=&Search Ctrl+F,"
                       "Connect=&Connect to Internet Site Ctrl+U]",
                       "mnuView=&View[mnuTop=&Always on Top ]",

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <vector>
+
+namespace exchange {
+
+// CSV as RFC 4180 has it, in UTF-8 without a byte-order mark: records ended by CRLF, a field
+// quoted when it holds a comma, a quote, a line break or white space at either end, quotes in
+// it doubled.
+QByteArray writeCsv(const std::vector<QStringList>& records);
+
+} // namespace exchange

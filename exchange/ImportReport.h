@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+namespace exchange {
+
+// Why a record of a file was not brought in. The texts are shown to the user.
+namespace reason {
+inline const QString NameTaken = QStringLiteral("a site of that name is in the table already");
+inline const QString SameFolder =
+    QStringLiteral("a bookmark of the same title comes earlier in the same folder");
+inline const QString NameEarlier = QStringLiteral("the same name comes earlier in the file");
+inline const QString NoAddress = QStringLiteral("no address");
+inline const QString ControlCharacters = QStringLiteral("the address holds control characters");
+inline const QString Script = QStringLiteral("a script, not a site address");
+inline const QString NoSite = QStringLiteral("no address and no title to name the site by");
+inline const QString LoginKnown = QStringLiteral("the same log-in is in the list already");
+inline const QString LoginEarlier = QStringLiteral("the same log-in comes earlier in the file");
+inline const QString Unterminated = QStringLiteral("unreadable row: a quoted field is not closed");
+inline const QString TooFewFields =
+    QStringLiteral("unreadable row: fewer fields than the first line names");
+} // namespace reason
+
+// One record of a file that was left out: the line it starts on (from 1), the name it would
+// have had, and why.
+struct Skipped
+{
+    qint64 line = 0;
+    QString name;
+    QString reason;
+};
+
+// What an import did. A cancelled import added nothing: everything was rolled back.
+struct ImportReport
+{
+    qint64 added = 0;
+    QVector<Skipped> skipped;
+    bool cancelled = false;
+
+    // "line 14: News: a site of that name is in the table already", for the first `limit`
+    // skipped records (all of them when limit is negative).
+    QStringList skippedLines(int limit = -1) const;
+};
+
+// Told how far an import has come; returns false to cancel it.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+
+} // namespace exchange

@@ -1,0 +1,157 @@
+#include "LoginCsv.h"
+
+#include "CsvReader.h"
+#include "CsvWriter.h"
+#include "ExchangeError.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <array>
+
+namespace exchange {
+
+namespace {
+
+enum Column { Url, User, Password, Title, ColumnCount };
+
+// The header names each tool gives the columns, compared ignoring letter case and white
+// space at either end.
+const std::array<QStringList, ColumnCount> HeaderNames = {
+    QStringList{QStringLiteral("url"), QStringLiteral("login_uri"), QStringLiteral("uri"),
+                QStringLiteral("web site"), QStringLiteral("website"),
+                QStringLiteral("origin_url")},
+    QStringList{QStringLiteral("username"), QStringLiteral("login_username"),
+                QStringLiteral("user name"), QStringLiteral("login name"), QStringLiteral("login"),
+                QStringLiteral("user"), QStringLiteral("username_value")},
+    QStringList{QStringLiteral("password"), QStringLiteral("login_password"),
+                QStringLiteral("password_value")},
+    QStringList{QStringLiteral("title"), QStringLiteral("name"), QStringLiteral("account")},
+};
+
+std::array<int, ColumnCount> findColumns(const QStringList& header)
+{
+    std::array<int, ColumnCount> found;
+    found.fill(-1);
+    for (int c = 0; c < ColumnCount; ++c) {
+        for (qsizetype i = 0; i < header.size() && found[c] < 0; ++i) {
+            if (HeaderNames[c].contains(header[i].trimmed(), Qt::CaseInsensitive)) {
+                found[c] = int(i);
+            }
+        }
+    }
+    return found;
+}
+
+QString field(const QStringList& fields, int column)
+{
+    return column >= 0 && column < fields.size() ? fields[column] : QString();
+}
+
+} // namespace
+
+Login::Login(qint64 line, QString site, QString user, QString password)
+    : line(line), site(std::move(site)), user(std::move(user)), password(std::move(password))
+{
+}
+
+Login::~Login()
+{
+    wipe(password);
+}
+
+void wipe(QString& text)
+{
+    // Only this copy can be reached; a shared one is left to its other owner.
+    if (!text.isEmpty() && !text.isDetached()) {
+        text.clear();
+        return;
+    }
+    text.fill(QChar(0));
+    text.clear();
+}
+
+QString siteOfAddress(const QString& address)
+{
+    const QString trimmed = address.trimmed();
+    QUrl url(trimmed, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        // "example.com/login", as some tools write addresses.
+        url = QUrl(QStringLiteral("https://") + trimmed, QUrl::StrictMode);
+        static const QRegularExpression hostLike(QStringLiteral("^[^\\s/:@]+\\.[^\\s/:@]+"));
+        if (!url.isValid() || url.host().isEmpty() || !hostLike.match(trimmed).hasMatch()) {
+            return trimmed;
+        }
+    }
+    return url.host();
+}
+
+LoginFile readLoginCsv(const QByteArray& bytes)
+{
+    QString text = decodeCsv(bytes);
+    std::vector<CsvRecord> records = readCsv(text);
+    wipe(text);
+    if (records.empty()) {
+        throw ExchangeError(QStringLiteral("The file is empty."));
+    }
+    const QStringList& header = records.front().fields;
+    const std::array<int, ColumnCount> columns = findColumns(header);
+    if (columns[Password] < 0 || (columns[Url] < 0 && columns[Title] < 0)) {
+        throw ExchangeError(QStringLiteral(
+            "The first line of the file does not name the columns of a password file "
+            "(url, username and password, or Title, Username, Password and URL)."));
+    }
+    int needed = 0;
+    for (int c : columns) {
+        needed = std::max(needed, c + 1);
+    }
+
+    LoginFile file;
+    file.logins.reserve(records.size());
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        CsvRecord& record = records[r];
+        const QString title = field(record.fields, columns[Title]).trimmed();
+        const QString url = field(record.fields, columns[Url]).trimmed();
+        const QString shown = !url.isEmpty() ? url : title;
+        if (record.unterminated) {
+            file.skipped.append({record.line, shown, reason::Unterminated});
+        } else if (record.fields.size() < needed) {
+            file.skipped.append({record.line, shown, reason::TooFewFields});
+        } else if (url.isEmpty() && title.isEmpty()) {
+            file.skipped.append({record.line, field(record.fields, columns[User]), reason::NoSite});
+        } else {
+            file.logins.emplace_back(record.line, url.isEmpty() ? title : siteOfAddress(url),
+                                     field(record.fields, columns[User]),
+                                     field(record.fields, columns[Password]));
+        }
+        for (QString& f : record.fields) {
+            wipe(f);
+        }
+    }
+    return file;
+}
+
+QByteArray writeLoginCsv(const std::vector<Login>& logins)
+{
+    static const QRegularExpression bareHost(
+        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*"
+                       "[A-Za-z0-9])?)+$"));
+    std::vector<QStringList> records;
+    records.reserve(logins.size() + 1);
+    records.push_back(
+        {QStringLiteral("url"), QStringLiteral("username"), QStringLiteral("password")});
+    for (const Login& login : logins) {
+        const QString url = bareHost.match(login.site).hasMatch()
+                                ? QStringLiteral("https://") + login.site
+                                : login.site;
+        records.push_back({url, login.user, login.password});
+    }
+    QByteArray bytes = writeCsv(records);
+    for (QStringList& record : records) {
+        for (QString& f : record) {
+            wipe(f);
+        }
+    }
+    return bytes;
+}
+
+} // namespace exchange

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ImportReport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace exchange {
+
+// A log-in as the password table holds it, in the clear: only ever in memory, wiped when it
+// goes.
+struct Login
+{
+    qint64 line = 0;
+    QString site;
+    QString user;
+    QString password;
+
+    Login() = default;
+    Login(qint64 line, QString site, QString user, QString password);
+    Login(Login&& other) noexcept = default;
+    Login& operator=(Login&& other) noexcept = default;
+    Login(const Login&) = delete;
+    Login& operator=(const Login&) = delete;
+    ~Login();
+};
+
+// The log-ins of a password CSV file and the rows that could not be read.
+struct LoginFile
+{
+    std::vector<Login> logins;
+    QVector<Skipped> skipped;
+};
+
+// Reads the CSV files that browsers and password managers export. The first line names the
+// columns, in any order and letter case, among others that are ignored:
+//   browsers:          url, username, password (and name, note or notes, ...)
+//   password managers: Group, Title, Username, Password, URL, Notes (and others)
+// and the other spellings these tools use (login_uri, login_username, login_password,
+// "Web Site", "Login Name", Account). The site is the URL's host, the URL itself when it has
+// none, or the title when the row has no URL. Throws ExchangeError when the first line names
+// no password column, or no URL nor title column.
+LoginFile readLoginCsv(const QByteArray& bytes);
+
+// The browsers' format: "url,username,password", a site that is a bare host name written as an
+// https address. The bytes hold the passwords in the clear.
+QByteArray writeLoginCsv(const std::vector<Login>& logins);
+
+// The site a browser's log-in for an address belongs to: the address's host; the address
+// itself when it has no host.
+QString siteOfAddress(const QString& address);
+
+// Overwrites the characters of a text that held a secret.
+void wipe(QString& text);
+
+} // namespace exchange

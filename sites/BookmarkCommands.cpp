@@ -1,0 +1,84 @@
+#include "BookmarkCommands.h"
+
+#include "BookmarkReader.h"
+#include "Desktop.h"
+#include "ExchangeError.h"
+#include "ImportProgress.h"
+#include "OwnerOnlyFile.h"
+#include "RecordNavigator.h"
+#include "SiteHost.h"
+#include "SiteTransfer.h"
+
+namespace {
+
+const QString ImportTitle = QStringLiteral("Import Bookmarks");
+const QString ExportTitle = QStringLiteral("Export Bookmarks");
+const QString Filter = QStringLiteral("Bookmark files|*.html;*.htm|All files|*");
+
+} // namespace
+
+BookmarkCommands::BookmarkCommands(SiteHost& host, store::RecordNavigator& data1,
+                                   std::function<void()> reload, QObject* parent)
+    : QObject(parent), m_host(host), m_data1(data1), m_reload(std::move(reload))
+{
+}
+
+void BookmarkCommands::importBookmarks()
+{
+    platform::Desktop& desktop = m_host.desktop();
+    QWidget* window = m_host.window();
+    // What was typed is saved first, as on any move; a refused save has told why.
+    if (!m_data1.saveEdits()) {
+        return;
+    }
+    const QString file =
+        desktop.showOpen(window, {Filter, QStringLiteral("Import Bookmarks"), 1, QString()});
+    if (file.isEmpty()) {
+        return;
+    }
+    exchange::ImportReport report;
+    try {
+        const std::vector<exchange::Bookmark> bookmarks =
+            exchange::readBookmarks(exchange::readFile(file));
+        ImportProgress progress(desktop, window, QStringLiteral("Importing bookmarks..."),
+                                qint64(bookmarks.size()));
+        report = exchange::importBookmarks(m_data1.database(), bookmarks, progress.callback());
+    } catch (const exchange::ExchangeError& e) {
+        desktop.messageBox(window, e.text(), platform::Style::Exclamation, ImportTitle);
+        return;
+    } catch (const store::StoreError& e) {
+        desktop.messageBox(window, QStringLiteral("Nothing was imported.\n%1").arg(e.text()),
+                           platform::Style::Exclamation, ImportTitle);
+        return;
+    }
+    if (report.added > 0) {
+        m_reload();
+    }
+    desktop.messageBox(window, importReportText(report, QStringLiteral("bookmarks")),
+                       platform::Style::Information, ImportTitle);
+}
+
+void BookmarkCommands::exportBookmarks()
+{
+    platform::Desktop& desktop = m_host.desktop();
+    QWidget* window = m_host.window();
+    if (!m_data1.saveEdits()) {
+        return;
+    }
+    const QString file = desktop.showSave(
+        window, {Filter, QStringLiteral("Export Bookmarks"), 1, QStringLiteral("bookmarks.html")});
+    if (file.isEmpty()) {
+        return;
+    }
+    try {
+        const std::vector<exchange::SiteRecord> sites = exchange::readSites(m_data1.database());
+        exchange::writeFile(file, exchange::writeBookmarks(sites));
+        desktop.messageBox(window,
+                           QStringLiteral("%1 sites exported to %2.").arg(sites.size()).arg(file),
+                           platform::Style::Information, ExportTitle);
+    } catch (const exchange::ExchangeError& e) {
+        desktop.messageBox(window, e.text(), platform::Style::Exclamation, ExportTitle);
+    } catch (const store::StoreError& e) {
+        desktop.messageBox(window, e.text(), platform::Style::Exclamation, ExportTitle);
+    }
+}

@@ -1,0 +1,187 @@
+#include "CsvReader.h"
+#include "CsvWriter.h"
+#include "ExchangeError.h"
+#include "LoginCsv.h"
+
+#include <QTest>
+
+namespace {
+
+// Records as "line: [field|field]", one a line.
+QString recordsText(const std::vector<exchange::CsvRecord>& records)
+{
+    QStringList lines;
+    for (const auto& r : records) {
+        lines << QStringLiteral("%1%2: [%3]")
+                     .arg(r.line)
+                     .arg(r.unterminated ? QStringLiteral(" unterminated") : QString(),
+                          r.fields.join(u'|'));
+    }
+    return lines.join(u'\n');
+}
+
+QString loginsText(const exchange::LoginFile& file)
+{
+    QStringList lines;
+    for (const auto& l : file.logins) {
+        lines << QStringLiteral("%1: %2 | %3 | %4").arg(l.line).arg(l.site, l.user, l.password);
+    }
+    for (const auto& s : file.skipped) {
+        lines << QStringLiteral("%1 skipped %2: %3").arg(s.line).arg(s.name, s.reason);
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class CsvTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quoting_data();
+    void quoting();
+    void writtenFieldsReadBack();
+    void dialects_data();
+    void dialects();
+    void unknownHeaders_data();
+    void unknownHeaders();
+    void exportFormat();
+};
+
+void CsvTest::quoting_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("records");
+    QTest::newRow("plain, LF") << QByteArray("a,b\nc,d\n") << "1: [a|b]\n2: [c|d]";
+    QTest::newRow("CRLF, no final line break") << QByteArray("a,b\r\nc,d") << "1: [a|b]\n2: [c|d]";
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << "1: [a]\n2: [b]";
+    QTest::newRow("comma in quotes") << QByteArray("\"a,b\",c\n") << "1: [a,b|c]";
+    QTest::newRow("doubled quotes") << QByteArray("\"say \"\"hi\"\"\",x\n") << "1: [say \"hi\"|x]";
+    QTest::newRow("line breaks in quotes count as lines")
+        << QByteArray("\"one\r\ntwo\nthree\",x\r\nnext,y\r\n")
+        << "1: [one\r\ntwo\nthree|x]\n4: [next|y]";
+    QTest::newRow("empty fields and trailing comma")
+        << QByteArray(",,\n\"\",x,\n") << "1: [||]\n2: [|x|]";
+    QTest::newRow("blank lines give no record") << QByteArray("a\n\n\r\nb\n") << "1: [a]\n4: [b]";
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfurl,x\n") << "1: [url|x]";
+    QTest::newRow("quote inside an unquoted field is a character")
+        << QByteArray("a\"b,c\n") << "1: [a\"b|c]";
+    QTest::newRow("unclosed quote runs to the end")
+        << QByteArray("a,b\n\"open,\nrest\n") << "1: [a|b]\n2 unterminated: [open,\nrest\n]";
+    QTest::newRow("Latin-1 when not UTF-8") << QByteArray("caf\xe9,x\n") << "1: [café|x]";
+}
+
+void CsvTest::quoting()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, records);
+    QCOMPARE(recordsText(exchange::readCsv(exchange::decodeCsv(bytes))), records);
+}
+
+void CsvTest::writtenFieldsReadBack()
+{
+    const std::vector<QStringList> records{
+        {QStringLiteral("plain"), QString(), QStringLiteral("a,b")},
+        {QStringLiteral("\"quoted\""), QStringLiteral("line\r\nbreak"), QStringLiteral(" padded ")},
+        {QStringLiteral("naïve ☃"), QStringLiteral("x\"y"), QStringLiteral("cr\ronly")},
+    };
+    const QByteArray bytes = exchange::writeCsv(records);
+    QVERIFY(bytes.endsWith("\r\n"));
+    QVERIFY(!bytes.startsWith("\xef\xbb\xbf"));
+    const auto back = exchange::readCsv(exchange::decodeCsv(bytes));
+    QCOMPARE(back.size(), records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        QCOMPARE(back[i].fields, records[i]);
+    }
+}
+
+void CsvTest::dialects_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("logins");
+    QTest::newRow("browser: url,username,password")
+        << QByteArray("url,username,password\r\nhttps://mail.example.com/login,ann,s3cret\r\n")
+        << "2: mail.example.com | ann | s3cret";
+    QTest::newRow("browser with name and note")
+        << QByteArray("name,url,username,password,note\n"
+                      "Mail,https://mail.example.com/,ann,\"pa,ss\",\"two\nlines\"\n"
+                      "Bank,https://bank.example/,bob,\"q\"\"uote\",\n")
+        << "2: mail.example.com | ann | pa,ss\n4: bank.example | bob | q\"uote";
+    QTest::newRow("browser with its other columns, quoted")
+        << QByteArray("\"url\",\"username\",\"password\",\"httpRealm\",\"formActionOrigin\","
+                      "\"guid\",\"timeCreated\"\n"
+                      "\"https://shop.example:8443\",\"cy\",\"pw\",,\"https://shop.example\","
+                      "\"{1}\",\"1700000000000\"\n")
+        << "2: shop.example | cy | pw";
+    QTest::newRow("password manager: Group, Title, Username, Password, URL, Notes")
+        << QByteArray(
+               "\xef\xbb\xbf\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\r\n"
+               "\"Root\",\"Router\",\"admin\",\"r0uter\",\"\",\"at home\"\r\n"
+               "\"Root/Web\",\"Forum\",\"dee\",\"f0rum\",\"forum.example.org/login\",\"\"\r\n"
+               "\"Root\",\"\",\"nobody\",\"x\",\"\",\"\"\r\n")
+        << "2: Router | admin | r0uter\n3: forum.example.org | dee | f0rum\n"
+           "4 skipped nobody: no address and no title to name the site by";
+    QTest::newRow("vault export: login_uri, login_username, login_password")
+        << QByteArray("folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,"
+                      "login_password,login_totp\n"
+                      ",,login,Git,,,0,https://git.example.com,eve,g1t,\n")
+        << "2: git.example.com | eve | g1t";
+    QTest::newRow("other spellings: Account, Login Name, Web Site")
+        << QByteArray("\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n"
+                      "\"Intranet\",\"fay\",\"1n\",\"intranet.local\",\"\"\n")
+        << "2: intranet.local | fay | 1n";
+    QTest::newRow("a URL with no host is the site as written")
+        << QByteArray("url,username,password\nMy Bank,gil,b4nk\n") << "2: My Bank | gil | b4nk";
+    QTest::newRow("unreadable rows, with their lines")
+        << QByteArray("url,username,password\nhttps://a.example,al\nhttps://b.example,bo,pw\n"
+                      "https://c.example,cy,\"open\nnever closed\n")
+        << "3: b.example | bo | pw\n"
+           "2 skipped https://a.example: unreadable row: fewer fields than the first line names\n"
+           "4 skipped https://c.example: unreadable row: a quoted field is not closed";
+}
+
+void CsvTest::dialects()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, logins);
+    QCOMPARE(loginsText(exchange::readLoginCsv(bytes)), logins);
+}
+
+void CsvTest::unknownHeaders_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("no password column") << QByteArray("url,username\nhttps://a,b\n");
+    QTest::newRow("no URL nor title column") << QByteArray("username,password\nb,c\n");
+    QTest::newRow("a bookmark file") << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL>\n");
+}
+
+void CsvTest::unknownHeaders()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, exchange::readLoginCsv(bytes));
+}
+
+void CsvTest::exportFormat()
+{
+    std::vector<exchange::Login> logins;
+    logins.emplace_back(0, QStringLiteral("mail.example.com"), QStringLiteral("ann"),
+                        QStringLiteral("p,w\"1"));
+    logins.emplace_back(0, QStringLiteral("https://x.example/login"), QStringLiteral("bo"),
+                        QStringLiteral("pw"));
+    logins.emplace_back(0, QStringLiteral("My Bank"), QString(), QStringLiteral("b"));
+    const QByteArray bytes = exchange::writeLoginCsv(logins);
+    QCOMPARE(bytes, QByteArray("url,username,password\r\n"
+                               "https://mail.example.com,ann,\"p,w\"\"1\"\r\n"
+                               "https://x.example/login,bo,pw\r\n"
+                               "My Bank,,b\r\n"));
+    // Read back, each site is the one written.
+    const exchange::LoginFile back = exchange::readLoginCsv(bytes);
+    QCOMPARE(loginsText(back), QStringLiteral("2: mail.example.com | ann | p,w\"1\n"
+                                              "3: x.example | bo | pw\n"
+                                              "4: My Bank |  | b"));
+}
+
+QTEST_GUILESS_MAIN(CsvTest)
+#include "tst_csv.moc"
