@@ -61,7 +61,7 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
                             "in the file is sealed with it.")
                              .arg(shown)
                        : tr("Type the master password that opens the passwords in\n%1").arg(shown));
-    intro->setToolTip(file);
+    intro->setToolTip(controls::plainToolTip(file));
 
     int top = introHeight + 225;
     rowLabel(this, "PasswordLabel", tr("Master password"), top);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 
 namespace controls {
 
@@ -9,6 +10,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const twip
               Qt::Alignment alignment)
 {
     auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(alignment);
     twips::place(l, place);
@@ -23,6 +25,11 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible,
     box->setAccessibleName(accessible);
     twips::place(box, place);
     return box;
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
 }
 
 void fill(QWidget* widget, const QColor& colour)

@@ -19,6 +19,9 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const twip
 // A one-line box; accessible names what it holds for screen readers.
 QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible,
                    const twips::Place& place);
+// A tool tip that shows the text as it is: the tip system draws any text that looks like markup
+// as markup, so a name or a path from a file is handed to it escaped.
+QString plainToolTip(const QString& text);
 // Fills the widget's background with the colour.
 void fill(QWidget* widget, const QColor& colour);
 
