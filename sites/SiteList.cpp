@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 SiteList::SiteList(QWidget* parent) : QListView(parent)
 {
@@ -79,28 +80,80 @@ void SiteList::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
-void SiteList::resetModel()
+int SiteList::indexOfSlot(int slot) const
 {
-    const QSignalBlocker blocker(selectionModel());
-    m_model.setStringList(m_names);
+    const auto before = std::lower_bound(m_removedSlots.begin(), m_removedSlots.end(), slot);
+    return slot - int(before - m_removedSlots.begin());
+}
+
+int SiteList::slotAt(int index) const
+{
+    // Slot minus the removed slots below it grows by one for each live slot and stays for a
+    // removed one, so the entry's slot is the one just below the first slot that reaches the
+    // next index; it lies between the index and the index plus all removed slots.
+    int low = index + 1;
+    int high = index + 1 + int(m_removedSlots.size());
+    while (low < high) {
+        const int mid = low + (high - low) / 2;
+        if (indexOfSlot(mid) >= index + 1) {
+            high = mid;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return low - 1;
+}
+
+void SiteList::indexName(const QString& name, int slot)
+{
+    NameSlots& entry = m_first[name];
+    if (entry.count == 0 || slot < entry.first) {
+        entry.first = slot;
+    }
+    ++entry.count;
+}
+
+void SiteList::unindexName(const QString& name, int slot, int from)
+{
+    const auto it = m_first.find(name);
+    if (it == m_first.end()) {
+        return;
+    }
+    if (--it->count == 0) {
+        m_first.erase(it);
+        return;
+    }
+    if (it->first != slot) {
+        return;
+    }
+    // The name's first entry went, and the name is on another: the next one takes its place.
+    const QStringList& names = m_model.names();
+    for (int i = from; i < names.size(); ++i) {
+        if (names[i] == name) {
+            it->first = slotAt(i);
+            return;
+        }
+    }
 }
 
 void SiteList::append(const QString& name)
 {
-    const int row = count();
-    m_names.append(name);
-    m_model.insertRows(row, 1);
-    m_model.setData(m_model.index(row), name);
+    const int slot = m_nextSlot++;
+    m_model.append(name);
     if (!m_indexStale) {
-        m_first.insert(name, m_first.value(name, row));
+        indexName(name, slot);
     }
 }
 
 void SiteList::appendAll(const QStringList& names)
 {
-    if (m_names.isEmpty()) {
-        m_names = names;
-        resetModel();
+    if (count() == 0) {
+        const QSignalBlocker blocker(selectionModel());
+        m_model.setNames(names);
+        // The hash is made when it is first needed.
+        m_first.clear();
+        m_removedSlots.clear();
+        m_nextSlot = count();
         m_indexStale = true;
         return;
     }
@@ -114,9 +167,13 @@ void SiteList::setItem(int index, const QString& name)
     if (index < 0 || index >= count()) {
         return;
     }
-    m_names[index] = name;
-    m_model.setData(m_model.index(index), name);
-    m_indexStale = true;
+    const QString previous = item(index);
+    m_model.setName(index, name);
+    if (!m_indexStale && previous != name) {
+        const int slot = slotAt(index);
+        unindexName(previous, slot, index + 1);
+        indexName(name, slot);
+    }
 }
 
 void SiteList::removeAt(int index)
@@ -124,20 +181,27 @@ void SiteList::removeAt(int index)
     if (index < 0 || index >= count()) {
         return;
     }
-    m_names.removeAt(index);
+    const QString name = item(index);
+    const int slot = slotAt(index);
     {
         const QSignalBlocker blocker(selectionModel());
-        m_model.removeRows(index, 1);
+        m_model.remove(index);
     }
-    m_indexStale = true;
+    m_removedSlots.insert(std::upper_bound(m_removedSlots.begin(), m_removedSlots.end(), slot),
+                          slot);
+    if (!m_indexStale) {
+        unindexName(name, slot, index);
+    }
 }
 
 void SiteList::clear()
 {
-    m_names.clear();
+    const QSignalBlocker blocker(selectionModel());
+    m_model.setNames({});
     m_first.clear();
+    m_removedSlots.clear();
+    m_nextSlot = 0;
     m_indexStale = false;
-    resetModel();
 }
 
 int SiteList::selectedIndex() const
@@ -175,10 +239,17 @@ void SiteList::select(int index)
 
 void SiteList::rebuildIndex() const
 {
+    // Made afresh, the slots are the indexes again.
+    const QStringList& names = m_model.names();
     m_first.clear();
-    m_first.reserve(m_names.size());
-    for (int i = int(m_names.size()) - 1; i >= 0; --i) {
-        m_first.insert(m_names[i], i);
+    m_first.reserve(names.size());
+    m_removedSlots.clear();
+    m_nextSlot = int(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        NameSlots& entry = m_first[names[i]];
+        if (entry.count++ == 0) {
+            entry.first = i;
+        }
     }
     m_indexStale = false;
 }
@@ -186,7 +257,13 @@ void SiteList::rebuildIndex() const
 int SiteList::firstIndexOf(const QString& name) const
 {
     if (m_indexStale) {
+        // The list has just been filled and the first entry is asked for (the first site is
+        // current): the hash can wait.
+        if (count() > 0 && item(0) == name) {
+            return 0;
+        }
         rebuildIndex();
     }
-    return m_first.value(name, -1);
+    const auto it = m_first.constFind(name);
+    return it == m_first.constEnd() ? -1 : indexOfSlot(it->first);
 }

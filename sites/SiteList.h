@@ -1,13 +1,16 @@
 #pragma once
 
+#include "SiteNameModel.h"
+
 #include <QHash>
 #include <QListView>
-#include <QStringListModel>
+#include <vector>
 
 // The list of site names, List1. Entries stay in the order they were added. Any change of the
 // selection, by the user or by code, raises listClick, as does a click on the entry that is
-// already selected. Finding the first entry equal to a name takes a hash look-up, so keeping
-// the list in step with the navigator costs the same at any size.
+// already selected. Finding the first entry equal to a name takes a hash look-up, and adding,
+// renaming or removing an entry changes only its own name's place in the hash, so keeping the
+// list in step with the navigator costs the same at any size.
 class SiteList : public QListView
 {
     Q_OBJECT
@@ -15,9 +18,9 @@ class SiteList : public QListView
 public:
     explicit SiteList(QWidget* parent = nullptr);
 
-    int count() const { return int(m_names.size()); }
-    QString item(int index) const { return m_names.value(index); }
-    const QStringList& items() const { return m_names; }
+    int count() const { return int(m_model.names().size()); }
+    QString item(int index) const { return m_model.names().value(index); }
+    const QStringList& items() const { return m_model.names(); }
     void append(const QString& name);
     void appendAll(const QStringList& names);
     void setItem(int index, const QString& name);
@@ -47,12 +50,26 @@ protected:
                                                          const QEvent* event) const override;
 
 private:
-    void resetModel();
+    // Every entry keeps the number it was given when it was added, its slot: its index is its
+    // slot less the slots removed before it. The hash holds the first slot of each name.
+    struct NameSlots
+    {
+        int first = 0;
+        int count = 0;
+    };
+    int slotAt(int index) const;
+    int indexOfSlot(int slot) const;
+    void indexName(const QString& name, int slot);
+    // The entry at the slot no longer has the name; entries from index on are searched for
+    // the name's next first entry.
+    void unindexName(const QString& name, int slot, int from);
     void rebuildIndex() const;
 
-    QStringList m_names;
-    QStringListModel m_model;
-    mutable QHash<QString, int> m_first;
+    SiteNameModel m_model;
+    mutable QHash<QString, NameSlots> m_first;
+    // Removed slots in ascending order; none while the hash is stale.
+    mutable std::vector<int> m_removedSlots;
+    mutable int m_nextSlot = 0;
     mutable bool m_indexStale = false;
     int m_pressedOnSelected = -1;
     bool m_scrollWhenShown = false;

@@ -1,7 +1,10 @@
 #include "Database.h"
 
+#include "Schema.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace store {
@@ -202,6 +205,127 @@ FieldCodec* Database::codec(const QString& table, const QString& field) const
 {
     auto it = m_codecs.constFind(codecKey(table, field));
     return it == m_codecs.constEnd() ? nullptr : it->get();
+}
+
+FileMark Database::mark()
+{
+    return {m_connection.dataVersion(), m_connection.totalChanges()};
+}
+
+bool Database::mirrorable(const QString& table)
+{
+    Statement st = m_connection.prepare(QStringLiteral(
+        "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' OR (type = 'table' AND name = ?1 "
+        "COLLATE NOCASE AND sql LIKE '%replace%') LIMIT 1"));
+    st.bind(1, Value(table));
+    return !st.step();
+}
+
+std::shared_ptr<std::vector<qint64>> Database::knownRowIds(const QString& table)
+{
+    const auto it = m_mirrors.constFind(table.toLower());
+    if (it == m_mirrors.constEnd() || !it->rowIds || it->mark != mark()) {
+        return nullptr;
+    }
+    return it->rowIds;
+}
+
+bool Database::keeps(const QString& table, const std::shared_ptr<std::vector<qint64>>& rowIds) const
+{
+    const auto it = m_mirrors.constFind(table.toLower());
+    return rowIds && it != m_mirrors.constEnd() && it->rowIds == rowIds;
+}
+
+void Database::rememberWalk(const QString& table, const FileMark& before,
+                            std::shared_ptr<std::vector<qint64>> rowIds,
+                            std::optional<FoldedNames> folded)
+{
+    const QString key = table.toLower();
+    // A change by anyone during the walk may or may not be in what it read.
+    if (mark() != before || !mirrorable(table)) {
+        m_mirrors.remove(key);
+        return;
+    }
+    TableMirror& mirror = m_mirrors[key];
+    if (mirror.mark != before) {
+        mirror = TableMirror{before, nullptr, std::nullopt};
+    }
+    if (rowIds) {
+        mirror.rowIds = std::move(rowIds);
+    }
+    if (folded) {
+        mirror.folded = std::move(folded);
+    }
+}
+
+const FoldedNames& Database::foldedNames(const QString& table, const QString& field)
+{
+    const QString key = table.toLower();
+    const FileMark now = mark();
+    if (const auto it = m_mirrors.constFind(key);
+        it != m_mirrors.constEnd() && it->mark == now && it->folded) {
+        return *it->folded;
+    }
+    FoldedNames folded;
+    Statement st =
+        m_connection.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL")
+                                 .arg(rowIdName(table), quoteName(field), quoteName(table)));
+    while (st.step()) {
+        folded.addUtf8(st.integer(0), st.utf8(1));
+    }
+    rememberWalk(table, now, nullptr, folded);
+    if (const auto it = m_mirrors.constFind(key); it != m_mirrors.constEnd() && it->folded) {
+        return *it->folded;
+    }
+    m_unkeptNames = std::move(folded);
+    return m_unkeptNames;
+}
+
+void Database::followWrite(const QString& table, const FileMark& before, const RowWrite& write,
+                           const std::shared_ptr<std::vector<qint64>>& writerRowIds)
+{
+    const FileMark now = mark();
+    // Exactly the one row changed, and nobody else wrote: what was kept moves on with it.
+    if (now.dataVersion != before.dataVersion || now.totalChanges != before.totalChanges + 1) {
+        m_mirrors.clear();
+        return;
+    }
+    const QString written = table.toLower();
+    for (auto it = m_mirrors.begin(); it != m_mirrors.end();) {
+        if (it->mark != before) {
+            it = m_mirrors.erase(it);
+            continue;
+        }
+        it->mark = now;
+        if (it.key() == written) {
+            TableMirror& mirror = *it;
+            if (mirror.rowIds && mirror.rowIds != writerRowIds) {
+                // Another result set may still read these ids: it keeps its own copy.
+                if (mirror.rowIds.use_count() > 1) {
+                    mirror.rowIds = std::make_shared<std::vector<qint64>>(*mirror.rowIds);
+                }
+                std::vector<qint64>& ids = *mirror.rowIds;
+                const auto at = std::lower_bound(ids.begin(), ids.end(), write.rowId);
+                const bool present = at != ids.end() && *at == write.rowId;
+                if (write.kind == RowWrite::Inserted && !present) {
+                    ids.insert(at, write.rowId);
+                } else if (write.kind == RowWrite::Deleted && present) {
+                    ids.erase(at);
+                }
+            }
+            if (mirror.folded) {
+                if (write.kind == RowWrite::Deleted) {
+                    mirror.folded->remove(write.rowId);
+                } else if (write.name) {
+                    mirror.folded->remove(write.rowId);
+                    if (*write.name) {
+                        mirror.folded->add(write.rowId, **write.name);
+                    }
+                }
+            }
+        }
+        ++it;
+    }
 }
 
 } // namespace store

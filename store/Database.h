@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldCodec.h"
+#include "FoldedNames.h"
 #include "RecordSource.h"
 #include "Sqlite.h"
 
@@ -8,8 +9,29 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace store {
+
+// Where the file stood at a moment: the first number moves when another connection commits a
+// change, the second with every row this connection inserts, changes or deletes.
+struct FileMark
+{
+    qint64 dataVersion = -1;
+    qint64 totalChanges = -1;
+    bool operator==(const FileMark&) const = default;
+};
+
+// One row this connection has just written, in a transaction of its own.
+struct RowWrite
+{
+    enum Kind { Inserted, Updated, Deleted };
+    Kind kind = Inserted;
+    qint64 rowId = 0;
+    // The new value of the table's unique field, when the write set it.
+    std::optional<Value> name;
+};
 
 // An open database file. Field codecs registered here seal and open a column on its way to
 // and from the file.
@@ -38,6 +60,29 @@ public:
     void setCodec(const QString& table, const QString& field, std::shared_ptr<FieldCodec> codec);
     FieldCodec* codec(const QString& table, const QString& field) const;
 
+    // What this connection knows of a table without reading it again, kept across result sets
+    // so that a reload after our own write reads nothing: the row ids in natural order and the
+    // folded names of the unique field. It is trusted only while the file is where it was left
+    // (see FileMark): a write by another program, or one of ours it was not told of, drops it.
+    // A table with triggers or a REPLACE clause may change rows unseen and is never kept.
+    // Throws StoreError.
+    FileMark mark();
+    // The row ids of the whole table, or null when they must be read.
+    std::shared_ptr<std::vector<qint64>> knownRowIds(const QString& table);
+    // Whether the ids are the ones kept for the table.
+    bool keeps(const QString& table, const std::shared_ptr<std::vector<qint64>>& rowIds) const;
+    // Keeps what a walk of the whole table read; before was taken before the walk.
+    void rememberWalk(const QString& table, const FileMark& before,
+                      std::shared_ptr<std::vector<qint64>> rowIds,
+                      std::optional<FoldedNames> folded);
+    // The folded names of the table's field that must be unique ignoring letter case; walks
+    // the names when they are not known.
+    const FoldedNames& foldedNames(const QString& table, const QString& field);
+    // Follows a row this connection wrote: before was taken inside the write's transaction,
+    // before its statement; writerRowIds are the writing result set's row ids, changed already.
+    void followWrite(const QString& table, const FileMark& before, const RowWrite& write,
+                     const std::shared_ptr<std::vector<qint64>>& writerRowIds);
+
 private:
     Database(QString path, Connection connection);
     static QString codecKey(const QString& table, const QString& field);
@@ -52,6 +97,16 @@ private:
     const TableShape& shape(const QString& table);
 
     QHash<QString, TableShape> m_shapes;
+    struct TableMirror
+    {
+        FileMark mark;
+        std::shared_ptr<std::vector<qint64>> rowIds;
+        std::optional<FoldedNames> folded;
+    };
+    // Whether a table's rows can change only by the rows written to it.
+    bool mirrorable(const QString& table);
+    QHash<QString, TableMirror> m_mirrors;
+    FoldedNames m_unkeptNames;
     QHash<QString, std::shared_ptr<FieldCodec>> m_codecs;
 };
 

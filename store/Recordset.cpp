@@ -33,6 +33,11 @@ Recordset::Recordset(Database& database, RecordSource source)
         readKeys();
         return;
     }
+    if (std::shared_ptr<std::vector<qint64>> known = m_database.knownRowIds(m_source.table)) {
+        m_keys = std::move(known);
+        m_keysRead = true;
+        return;
+    }
     // A whole table shows its first record at once, and is often walked from there right
     // after (the name list is filled that way): its row ids wait until they are needed, and
     // such a walk reads them with the values.
@@ -46,19 +51,31 @@ Recordset::Recordset(Database& database, RecordSource source)
 
 void Recordset::readKeys() const
 {
+    auto keys = std::make_shared<std::vector<qint64>>();
+    if (m_source.isSearch()) {
+        // Only the searched field is read: SQLite walks the smaller name index when there is
+        // one, in the index's order, and the few row ids found are put in natural order here.
+        Statement st = m_database.connection().prepare(selectFrom(m_rowId));
+        st.bind(1, Value(m_source.pattern));
+        while (st.step()) {
+            keys->push_back(st.integer(0));
+        }
+        std::sort(keys->begin(), keys->end());
+        m_keys = std::move(keys);
+        m_keysRead = true;
+        return;
+    }
     // Natural order is insertion order; without ORDER BY SQLite may walk an index instead. The
     // table itself is walked, as what a damaged file's index says need not be in the table.
+    const FileMark before = m_database.mark();
     Statement st = m_database.connection().prepare(selectFrom(m_rowId) +
                                                    QStringLiteral(" ORDER BY ") + m_rowId);
-    if (m_source.isSearch()) {
-        st.bind(1, Value(m_source.pattern));
-    }
-    std::vector<qint64> keys;
     while (st.step()) {
-        keys.push_back(st.integer(0));
+        keys->push_back(st.integer(0));
     }
-    m_keys = std::move(keys);
+    m_keys = keys;
     m_keysRead = true;
+    m_database.rememberWalk(m_source.table, before, std::move(keys), std::nullopt);
 }
 
 std::vector<qint64>& Recordset::keys() const
@@ -66,12 +83,28 @@ std::vector<qint64>& Recordset::keys() const
     if (!m_keysRead) {
         readKeys();
     }
-    return m_keys;
+    return *m_keys;
+}
+
+std::vector<qint64>& Recordset::ownKeys()
+{
+    std::vector<qint64>& all = keys();
+    const long others = m_database.keeps(m_source.table, m_keys) ? 2 : 1;
+    if (m_keys.use_count() > others) {
+        m_keys = std::make_shared<std::vector<qint64>>(all);
+    }
+    return *m_keys;
+}
+
+bool Recordset::isUniqueField(int field) const
+{
+    return schema::isUniqueIgnoringCase(m_source.table, m_fields[field]) &&
+           !m_database.codec(m_source.table, m_fields[field]);
 }
 
 bool Recordset::isEmpty() const
 {
-    return m_keysRead ? m_keys.empty() : !m_firstKey;
+    return m_keysRead ? m_keys->empty() : !m_firstKey;
 }
 
 bool Recordset::inRange(qint64 pos) const
@@ -290,28 +323,62 @@ void Recordset::cancelUpdate()
     std::fill(m_edit.begin(), m_edit.end(), std::nullopt);
 }
 
+std::vector<qint64> Recordset::rowsFoldingTo(int field, const QString& value)
+{
+    const QString column = quoteName(m_fields[field]);
+    const QString table = quoteName(m_source.table);
+    const QString folded = foldCase(value);
+    // The file's NOCASE index finds every ASCII name in any letter case; a name outside ASCII
+    // may fold to one ("K" for the Kelvin sign), so its folding is looked up as well. The
+    // names outside ASCII are in the folded names kept for the table ("Café" and "CAFÉ",
+    // "Αθήνα" and "ΑΘΉΝΑ").
+    QStringList probes{value};
+    if (!FoldedNames::isAscii(value) && folded != value) {
+        probes << folded;
+    }
+    std::vector<qint64> candidates;
+    for (const QString& probe : probes) {
+        Statement st = m_database.connection().prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE NOCASE")
+                .arg(m_rowId, table, column));
+        st.bind(1, Value(probe));
+        while (st.step()) {
+            candidates.push_back(st.integer(0));
+        }
+    }
+    const QList<qint64> outside =
+        m_database.foldedNames(m_source.table, m_fields[field]).rowsFoldingTo(folded);
+    candidates.insert(candidates.end(), outside.begin(), outside.end());
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    // Each is compared in full: NOCASE stops at a NUL character, and hashes collide.
+    std::vector<qint64> rows;
+    Statement name = m_database.connection().prepare(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(column, table, m_rowId));
+    for (const qint64 rowId : candidates) {
+        name.bind(1, rowId);
+        if (name.step()) {
+            const Value stored = name.text(0);
+            if (stored && foldCase(*stored) == folded) {
+                rows.push_back(rowId);
+            }
+        }
+        name.reset();
+    }
+    return rows;
+}
+
 void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
 {
     if (!value || !schema::isUniqueIgnoringCase(m_source.table, m_fields[field])) {
         return;
     }
-    const QString column = quoteName(m_fields[field]);
-    const QString table = quoteName(m_source.table);
-    // The NOCASE comparison can use the file's index and finds most clashes at once; full
-    // folding then catches the rest (letter by letter: "Café" and "CAFÉ", "Αθήνα" and "ΑΘΉΝΑ").
-    const QStringList tests{QStringLiteral("%1 = ?1 COLLATE NOCASE").arg(column),
-                            QStringLiteral("foldeq(%1, ?1)").arg(column)};
-    for (const QString& test : tests) {
-        Statement st = m_database.connection().prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 AND %3 <> ?2 LIMIT 1")
-                .arg(table, test, m_rowId));
-        st.bind(1, value).bind(2, exceptRowId);
-        if (st.step()) {
-            throw DuplicateNameError(
-                QStringLiteral("The name '%1' is taken: a site of that name, in the "
-                               "same or other letter case, is in the table already.")
-                    .arg(*value));
-        }
+    const std::vector<qint64> rows = rowsFoldingTo(field, *value);
+    if (std::any_of(rows.begin(), rows.end(), [&](qint64 id) { return id != exceptRowId; })) {
+        throw DuplicateNameError(
+            QStringLiteral("The name '%1' is taken: a site of that name, in the "
+                           "same or other letter case, is in the table already.")
+                .arg(*value));
     }
 }
 
@@ -362,10 +429,18 @@ void Recordset::write()
         columns << quoteName(m_fields[i]);
         values << v;
     }
+    // The value the write gives the unique field, for the database's folded names.
+    std::optional<Value> uniqueValue;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_edit[i] && schema::isUniqueIgnoringCase(m_source.table, m_fields[i])) {
+            uniqueValue = *m_edit[i];
+        }
+    }
     if (m_editMode == EditMode::AddNew) {
         // The keys are read before the insert, which then joins them.
-        std::vector<qint64>& all = keys();
+        (void)keys();
         Transaction transaction(db);
+        const FileMark before = m_database.mark();
         for (int i = 0; i < m_fields.size(); ++i) {
             if (m_edit[i]) {
                 checkUnique(i, *m_edit[i], -1);
@@ -391,6 +466,7 @@ void Recordset::write()
         transaction.commit();
         // The new record joins the end of the result set; the record that was current before
         // the new one was begun is current again.
+        std::vector<qint64>& all = ownKeys();
         const bool wasEof = m_posBeforeAdd >= qint64(all.size());
         // SQLite gives the largest row id plus one, except when the largest possible one is
         // taken already: it then picks an unused one at random. The keys stay in row id order
@@ -399,6 +475,8 @@ void Recordset::write()
         const qint64 index = qint64(at - all.begin());
         all.insert(at, rowId);
         m_pos = wasEof ? qint64(all.size()) : m_posBeforeAdd + (index <= m_posBeforeAdd ? 1 : 0);
+        m_database.followWrite(m_source.table, before, {RowWrite::Inserted, rowId, uniqueValue},
+                               m_source.isSearch() ? nullptr : m_keys);
         cancelUpdate();
         m_rowLoaded = false;
         if (m_listener) {
@@ -412,6 +490,7 @@ void Recordset::write()
     requireCurrent();
     const qint64 rowId = keyAt(m_pos);
     Transaction transaction(db);
+    const FileMark before = m_database.mark();
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_edit[i]) {
             checkUnique(i, *m_edit[i], rowId);
@@ -433,6 +512,8 @@ void Recordset::write()
         throw StoreError(missingRowText());
     }
     transaction.commit();
+    m_database.followWrite(m_source.table, before, {RowWrite::Updated, rowId, uniqueValue},
+                           nullptr);
     cancelUpdate();
     m_rowLoaded = false;
 }
@@ -448,12 +529,13 @@ void Recordset::remove()
     }
     cancelUpdate();
     // The keys are read before the delete, which then takes its record out of them.
-    std::vector<qint64>& all = keys();
+    const qint64 rowId = keys()[size_t(m_pos)];
     Connection& db = m_database.connection();
     Transaction transaction(db);
+    const FileMark before = m_database.mark();
     Statement st = db.prepare(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
-    st.bind(1, all[size_t(m_pos)]);
+    st.bind(1, rowId);
     (void)st.step();
     // A damaged file can list a row that its look-up by row id then misses; the record must
     // then stay, not vanish from the result set only to come back on the next refresh.
@@ -463,7 +545,10 @@ void Recordset::remove()
     transaction.commit();
     // The deleted record stays current, unreadable, until the next move; the next record
     // then takes its place.
+    std::vector<qint64>& all = ownKeys();
     all.erase(all.begin() + m_pos);
+    m_database.followWrite(m_source.table, before, {RowWrite::Deleted, rowId, std::nullopt},
+                           m_source.isSearch() ? nullptr : m_keys);
     m_currentDeleted = true;
     m_rowLoaded = false;
 }
@@ -629,6 +714,37 @@ bool Recordset::findFirst(const QString& field, const QString& value)
     if (f < 0) {
         throw StoreError(QStringLiteral("Item not found in this collection."));
     }
+    if (isUniqueField(f)) {
+        // The name index and the folded names give every row that may hold the name; a
+        // search's own rows must still match its pattern (a record added since need not).
+        std::optional<Statement> inSource;
+        if (m_source.isSearch()) {
+            inSource.emplace(m_database.connection().prepare(
+                selectFrom(QStringLiteral("1")) + QStringLiteral(" AND %1 = ?2").arg(m_rowId)));
+            inSource->bind(1, Value(m_source.pattern));
+        }
+        for (const qint64 rowId : rowsFoldingTo(f, value)) {
+            qint64 index = 0;
+            if (!inKeys(rowId, &index)) {
+                continue;
+            }
+            if (inSource) {
+                inSource->bind(2, rowId);
+                const bool matches = inSource->step();
+                inSource->reset();
+                if (!matches) {
+                    continue;
+                }
+            }
+            {
+                if (leave(Action::Find)) {
+                    settle(index);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
     const QString column = quoteName(m_fields[f]);
     // The index-friendly NOCASE look-up first; full folding only when it finds nothing.
     const QStringList tests{QStringLiteral("%1 = ?2 COLLATE NOCASE").arg(column),
@@ -671,19 +787,30 @@ QStringList Recordset::collectToEnd(int position)
     const QString column = quoteName(m_fields[position]);
     if (!m_keysRead && start == 0) {
         // The whole table from its first record, its row ids not read yet: the one walk in row
-        // id order reads them with the values.
+        // id order reads them with the values, and the folded names of a unique field.
+        const FileMark before = m_database.mark();
         Statement st = m_database.connection().prepare(
             selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column)) +
             QStringLiteral(" ORDER BY ") + m_rowId);
-        std::vector<qint64> all;
+        auto all = std::make_shared<std::vector<qint64>>();
+        std::optional<FoldedNames> folded;
+        if (isUniqueField(position)) {
+            folded.emplace();
+        }
         while (st.step()) {
-            all.push_back(st.integer(0));
+            const qint64 rowId = st.integer(0);
+            all->push_back(rowId);
             if (!st.isNull(1)) {
-                values << *st.text(1);
+                const QByteArrayView utf8 = st.utf8(1);
+                values << QString::fromUtf8(utf8);
+                if (folded) {
+                    folded->addUtf8(rowId, utf8);
+                }
             }
         }
-        m_keys = std::move(all);
+        m_keys = all;
         m_keysRead = true;
+        m_database.rememberWalk(m_source.table, before, std::move(all), std::move(folded));
         settle(recordCount());
         return values;
     }
@@ -754,7 +881,8 @@ void Recordset::close()
     leave(Action::Close);
     cancelUpdate();
     m_open = false;
-    m_keys.clear();
+    // The ids may be the database's copy of the table's: this result set lets go of them.
+    m_keys = std::make_shared<std::vector<qint64>>();
     m_keysRead = true;
     m_rowLoaded = false;
 }

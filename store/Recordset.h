@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -125,6 +126,12 @@ private:
     // The row ids of the records in natural order, read on first use.
     void readKeys() const;
     std::vector<qint64>& keys() const;
+    // The row ids, for this result set to change: shared with none but the database's copy of
+    // the table's ids.
+    std::vector<qint64>& ownKeys();
+    // Whether the field must be unique ignoring letter case, and the table's folded names
+    // are kept for it.
+    bool isUniqueField(int field) const;
     bool isEmpty() const;
     // Whether a position holds a record, and its row id; position 0 of a whole table needs no
     // walk of the row ids.
@@ -135,6 +142,9 @@ private:
     QList<Value> boundValues(const FieldCodec& codec,
                              const std::function<Value(int)>& valueAt) const;
     bool inKeys(qint64 rowId, qint64* index = nullptr) const;
+    // The rows whose field, unique ignoring letter case, folds as the value does, in row id
+    // order; through the file's name index and the folded names, without a walk.
+    std::vector<qint64> rowsFoldingTo(int field, const QString& value);
     void checkUnique(int field, const Value& value, qint64 exceptRowId);
 
     Database& m_database;
@@ -143,8 +153,9 @@ private:
     QString m_rowId;
     QStringList m_fields;
     // Read at once for a search; for a whole table only when a record past the first is
-    // needed, m_firstKey standing in until then.
-    mutable std::vector<qint64> m_keys;
+    // needed, m_firstKey standing in until then. A whole table's are the database's own copy
+    // when it has one: a reload after our own write reads nothing again.
+    mutable std::shared_ptr<std::vector<qint64>> m_keys = std::make_shared<std::vector<qint64>>();
     mutable bool m_keysRead = false;
     std::optional<qint64> m_firstKey;
     qint64 m_pos = 0;

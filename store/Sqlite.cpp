@@ -90,6 +90,20 @@ int Connection::changes() const
 {
     return sqlite3_changes(m_db);
 }
+qint64 Connection::totalChanges() const
+{
+    return sqlite3_total_changes64(m_db);
+}
+
+qint64 Connection::dataVersion()
+{
+    Statement st = prepare(QStringLiteral("PRAGMA data_version"));
+    if (!st.step()) {
+        throw StoreError(messageOf(m_db));
+    }
+    return st.integer(0);
+}
+
 QString Connection::errorText() const
 {
     return messageOf(m_db);
@@ -194,6 +208,12 @@ QByteArrayView Statement::bytes(int column) const
     // The BLOB form reads a text's bytes without checking or changing them.
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
     return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+}
+
+QByteArrayView Statement::utf8(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return data ? QByteArrayView(data, sqlite3_column_bytes(m_stmt, column)) : QByteArrayView();
 }
 
 qint64 Statement::integer(int column) const

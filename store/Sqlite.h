@@ -39,6 +39,12 @@ public:
     [[nodiscard]] Statement prepare(const QString& sql);
     qint64 lastInsertRowId() const;
     int changes() const;
+    // Rows inserted, changed or deleted through this connection since it was opened, those of
+    // triggers included.
+    qint64 totalChanges() const;
+    // Changes whenever another connection has committed a change to the file; throws
+    // StoreError.
+    qint64 dataVersion();
     QString errorText() const;
     sqlite3* handle() const { return m_db; }
 
@@ -71,6 +77,8 @@ public:
     // The stored bytes of a text or BLOB as they are (a number as its text); valid until the
     // next step or reset.
     QByteArrayView bytes(int column) const;
+    // The column's text as the file holds it, valid until the next step; empty for null.
+    QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;
 

@@ -1,0 +1,44 @@
+#include "SiteNameModel.h"
+
+void SiteNameModel::setNames(const QStringList& names)
+{
+    beginResetModel();
+    m_names = names;
+    endResetModel();
+}
+
+void SiteNameModel::append(const QString& name)
+{
+    const int row = int(m_names.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_names.append(name);
+    endInsertRows();
+}
+
+void SiteNameModel::setName(int row, const QString& name)
+{
+    m_names[row] = name;
+    const QModelIndex at = index(row);
+    emit dataChanged(at, at, {Qt::DisplayRole});
+}
+
+void SiteNameModel::remove(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+    m_names.removeAt(row);
+    endRemoveRows();
+}
+
+int SiteNameModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_names.size());
+}
+
+QVariant SiteNameModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_names.size() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+        return QVariant();
+    }
+    return m_names[index.row()];
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+// The names List1 shows, one row each, held once: the list reads and changes them here.
+class SiteNameModel : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    const QStringList& names() const { return m_names; }
+    void setNames(const QStringList& names);
+    void append(const QString& name);
+    void setName(int row, const QString& name);
+    void remove(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_names;
+};

@@ -1,0 +1,75 @@
+#include "SiteList.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// The name list finds the first entry of a name through a hash that adding, renaming and
+// removing entries keep up to date one entry at a time. Whatever was done, it must give what
+// a walk of the entries gives, duplicates included.
+class TestSiteList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstIndexAfterChanges_data();
+    void firstIndexAfterChanges();
+};
+
+void TestSiteList::firstIndexAfterChanges_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<bool>("lookUpFirst");
+    // Looked up before the changes, the hash follows them; otherwise it is made after some.
+    QTest::newRow("hash made at once") << 17u << true;
+    QTest::newRow("hash made after changes") << 18u << false;
+    QTest::newRow("many removals") << 19u << true;
+}
+
+void TestSiteList::firstIndexAfterChanges()
+{
+    QFETCH(quint32, seed);
+    QFETCH(bool, lookUpFirst);
+    QRandomGenerator random(seed);
+    // Few names, so that entries share them.
+    const QStringList names{"A", "B", "C", "D", "E", "a"};
+    auto anyName = [&] { return names[random.bounded(int(names.size()))]; };
+    SiteList list;
+    QStringList start;
+    for (int i = 0; i < 40; ++i) {
+        start << anyName();
+    }
+    list.appendAll(start);
+    if (lookUpFirst) {
+        QCOMPARE(list.firstIndexOf("B"), start.indexOf("B"));
+    }
+    const bool removals = QTest::currentDataTag() == QByteArray("many removals");
+    for (int step = 0; step < 400; ++step) {
+        const int what = random.bounded(removals ? 5 : 3);
+        const int count = list.count();
+        const int at = count ? random.bounded(count) : 0;
+        QString done;
+        if (what == 0) {
+            const QString name = anyName();
+            list.append(name);
+            done = "append " + name;
+        } else if (what == 1) {
+            const QString name = anyName();
+            list.setItem(at, name);
+            done = QString("set %1 to %2").arg(at).arg(name);
+        } else {
+            list.removeAt(at);
+            done = QString("remove %1").arg(at);
+        }
+        if (list.count() < 5) {
+            list.append(anyName());
+        }
+        for (const QString& name : names + QStringList{"missing"}) {
+            QVERIFY2(list.firstIndexOf(name) == list.items().indexOf(name),
+                     qPrintable(QString("step %1 (%2): %3").arg(step).arg(done, name)));
+        }
+        QCOMPARE(list.model()->rowCount(), list.count());
+    }
+}
+
+QTEST_MAIN(TestSiteList)
+#include "tst_sitelist.moc"
