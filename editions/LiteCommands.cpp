@@ -3,6 +3,7 @@
 #include "AddSiteDialog.h"
 #include "Desktop.h"
 #include "Launch.h"
+#include "LiteLayouts.h"
 #include "LiteWindow.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
@@ -28,13 +29,13 @@ SearchDialog* LiteCommands::searchDialog() const
 
 void LiteCommands::showAddBox()
 {
-    sitesteps::showAddSiteDialog(m_addBox, m_main, Edition::Lite,
+    sitesteps::showAddSiteDialog(m_addBox, m_main, litelayout::AddBox,
                                  [this](AddSiteDialog& dialog) { add(dialog); });
 }
 
 void LiteCommands::showSearch()
 {
-    sitesteps::showSearchDialog(m_search, m_main, Edition::Lite,
+    sitesteps::showSearchDialog(m_search, m_main, litelayout::SEngine,
                                 [this](SearchDialog& dialog) { find(dialog); });
 }
 

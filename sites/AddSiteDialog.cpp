@@ -11,57 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace {
-
-using twips::Place;
-
-struct AddBoxLayout
+AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* parent)
+    : QDialog(parent), m_edition(layout.edition), m_onAdd(std::move(onAdd))
 {
-    int windowLeft, windowTop, clientWidth, clientHeight;
-    Place label1, text1, label2, text2, label3, text3, command1, command2, image1;
-};
-
-// The full edition's window is a fixed tool window. Its size is given as the window's outer
-// size there; the frame here is the window manager's, so it is taken as the client area, which
-// then holds every control with room to spare.
-constexpr AddBoxLayout FullLayout{1155,
-                                  2160,
-                                  6750,
-                                  2655,
-                                  {240, 240, 615, 255},
-                                  {960, 240, 4215, 375},
-                                  {120, 960, 735, 255},
-                                  {960, 840, 4215, 375},
-                                  {0, 1440, 855, 375},
-                                  {960, 1440, 4215, 975},
-                                  {5400, 1080, 1215, 495},
-                                  {5400, 1920, 1215, 495},
-                                  {5760, 360, 480, 480}};
-
-constexpr AddBoxLayout LiteLayout{1155,
-                                  2160,
-                                  6735,
-                                  2490,
-                                  {120, 120, 615, 255},
-                                  {960, 120, 4215, 375},
-                                  {0, 840, 735, 255},
-                                  {960, 720, 4215, 375},
-                                  {0, 1320, 855, 375},
-                                  {960, 1320, 4215, 975},
-                                  {5280, 960, 1215, 495},
-                                  {5280, 1800, 1215, 495},
-                                  {5640, 240, 480, 480}};
-
-} // namespace
-
-AddSiteDialog::AddSiteDialog(Edition edition, AddHandler onAdd, QWidget* parent)
-    : QDialog(parent), m_edition(edition), m_onAdd(std::move(onAdd))
-{
-    const AddBoxLayout& layout = edition == Edition::Lite ? LiteLayout : FullLayout;
     setObjectName(QStringLiteral("AddBox"));
     setWindowTitle(sitetext::AddBoxCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    if (edition == Edition::Lite) {
+    if (layout.ordinaryWindow) {
         // An ordinary window that can be resized, minimized and maximized.
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -82,7 +38,7 @@ AddSiteDialog::AddSiteDialog(Edition edition, AddHandler onAdd, QWidget* parent)
     controls::label(this, "Label2", QStringLiteral("Address"), layout.label2);
     m_text2 = controls::lineBox(this, "Text2", tr("New site address"), layout.text2);
     controls::label(this, "Label3", QStringLiteral("Description"), layout.label3);
-    if (edition == Edition::Lite) {
+    if (layout.oneLineDescription) {
         // One line only, so Enter in it runs Add.
         m_text3 = controls::lineBox(this, "Text3", tr("New site description"), layout.text3);
     } else {

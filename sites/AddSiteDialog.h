@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edition.h"
+#include "Twips.h"
 
 #include <QDialog>
 #include <functional>
@@ -10,9 +11,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The Add Site dialog, AddBox: name, address and description of a new site. The layout is the
-// edition's; what Add does is the creator's, so each edition runs its own Add Site steps on
-// the same window. The dialog is modeless and destroys itself when it closes.
+// The Add Site dialog, AddBox: name, address and description of a new site. The layout and
+// the kind of window are the creator's, and so is what Add does, so each edition runs its own
+// Add Site steps on the same window. The dialog is modeless and destroys itself when it closes.
 class AddSiteDialog : public QDialog
 {
     Q_OBJECT
@@ -20,7 +21,19 @@ class AddSiteDialog : public QDialog
 public:
     using AddHandler = std::function<void(AddSiteDialog&)>;
 
-    AddSiteDialog(Edition edition, AddHandler onAdd, QWidget* parent = nullptr);
+    // Where the window and its controls stand, in twips, and what kind of window it is.
+    struct Layout
+    {
+        Edition edition;
+        int windowLeft, windowTop, clientWidth, clientHeight;
+        twips::Place label1, text1, label2, text2, label3, text3, command1, command2, image1;
+        // An ordinary window that can be resized, or a fixed tool window.
+        bool ordinaryWindow;
+        // A one-line description box, in which Enter runs Add, or one of several lines.
+        bool oneLineDescription;
+    };
+
+    AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* parent = nullptr);
 
     Edition edition() const { return m_edition; }
     // The boxes' texts as typed: nothing is trimmed.

@@ -12,46 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-using twips::Place;
-
-struct SEngineLayout
+SearchDialog::SearchDialog(const Layout& layout, FindHandler onFind, QWidget* parent)
+    : QDialog(parent), m_edition(layout.edition), m_onFind(std::move(onFind))
 {
-    int windowLeft, windowTop, clientWidth, clientHeight;
-    Place picture1, label1, combo1, command1, command2;
-};
-
-// As with the Add Site dialog, the full edition's outer size is taken as the client area.
-constexpr SEngineLayout FullLayout{2220,
-                                   1290,
-                                   5100,
-                                   2085,
-                                   {120, 240, 615, 495},
-                                   {780, 600, 555, 195},
-                                   {1425, 555, 3150, 315},
-                                   {1440, 1200, 1095, 495},
-                                   {3480, 1200, 1095, 495}};
-
-constexpr SEngineLayout LiteLayout{2850,
-                                   2640,
-                                   4875,
-                                   1935,
-                                   {120, 240, 615, 495},
-                                   {780, 240, 555, 195},
-                                   {1425, 195, 3150, 315},
-                                   {1440, 840, 1095, 495},
-                                   {3480, 840, 1095, 495}};
-
-// The Lite edition's note under the buttons.
-constexpr Place LiteNotePlace{0, 1440, 4815, 375};
-
-} // namespace
-
-SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
-    : QDialog(parent), m_edition(edition), m_onFind(std::move(onFind))
-{
-    const SEngineLayout& layout = edition == Edition::Lite ? LiteLayout : FullLayout;
     setObjectName(QStringLiteral("SEngine"));
     setWindowTitle(sitetext::SEngineCaption);
     // A fixed tool window: small title bar, no minimize or maximize button. Closing it only
@@ -91,13 +54,13 @@ SearchDialog::SearchDialog(Edition edition, FindHandler onFind, QWidget* parent)
     m_cancel->setAutoDefault(false);
     twips::place(m_cancel, layout.command2);
 
-    if (edition == Edition::Lite) {
-        auto* note = new QLabel(sitetext::LiteSearchNote, this);
+    if (!layout.note.isEmpty()) {
+        auto* note = new QLabel(layout.note, this);
         note->setObjectName(QStringLiteral("Label2"));
         note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         note->setWordWrap(true);
         note->setFont(fonts::plain());
-        twips::place(note, LiteNotePlace);
+        twips::place(note, layout.notePlace);
     }
 
     connect(m_find, &QPushButton::clicked, this, [this] {

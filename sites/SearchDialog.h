@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edition.h"
+#include "Twips.h"
 
 #include <QDialog>
 #include <functional>
@@ -9,7 +10,7 @@ class QComboBox;
 class QPushButton;
 
 // The search dialog, SEngine: a text to look for in the site names and the history of texts
-// searched for in Combo1. The layout is the edition's; what Find does is the creator's. Find
+// searched for in Combo1. The layout is the creator's, and so is what Find does. Find
 // and Cancel only hide the dialog, so it keeps its text and history for the run.
 class SearchDialog : public QDialog
 {
@@ -18,7 +19,18 @@ class SearchDialog : public QDialog
 public:
     using FindHandler = std::function<void(SearchDialog&)>;
 
-    SearchDialog(Edition edition, FindHandler onFind, QWidget* parent = nullptr);
+    // Where the window and its controls stand, in twips.
+    struct Layout
+    {
+        Edition edition;
+        int windowLeft, windowTop, clientWidth, clientHeight;
+        twips::Place picture1, label1, combo1, command1, command2;
+        // A note under the buttons, in plain letters; none when empty.
+        QString note;
+        twips::Place notePlace;
+    };
+
+    SearchDialog(const Layout& layout, FindHandler onFind, QWidget* parent = nullptr);
 
     Edition edition() const { return m_edition; }
     // The text of Combo1, as typed or picked from the history.

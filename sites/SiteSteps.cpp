@@ -67,22 +67,24 @@ void topmostOnLoad(SiteHost& host, QWidget* dialog)
     }
 }
 
-AddSiteDialog* showAddSiteDialog(QPointer<AddSiteDialog>& slot, SiteHost& host, Edition edition,
+AddSiteDialog* showAddSiteDialog(QPointer<AddSiteDialog>& slot, SiteHost& host,
+                                 const AddSiteDialog::Layout& layout,
                                  std::function<void(AddSiteDialog&)> onAdd)
 {
     if (!slot) {
-        slot = new AddSiteDialog(edition, std::move(onAdd), host.window());
+        slot = new AddSiteDialog(layout, std::move(onAdd), host.window());
         topmostOnLoad(host, slot);
     }
     bringForward(slot);
     return slot;
 }
 
-SearchDialog* showSearchDialog(QPointer<SearchDialog>& slot, SiteHost& host, Edition edition,
+SearchDialog* showSearchDialog(QPointer<SearchDialog>& slot, SiteHost& host,
+                               const SearchDialog::Layout& layout,
                                std::function<void(SearchDialog&)> onFind)
 {
     if (!slot) {
-        slot = new SearchDialog(edition, std::move(onFind), host.window());
+        slot = new SearchDialog(layout, std::move(onFind), host.window());
         topmostOnLoad(host, slot);
     }
     bringForward(slot);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "AddSiteDialog.h"
 #include "Desktop.h"
 #include "Edition.h"
 #include "RecordSource.h"
+#include "SearchDialog.h"
 #include "Sqlite.h"
 
 #include <QPointer>
@@ -10,8 +12,6 @@
 #include <functional>
 #include <optional>
 
-class AddSiteDialog;
-class SearchDialog;
 class SiteHost;
 
 namespace store {
@@ -48,11 +48,13 @@ void captionFromCurrent(SiteHost& host, store::RecordNavigator& data1);
 void topmostOnLoad(SiteHost& host, QWidget* dialog);
 // The one Add Site dialog: shows the open one again with its boxes as they are, or creates a
 // new one (topmost on load) parented to the host's window.
-AddSiteDialog* showAddSiteDialog(QPointer<AddSiteDialog>& slot, SiteHost& host, Edition edition,
+AddSiteDialog* showAddSiteDialog(QPointer<AddSiteDialog>& slot, SiteHost& host,
+                                 const AddSiteDialog::Layout& layout,
                                  std::function<void(AddSiteDialog&)> onAdd);
 // The one search dialog, created at its first showing and only hidden afterwards; the focus
 // goes to Combo1 when the dialog is visible.
-SearchDialog* showSearchDialog(QPointer<SearchDialog>& slot, SiteHost& host, Edition edition,
+SearchDialog* showSearchDialog(QPointer<SearchDialog>& slot, SiteHost& host,
+                               const SearchDialog::Layout& layout,
                                std::function<void(SearchDialog&)> onFind);
 
 // ---- Add Site

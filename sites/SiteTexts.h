@@ -39,9 +39,6 @@ inline const QString NoCriteriaText =
     QStringLiteral("There must be some criteria to search with !");
 inline const QString NoRecordsText = QStringLiteral("There were no records found !");
 inline const QString NoRecordsTitle = QStringLiteral("None");
-inline const QString LiteSearchNote =
-    QStringLiteral("Please Note: After searching, you must click on 'Refresh' from the menu bar "
-                   "to refresh the database to contain all records.");
 
 // Open Database and New Database.
 inline const QString OpenSitesQuestion =

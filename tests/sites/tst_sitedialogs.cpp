@@ -1,4 +1,6 @@
 #include "AddSiteDialog.h"
+#include "FullLayouts.h"
+#include "LiteLayouts.h"
 #include "SearchDialog.h"
 
 #include <QComboBox>
@@ -32,7 +34,9 @@ void TestSiteDialogs::addBoxLayout()
 {
     QFETCH(Edition, edition);
     int adds = 0;
-    QPointer<AddSiteDialog> dialog = new AddSiteDialog(edition, [&](AddSiteDialog&) { ++adds; });
+    QPointer<AddSiteDialog> dialog =
+        new AddSiteDialog(edition == Edition::Lite ? litelayout::AddBox : fulllayout::AddBox,
+                          [&](AddSiteDialog&) { ++adds; });
     dialog->show();
     const bool lite = edition == Edition::Lite;
     // Full: a fixed tool window. Lite: an ordinary window that can be resized, minimized and
@@ -69,7 +73,8 @@ void TestSiteDialogs::searchLayout()
 {
     QFETCH(Edition, edition);
     int finds = 0;
-    SearchDialog dialog(edition, [&](SearchDialog&) { ++finds; });
+    SearchDialog dialog(edition == Edition::Lite ? litelayout::SEngine : fulllayout::SEngine,
+                        [&](SearchDialog&) { ++finds; });
     dialog.show();
     auto* note = dialog.findChild<QLabel*>("Label2");
     QCOMPARE(note != nullptr, edition == Edition::Lite);

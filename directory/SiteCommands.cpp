@@ -2,6 +2,7 @@
 
 #include "AddSiteDialog.h"
 #include "Desktop.h"
+#include "FullLayouts.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
 #include "SharedState.h"
@@ -95,7 +96,7 @@ SearchDialog* SiteCommands::searchDialog() const
 
 void SiteCommands::addSite()
 {
-    sitesteps::showAddSiteDialog(m_addBox, m_sites.host(), Edition::Full,
+    sitesteps::showAddSiteDialog(m_addBox, m_sites.host(), fulllayout::AddBox,
                                  [this](AddSiteDialog& dialog) { add(dialog); });
 }
 
@@ -193,7 +194,7 @@ void SiteCommands::deleteSite()
 
 void SiteCommands::search()
 {
-    sitesteps::showSearchDialog(m_search, m_sites.host(), Edition::Full,
+    sitesteps::showSearchDialog(m_search, m_sites.host(), fulllayout::SEngine,
                                 [this](SearchDialog& dialog) { find(dialog); });
 }
 
@@ -362,7 +363,3 @@ void SiteCommands::replaceList()
     }
     SuspendSync = false;
 }
-
-// The meta-object code is compiled here rather than with the rest of the library's, so that a
-// program with commands of its own does not carry the full edition's.
-#include "moc_SiteCommands.cpp"

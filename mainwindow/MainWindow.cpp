@@ -536,7 +536,3 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     return QMainWindow::eventFilter(watched, event);
 }
-
-// The window's meta-object code is compiled here rather than with the rest of the library's,
-// so that a program that takes other pieces of the shell does not carry this window with them.
-#include "moc_MainWindow.cpp"
