@@ -158,8 +158,13 @@ void LiteCommands::connectToSite()
     } catch (const StoreError&) {
         // A table without the field: the site has no address to hand over.
     }
-    // Called at once, while this command runs, for a browser that could not be started.
-    auto noUrl = [&desktop, parent, nameText](const launch::OpenFailure&) {
+    // Called at once, while this command runs, for a browser that could not be started. An
+    // address refused as it stands is told as the full edition tells it.
+    auto noUrl = [&desktop, parent, nameText](const launch::OpenFailure& failure) {
+        if (failure.refused) {
+            launch::connectFailureReport(desktop, parent)(failure);
+            return;
+        }
         desktop.messageBox(
             parent, nameText + QStringLiteral(" has no Address (URL) Specified in the Database."),
             platform::Style::Exclamation, QStringLiteral("No URL"));
@@ -167,7 +172,7 @@ void LiteCommands::connectToSite()
     if (!BrowserPath.isEmpty()) {
         // The browser gets the address as its one argument; a null address gives it the
         // empty text.
-        launch::openAddress(desktop, address.value_or(QString()), noUrl);
+        launch::openAddress(desktop, parent, address.value_or(QString()), noUrl);
         return;
     }
     if (!address) {
@@ -176,7 +181,7 @@ void LiteCommands::connectToSite()
     }
     // Nothing tests the address first: the empty text goes to the default handler as it is.
     // The handler may report a failure later, as in the full edition.
-    launch::openAddress(desktop, *address, launch::connectFailureReport(desktop, parent));
+    launch::openAddress(desktop, parent, *address, launch::connectFailureReport(desktop, parent));
 }
 
 void LiteCommands::setupBrowser()

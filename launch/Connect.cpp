@@ -18,7 +18,8 @@ bool confirmConnect(platform::Desktop& desktop, QWidget* parent, const QString& 
 
 QString failureText(const OpenFailure& failure)
 {
-    QString text = QStringLiteral("The address \"%1\" could not be opened.").arg(failure.address);
+    QString text = QStringLiteral("The address \"%1\" could not be opened.")
+                       .arg(visibleAddress(failure.address));
     if (!failure.reason.isEmpty()) {
         text += QStringLiteral("\n\n") + failure.reason;
     }
@@ -35,21 +36,40 @@ FailureHandler connectFailureReport(platform::Desktop& desktop, QWidget* parent)
     };
 }
 
-bool openAddress(platform::Desktop& desktop, const QString& address, FailureHandler onFailure)
+bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& address,
+                 FailureHandler onFailure)
 {
-    auto fail = [&](const QString& reason) {
+    auto fail = [&](const QString& reason, bool refused = false) {
         if (onFailure) {
-            onFailure({address, reason});
+            onFailure({address, reason, refused});
         }
         return false;
     };
-    if (!BrowserPath.isEmpty()) {
-        // The address is the browser's only argument, but a browser reads one that begins with
-        // a dash as an option, and some options name a program for the browser to run.
-        if (address.startsWith(u'-')) {
-            return fail(QStringLiteral("An address that begins with \"-\" would reach the "
-                                       "browser as an option, so it was not handed over."));
-        }
+    if (holdsControlCharacter(address)) {
+        return fail(QStringLiteral("It holds a line break, a tab or another control character, "
+                                   "which no address has, so it was not handed over."),
+                    true);
+    }
+    // The browser reads an address that begins with a dash as an option, and some options
+    // name a program for the browser to run.
+    if (!BrowserPath.isEmpty() && address.startsWith(u'-')) {
+        return fail(QStringLiteral("An address that begins with \"-\" would reach the browser as "
+                                   "an option, so it was not handed over."),
+                    true);
+    }
+    const Handover handover = BrowserPath.isEmpty() ? Handover::DefaultHandler : Handover::Browser;
+    if (needsSecondLook(address, handover) &&
+        desktop.messageBox(parent,
+                           QStringLiteral("The address \"%1\" is not a web or mail address: it "
+                                          "may open a file or start a program on this "
+                                          "computer.\n\nOpen it all the same?")
+                               .arg(address),
+                           platform::Style::YesNo + platform::Style::Exclamation +
+                               platform::Style::SecondDefault,
+                           QStringLiteral("Connect")) != platform::Answer::Yes) {
+        return false;
+    }
+    if (handover == Handover::Browser) {
         // Started directly: blanks, quotes and shell signs in the path or the address reach
         // the browser as they are. A browser runs as long as the user likes, so it is not
         // watched.
@@ -100,7 +120,7 @@ void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConn
         desktop.messageBox(parent, text, platform::Style::Exclamation, QStringLiteral("No URL"));
         return;
     }
-    openAddress(desktop, site.addressText, connectFailureReport(desktop, parent));
+    openAddress(desktop, parent, site.addressText, connectFailureReport(desktop, parent));
 }
 
 } // namespace launch

@@ -33,14 +33,33 @@ struct OpenFailure
 {
     QString address;
     QString reason; // one or two sentences for the user
+    // The address itself was refused, before any program was started.
+    bool refused = false;
 };
 using FailureHandler = std::function<void(const OpenFailure&)>;
 
 // Hands one address, unchanged, to the browser in BrowserPath (as its one argument, no shell)
-// or, when BrowserPath is empty, to ShellOpen. Never waits. A failure found at once is passed
-// to onFailure before this returns false; a failure the default handler reports when it ends
-// is passed to onFailure later, from the event loop. The desktop must outlive that call.
-bool openAddress(platform::Desktop& desktop, const QString& address, FailureHandler onFailure);
+// or, when BrowserPath is empty, to ShellOpen. Never waits. An address holding a control
+// character is refused; one that is not a web or mail address (see needsSecondLook) is
+// shown whole in a second question, and nothing is opened unless the user answers Yes.
+// A failure found at once is passed to onFailure before this returns false; a failure the
+// default handler reports when it ends is passed to onFailure later, from the event loop.
+// The desktop must outlive that call.
+bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& address,
+                 FailureHandler onFailure);
+
+// Whether an address holds a line break, a tab, another control character or a sign that
+// reorders how text is drawn; no address has one, and a browser may read what follows a
+// line break as a second address or an option.
+bool holdsControlCharacter(const QString& address);
+// The address with its control characters drawn as visible signs, for messages.
+QString visibleAddress(const QString& address);
+// Who gets the address: the desktop's default handler, or the browser chosen in setup.
+enum class Handover { DefaultHandler, Browser };
+// Whether the address may reach something other than a web site or a mail program: anything
+// but an http, https, ftp or mailto address or a bare host (which the default handler gets
+// as http://); a file, a path, a local program or a script address. Blank ones are not.
+bool needsSecondLook(const QString& address, Handover handover);
 
 // The full edition's failure report: a message box, style 48, title "Connect", with
 // failureText(). It keeps only a weak hold on parent.

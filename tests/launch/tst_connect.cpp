@@ -32,6 +32,8 @@ private slots:
     void defaultHandlerFailureIsReportedWhenItEnds_data();
     void defaultHandlerFailureIsReportedWhenItEnds();
     void openAddressHandsFailuresToItsCaller();
+    void addressesAreLookedAtBeforeHandOver_data();
+    void addressesAreLookedAtBeforeHandOver();
     void handlerTarget_data();
     void handlerTarget();
 
@@ -308,14 +310,14 @@ void TestConnect::openAddressHandsFailuresToItsCaller()
 
     BrowserPath = QStringLiteral("/gone/browser");
     m_desktop->queueStart(false);
-    QVERIFY(!launch::openAddress(*m_desktop, QStringLiteral("a b"), collect));
+    QVERIFY(!launch::openAddress(*m_desktop, nullptr, QStringLiteral("a b"), collect));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(failures[0].address, QStringLiteral("a b"));
     QVERIFY(failures[0].reason.contains(QStringLiteral("/gone/browser")));
 
     if (linuxDesktop()) {
         BrowserPath.clear();
-        QVERIFY(launch::openAddress(*m_desktop, QStringLiteral("a b"), collect));
+        QVERIFY(launch::openAddress(*m_desktop, nullptr, QStringLiteral("a b"), collect));
         QCOMPARE(failures.size(), 1);
         m_desktop->started.last().onExit(3, false);
         QCOMPARE(failures.size(), 2);
@@ -323,6 +325,113 @@ void TestConnect::openAddressHandsFailuresToItsCaller()
         QCOMPARE(failures[1].reason, launch::shellOpenFailure(3, false));
     }
     QVERIFY(m_desktop->messages.isEmpty());
+}
+
+void TestConnect::addressesAreLookedAtBeforeHandOver_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("browser");  // empty: the default handler
+    QTest::addColumn<int>("secondAnswer"); // 0: no second question is asked
+    QTest::addColumn<QString>("handed");   // what the program started gets; empty: nothing
+    QTest::addColumn<QString>("refusal");  // the reason told; empty: nothing is told
+
+    const QString browser = QStringLiteral("/usr/bin/browser");
+    const QString controls = QStringLiteral("It holds a line break, a tab or another control "
+                                            "character, which no address has, so it was not "
+                                            "handed over.");
+    const int yes = platform::Answer::Yes;
+    const int no = platform::Answer::No;
+    const QString none;
+    // Web and mail addresses go as they are; a bare host gets http:// from the default handler.
+    QTest::newRow("https") << "https://example.com/a?b=c" << none << 0
+                           << "https://example.com/a?b=c" << none;
+    QTest::newRow("capital HTTP") << "HTTP://EXAMPLE.COM" << none << 0 << "HTTP://EXAMPLE.COM"
+                                  << none;
+    QTest::newRow("ftp") << "ftp://ftp.example.com/f" << none << 0 << "ftp://ftp.example.com/f"
+                         << none;
+    QTest::newRow("mailto") << "mailto:me@example.com" << none << 0 << "mailto:me@example.com"
+                            << none;
+    QTest::newRow("bare host") << "www.example.com" << none << 0 << "http://www.example.com"
+                               << none;
+    QTest::newRow("host and port")
+        << "localhost:8080" << none << 0 << "http://localhost:8080" << none;
+    QTest::newRow("bare host to a browser")
+        << "www.example.com" << browser << 0 << "www.example.com" << none;
+    // Anything else is shown whole once more; only Yes opens it.
+    QTest::newRow("file address, No") << "file:///etc/passwd" << none << no << none << none;
+    QTest::newRow("file address, Yes")
+        << "file:///etc/passwd" << none << yes << "file:///etc/passwd" << none;
+    QTest::newRow("local program") << "/usr/bin/xterm" << none << no << none << none;
+    QTest::newRow("local program to a browser")
+        << "/usr/bin/xterm" << browser << no << none << none;
+    QTest::newRow("script") << "javascript:alert(document.cookie)" << none << no << none << none;
+    QTest::newRow("script to a browser, Yes")
+        << "javascript:alert(1)" << browser << yes << "javascript:alert(1)" << none;
+    QTest::newRow("share") << "smb://server/share/run.exe" << none << no << none << none;
+    QTest::newRow("drive letter") << "C:\\Windows\\System32\\calc.exe" << none << no << none
+                                  << none;
+    QTest::newRow("port-like scheme to a browser")
+        << "javascript:80/" << browser << no << none << none;
+    // Control characters are refused before anything is asked.
+    QTest::newRow("line break") << "https://example.com/\n--new-window" << none << 0 << none
+                                << controls;
+    QTest::newRow("line break to a browser")
+        << "https://example.com/\r\nfile:///etc/passwd" << browser << 0 << none << controls;
+    QTest::newRow("tab") << "https://exa\tmple.com" << none << 0 << none << controls;
+    QTest::newRow("NUL") << QString("https://example.com/") + QChar(0) + "x" << none << 0 << none
+                         << controls;
+    QTest::newRow("escape") << "https://example.com/\x1b[2J" << none << 0 << none << controls;
+    QTest::newRow("right-to-left override")
+        << QString::fromUtf8("https://example.com/\u202Egpj.exe") << none << 0 << none << controls;
+}
+
+// What the user is asked and told, and what the stand-in opener or browser got.
+void TestConnect::addressesAreLookedAtBeforeHandOver()
+{
+    if (!linuxDesktop()) {
+        QSKIP("the desktop's opener is xdg-open on Linux only");
+    }
+    QFETCH(QString, address);
+    QFETCH(QString, browser);
+    QFETCH(int, secondAnswer);
+    QFETCH(QString, handed);
+    QFETCH(QString, refusal);
+    BrowserPath = browser;
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    if (secondAnswer) {
+        m_desktop->queueAnswer(secondAnswer);
+    }
+    if (!refusal.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    launch::connectToSite(*m_desktop, nullptr, {QStringLiteral("Alpha"), address, {}});
+    QVERIFY(m_desktop->allAnswered());
+    int shown = 1;
+    if (secondAnswer) {
+        const FakeDesktop::Message& second = m_desktop->messages.value(shown++);
+        QCOMPARE(second.text, QStringLiteral("The address \"%1\" is not a web or mail address: "
+                                             "it may open a file or start a program on this "
+                                             "computer.\n\nOpen it all the same?")
+                                  .arg(address));
+        QCOMPARE(second.style, 4 + 48 + 256);
+        QCOMPARE(second.title, QStringLiteral("Connect"));
+    }
+    if (!refusal.isEmpty()) {
+        const FakeDesktop::Message& told = m_desktop->messages.value(shown++);
+        QCOMPARE(told.text, QStringLiteral("The address \"%1\" could not be opened.\n\n%2")
+                                .arg(launch::visibleAddress(address), refusal));
+        QVERIFY(!told.text.contains(u'\n' + QStringLiteral("--new-window")));
+        QCOMPARE(told.style, 48);
+        QCOMPARE(told.title, QStringLiteral("Connect"));
+    }
+    QCOMPARE(m_desktop->messages.size(), shown);
+    if (handed.isEmpty()) {
+        QVERIFY(m_desktop->started.isEmpty());
+    } else {
+        QCOMPARE(m_desktop->started.size(), 1);
+        QCOMPARE(m_desktop->started[0].program, browser.isEmpty() ? u"xdg-open"_qs : browser);
+        QCOMPARE(m_desktop->started[0].arguments, QStringList{handed});
+    }
 }
 
 void TestConnect::handlerTarget_data()

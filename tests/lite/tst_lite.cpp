@@ -1,6 +1,7 @@
 #include "AddSiteDialog.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
+#include "Launch.h"
 #include "LiteAboutWindow.h"
 #include "LiteCommands.h"
 #include "LiteWindow.h"
@@ -74,6 +75,8 @@ private slots:
     void connect_data();
     void connect();
     void connectReportsAFailingDefaultHandler();
+    void connectTellsWhyAnAddressIsRefused_data();
+    void connectTellsWhyAnAddressIsRefused();
 
 private:
     // Makes www.mdb from the sites and starts the window on it.
@@ -959,6 +962,53 @@ void TestLite::connectReportsAFailingDefaultHandler()
     QVERIFY(m_desktop->messages[1].text.contains("https://alpha.example/"));
     QCOMPARE(m_desktop->messages[1].style, platform::Style::Exclamation);
     QCOMPARE(m_desktop->messages[1].title, QString("Connect"));
+}
+
+void TestLite::connectTellsWhyAnAddressIsRefused_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("browser");
+    QTest::addColumn<QString>("reason"); // empty: asked once more, answered No
+    const QString browser = QStringLiteral("/opt/browser");
+    const QString controls = QStringLiteral("It holds a line break, a tab or another control "
+                                            "character, which no address has, so it was not "
+                                            "handed over.");
+    QTest::newRow("line break") << "https://a.example/\n-x" << QString() << controls;
+    QTest::newRow("line break, browser") << "https://a.example/\n-x" << browser << controls;
+    QTest::newRow("option, browser")
+        << "--remote-debugging-port=9" << browser
+        << QStringLiteral("An address that begins with \"-\" would reach the browser as an "
+                          "option, so it was not handed over.");
+    QTest::newRow("file address") << "file:///etc/passwd" << QString() << QString();
+    QTest::newRow("file address, browser") << "file:///etc/passwd" << browser << QString();
+}
+
+// As the full edition tells it: the address and why, under "Connect"; never "has no Address".
+void TestLite::connectTellsWhyAnAddressIsRefused()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, browser);
+    QFETCH(QString, reason);
+    QVERIFY(start({{"Alpha", address, ""}}));
+    BrowserPath = browser;
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueAnswer(reason.isEmpty() ? platform::Answer::No : platform::Answer::Ok);
+    m_main->action("Connect")->trigger();
+    QVERIFY(m_desktop->allAnswered());
+    QCOMPARE(m_desktop->messages.size(), 2);
+    const FakeDesktop::Message& second = m_desktop->messages[1];
+    QCOMPARE(second.title, QString("Connect"));
+    if (reason.isEmpty()) {
+        QVERIFY2(second.text.startsWith(QString("The address \"%1\" is not a web or mail "
+                                                "address")
+                                            .arg(address)),
+                 qPrintable(second.text));
+    } else {
+        QCOMPARE(second.text, QString("The address \"%1\" could not be opened.\n\n%2")
+                                  .arg(launch::visibleAddress(address), reason));
+        QCOMPARE(second.style, platform::Style::Exclamation);
+    }
+    QVERIFY(m_desktop->started.isEmpty());
 }
 
 QTEST_MAIN(TestLite)
