@@ -24,16 +24,24 @@ add_custom_target(packaging_templates ALL
 add_executable(rendericon packaging/rendericon.cpp)
 target_link_libraries(rendericon PRIVATE Qt6::Gui Qt6::Svg)
 
+# The programs are no commands of their own: users type the start scripts' names, which start
+# the programs on the data folder. They live where Debian keeps a package's private programs.
+set(DROVEMARK_PROGRAM_DIR lib/drovemark)
 file(RELATIVE_PATH templates_from_bin
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/drovemark)
+file(RELATIVE_PATH programs_from_bin
+    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${DROVEMARK_PROGRAM_DIR})
 
-# One edition: its program, the start script that is its desktop entry's Exec=, the entry
-# itself and the icon, named after the entry's id.
-function(drovemark_desktop_program program title script id svg)
-    set(PROGRAM ${program})
+find_program(HELP2MAN help2man REQUIRED)
+
+# One edition: its program, the start script on PATH that its desktop entry's Exec= names, the
+# entry itself, the icon named after the entry's id, and the manual page of the command made
+# from the program's --help.
+function(drovemark_desktop_program program title command id svg summary)
+    set(PROGRAM ${programs_from_bin}/${program})
     set(TITLE ${title})
     set(TEMPLATES ${templates_from_bin})
-    configure_file(${CMAKE_SOURCE_DIR}/packaging/start.in ${DROVEMARK_PACKAGING_DIR}/${script}
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/start.in ${DROVEMARK_PACKAGING_DIR}/${command}
         @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
         WORLD_READ WORLD_EXECUTE)
 
@@ -46,10 +54,24 @@ function(drovemark_desktop_program program title script id svg)
         COMMAND rendericon ${svg} ${theme} ${id} ${DROVEMARK_ICON_SIZES}
         DEPENDS rendericon ${svg}
         COMMENT "Rendering the icons of ${title}")
-    add_custom_target(${program}_icons ALL DEPENDS ${pngs})
 
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(PROGRAMS ${DROVEMARK_PACKAGING_DIR}/${script} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set(man ${DROVEMARK_PACKAGING_DIR}/man/${command}.1)
+    add_custom_command(OUTPUT ${man}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${DROVEMARK_PACKAGING_DIR}/man
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ${HELP2MAN} --no-info --no-discard-stderr --section=1 --name=${summary}
+            --output=${man} $<TARGET_FILE:${program}>
+        # No time stamp in the archive, so that a build makes the same file every time.
+        COMMAND gzip -9nf ${man}
+        DEPENDS ${program}
+        COMMENT "Making the manual page of ${command}")
+    add_custom_target(${program}_desktop_files ALL DEPENDS ${pngs} ${man}.gz)
+
+    # Relocations resolved at start and then made read-only, as Debian builds its programs.
+    target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now)
+    install(TARGETS ${program} RUNTIME DESTINATION ${DROVEMARK_PROGRAM_DIR})
+    install(PROGRAMS ${DROVEMARK_PACKAGING_DIR}/${command} DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${CMAKE_SOURCE_DIR}/packaging/${id}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
@@ -60,10 +82,23 @@ function(drovemark_desktop_program program title script id svg)
     endforeach()
 endfunction()
 
-drovemark_desktop_program(drovemark Drovemark drovemark-start org.drovemark.Drovemark
-    ${CMAKE_SOURCE_DIR}/resources/drovemark.svg)
-drovemark_desktop_program(lite "Drovemark Lite" drovemark-lite-start org.drovemark.Lite
-    ${CMAKE_SOURCE_DIR}/resources/lite.svg)
+drovemark_desktop_program(drovemark Drovemark drovemark org.drovemark.Drovemark
+    ${CMAKE_SOURCE_DIR}/resources/drovemark.svg
+    "personal directory of Internet sites and their log-ins")
+drovemark_desktop_program(lite "Drovemark Lite" drovemark-lite org.drovemark.Lite
+    ${CMAKE_SOURCE_DIR}/resources/lite.svg
+    "personal directory of Internet sites in a small window")
+
+# What Debian asks of every package's documentation folder: the licence terms and the package's
+# history, compressed without a time stamp.
+set(changelog ${DROVEMARK_PACKAGING_DIR}/changelog.Debian.gz)
+add_custom_command(OUTPUT ${changelog}
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/changelog > ${changelog}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the package's changelog")
+add_custom_target(packaging_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} ${CMAKE_SOURCE_DIR}/packaging/copyright
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/drovemark)
 
 install(FILES ${templates}/blank.mdb ${templates}/pass.mdb ${templates}/www.mdb
     DESTINATION ${CMAKE_INSTALL_DATADIR}/drovemark)
@@ -89,6 +124,9 @@ small strip window.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The first packaging of this version. A package with a revision keeps its history in
+# changelog.Debian.gz, as Debian's policy names it; a native one would want changelog.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://drovemark.example.org/)

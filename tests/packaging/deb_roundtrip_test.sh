@@ -51,7 +51,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x)$/ || $2 != 
 field() { dpkg-deb -f "$deb" "$1"; }
 check_field() { [ "$(field "$1")" = "$2" ] || fail "$1 is '$(field "$1")', not '$2'"; }
 check_field Package drovemark
-check_field Version "$version"
+check_field Version "$version-1"
 check_field Architecture "$(dpkg --print-architecture)"
 depends=$(field Depends | tr -d ' ')
 depends_on() { tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//' | grep -qx "$1"; }
@@ -64,7 +64,7 @@ installed=yes
 dpkg -i "$deb" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; stop "dpkg -i"; }
 # Every library the installed programs load comes from a package that Depends names (this is
 # where libsodium shows up once a program links it).
-for binary in /usr/bin/drovemark /usr/bin/lite; do
+for binary in /usr/lib/drovemark/drovemark /usr/lib/drovemark/lite; do
     for soname in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         path=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
         owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d : -f 1)

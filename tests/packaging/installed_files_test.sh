@@ -40,7 +40,8 @@ for edition in "${editions[@]}"; do
     for key in Name GenericName Comment Keywords StartupNotify; do
         [ -n "$(value $key)" ] || fail "$id: no $key"
     done
-    [ "$(value Categories)" = "Utility;Network;" ] || fail "$id: Categories=$(value Categories)"
+    # One main category, so that menus show the program once.
+    [ "$(value Categories)" = "Network;" ] || fail "$id: Categories=$(value Categories)"
 done
 
 metainfo=$stage/share/metainfo/org.drovemark.Drovemark.metainfo.xml
@@ -51,9 +52,35 @@ if [ -f "$metainfo" ]; then
     # Software centres show the first release as the current one.
     newest=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)
     [ "$newest" = "$version" ] || fail "the newest release in the metainfo is $newest, the project is $version"
+    # The screenshot is one of the README's.
+    for image in $(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$metainfo"); do
+        [ -f "$source/docs/screenshots/${image##*/}" ] || fail "the metainfo shows $image, which docs/screenshots lacks"
+    done
+    licence=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' "$metainfo")
+    [ "$licence" = MIT ] && head -n 1 "$source/LICENSE" | grep -qx "MIT License" ||
+        fail "the metainfo's licence '$licence' is not the one in LICENSE"
 else
     fail "$metainfo is not installed"
 fi
+
+# Every command on PATH is a start script with a manual page; the programs lie outside PATH.
+for command in "$stage"/bin/*; do
+    name=${command##*/}
+    head -c 2 "$command" | grep -q '#!' || fail "bin/$name is not a start script"
+    page=$stage/share/man/man1/$name.1.gz
+    [ -f "$page" ] || { fail "bin/$name has no manual page"; continue; }
+    zcat "$page" | grep -q '^\.SH NAME' || fail "the manual page of $name has no NAME"
+    zcat "$page" | grep -qF -- '\-\-version' || fail "the manual page of $name lists no options"
+done
+[ "$(ls "$stage/bin" | tr '\n' ' ')" = "drovemark drovemark-lite " ] ||
+    fail "bin holds $(ls "$stage/bin" | tr '\n' ' ')"
+for program in drovemark lite; do
+    [ -x "$stage/lib/drovemark/$program" ] || fail "lib/drovemark/$program is not installed"
+done
+doc=$stage/share/doc/drovemark
+grep -q '^License: Expat' "$doc/copyright" 2>/dev/null || fail "no copyright file with the licence"
+zcat "$doc/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q "^drovemark ($version-1)" ||
+    fail "changelog.Debian.gz does not begin with version $version-1"
 
 # The templates are what mkdb makes now, not a data folder somebody has used.
 fresh=$(mktemp -d)

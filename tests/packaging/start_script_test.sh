@@ -16,16 +16,21 @@ trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 cp -a "$1/usr" "$tmp/usr"
 bin=$tmp/usr/bin
+programs=$tmp/usr/lib/drovemark
 templates=$tmp/usr/share/drovemark
 records=$tmp/records
 mkdir -m 1777 "$records"
 for program in drovemark lite; do
-    cat >"$bin/$program" <<FAKE
+    [ -x "$programs/$program" ] || fail "the program $program is not installed in lib/drovemark"
+    cat >"$programs/$program" <<FAKE
 #!/bin/sh
 { pwd -P; echo "\$*"; } >"$records/$program"
 exit 7
 FAKE
-    chmod 755 "$bin/$program"
+    chmod 755 "$programs/$program"
+done
+for command in drovemark drovemark-lite; do
+    check "$command is the start script" grep -q '^exec "$program"' "$bin/$command"
 done
 # A notify-send that writes down what the desktop would show.
 mkdir "$tmp/notify"
@@ -49,7 +54,7 @@ echo "# fresh home: both editions, one data folder"
 home=$tmp/fresh
 mkdir "$home"
 data=$home/.local/share/drovemark
-run drovemark-start "$home"
+run drovemark "$home"
 check "the program's exit status is the script's ($status)" [ "$status" -eq 7 ]
 check "the data folder is owner-only ($(mode "$data" 2>&1))" [ "$(mode "$data" 2>&1)" = 700 ]
 for file in blank.mdb pass.mdb www.mdb; do
@@ -62,17 +67,17 @@ check "the arguments reach the program" [ "$(sed -n 2p "$records/drovemark")" = 
 check "nothing else in the data folder: $(ls -A "$data" | tr '\n' ' ')" \
     [ "$(ls -A "$data" | tr '\n' ' ')" = "blank.mdb pass.mdb www.mdb " ]
 echo "the user's sites" >"$data/www.mdb"
-run drovemark-lite-start "$home"
+run drovemark-lite "$home"
 check "lite started in the same folder" started_in lite "$data"
 check "lite kept the sites drovemark's user stored" grep -q "the user's sites" "$data/www.mdb"
 
 echo "# XDG_DATA_HOME"
 home=$tmp/xdg
 mkdir "$home"
-run drovemark-start "$home" XDG_DATA_HOME="$tmp/xdg-data"
+run drovemark "$home" XDG_DATA_HOME="$tmp/xdg-data"
 check "an absolute XDG_DATA_HOME holds the data folder" started_in drovemark "$tmp/xdg-data/drovemark"
 check "the home's default folder is left alone" [ ! -e "$home/.local" ]
-run drovemark-start "$home" XDG_DATA_HOME=relative/data
+run drovemark "$home" XDG_DATA_HOME=relative/data
 check "a relative XDG_DATA_HOME is ignored" started_in drovemark "$home/.local/share/drovemark"
 
 echo "# a home with the user's files"
@@ -84,7 +89,7 @@ echo "my sites" >"$data/www.mdb"
 chmod 640 "$data/www.mdb"
 # blank.mdb lives on a drive that is not mounted now.
 ln -s "$tmp/unmounted/blank.mdb" "$data/blank.mdb"
-run drovemark-start "$home"
+run drovemark "$home"
 check "the program started" started_in drovemark "$data"
 check "www.mdb is the user's still" [ "$(cat "$data/www.mdb")" = "my sites" ]
 check "www.mdb keeps its mode ($(mode "$data/www.mdb"))" [ "$(mode "$data/www.mdb")" = 640 ]
@@ -101,15 +106,15 @@ if [ "$(id -u)" -eq 0 ]; then
     # Root may write anywhere, nobody may not.
     rm -f "$records"/*
     err=$(cd / && env -i PATH="$tmp/notify:/usr/bin:/bin" HOME="$home" \
-        setpriv --reuid=65534 --regid=65534 --clear-groups "$bin/drovemark-start" 2>&1 >/dev/null)
+        setpriv --reuid=65534 --regid=65534 --clear-groups "$bin/drovemark" 2>&1 >/dev/null)
     status=$?
 else
-    run drovemark-start "$home"
+    run drovemark "$home"
 fi
 check "the script fails ($status)" [ "$status" -ne 0 ]
 check "the program is not started" [ ! -e "$records/drovemark" ]
 message="cannot make the data folder $home/.local/share/drovemark: Permission denied"
-check "the message says which folder and why: '$err'" [ "$err" = "drovemark-start: $message" ]
+check "the message says which folder and why: '$err'" [ "$err" = "drovemark: $message" ]
 check "the desktop shows it too" grep -qF "$message" "$records/notified"
 
 echo "# a copy cut short"
@@ -125,14 +130,14 @@ exit 1
 FAKE
 chmod 755 "$tmp/fullcp/cp"
 rm -f "$records"/*
-err=$(cd / && env -i PATH="$tmp/fullcp:/usr/bin:/bin" HOME="$home" "$bin/drovemark-start" 2>&1 >/dev/null)
+err=$(cd / && env -i PATH="$tmp/fullcp:/usr/bin:/bin" HOME="$home" "$bin/drovemark" 2>&1 >/dev/null)
 status=$?
 check "the script fails ($status)" [ "$status" -ne 0 ]
 check "the program is not started" [ ! -e "$records/drovemark" ]
 check "the message names the file: '$err'" \
-    [ "$err" = "drovemark-start: cannot copy blank.mdb into the data folder $data: No space left on device" ]
+    [ "$err" = "drovemark: cannot copy blank.mdb into the data folder $data: No space left on device" ]
 check "no half file is left: $(ls -A "$data" | tr '\n' ' ')" [ -z "$(ls -A "$data")" ]
-run drovemark-start "$home"
+run drovemark "$home"
 check "the next start copies it whole" cmp -s "$templates/blank.mdb" "$data/blank.mdb"
 
 echo "# two starts at once"
