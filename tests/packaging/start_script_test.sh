@@ -157,9 +157,9 @@ esac
 exec /bin/cp "\$@"
 FAKE
 chmod 755 "$tmp/slowcp/cp"
-cp "$bin/drovemark" "$tmp/drovemark.kept"
-cp "$bin/lite" "$tmp/lite.kept"
-cat >"$bin/drovemark" <<FAKE
+cp "$programs/drovemark" "$tmp/drovemark.kept"
+cp "$programs/lite" "$tmp/lite.kept"
+cat >"$programs/drovemark" <<FAKE
 #!/bin/sh
 exec 3>>pass.mdb
 touch "$records/holds"
@@ -168,10 +168,10 @@ while [ ! -e "$records/lite" ] && [ \$i -lt 200 ]; do sleep 0.05; i=\$((i + 1));
 echo "the new vault" >&3
 FAKE
 rm -f "$records"/*
-(cd / && env -i PATH="$tmp/slowcp:/usr/bin:/bin" HOME="$home" "$bin/drovemark-lite-start" \
+(cd / && env -i PATH="$tmp/slowcp:/usr/bin:/bin" HOME="$home" "$bin/drovemark-lite" \
     >/dev/null 2>"$tmp/lite.err") &
 lite_start=$!
-err=$(cd / && env -i PATH="$tmp/notify:/usr/bin:/bin" HOME="$home" "$bin/drovemark-start" 2>&1 >/dev/null)
+err=$(cd / && env -i PATH="$tmp/notify:/usr/bin:/bin" HOME="$home" "$bin/drovemark" 2>&1 >/dev/null)
 wait "$lite_start"
 lite_status=$?
 check "the slower start still starts its program ($lite_status: $(cat "$tmp/lite.err"))" \
@@ -179,8 +179,8 @@ check "the slower start still starts its program ($lite_status: $(cat "$tmp/lite
 check "what the program wrote is in pass.mdb" grep -q "the new vault" "$data/pass.mdb"
 check "nothing else in the data folder: $(ls -A "$data" | tr '\n' ' ')" \
     [ "$(ls -A "$data" | tr '\n' ' ')" = "blank.mdb pass.mdb www.mdb " ]
-cp "$tmp/drovemark.kept" "$bin/drovemark"
-cp "$tmp/lite.kept" "$bin/lite"
+cp "$tmp/drovemark.kept" "$programs/drovemark"
+cp "$tmp/lite.kept" "$programs/lite"
 
 [ $failures -eq 0 ] || exit 1
 echo "start scripts: all good"
