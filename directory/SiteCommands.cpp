@@ -57,7 +57,10 @@ bool copyFile(const QString& from, const QString& to, QString* error)
         return false;
     }
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
+    // The template holds a password table too: what the copy may come to hold is the owner's
+    // alone from the start.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!target.open(QIODevice::WriteOnly) || !target.setPermissions(ownerOnly)) {
         *error = target.errorString();
         return false;
     }
@@ -267,6 +270,9 @@ void SiteCommands::openDatabase()
                 throw StoreError(QStringLiteral("This window keeps no password list."));
             }
             m_openOther(path);
+        } catch (const store::RefusedError& e) {
+            // The file is a password file; why it stays closed is the user's to know.
+            desktop.messageBox(window, e.text(), Style::Exclamation, sitetext::ErrorTitle);
         } catch (const StoreError&) {
             sitesteps::reportOpenFailure(host, sitetext::NotPasswordFile);
         }

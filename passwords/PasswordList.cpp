@@ -116,11 +116,22 @@ QWidget* PasswordList::dialogParent() const
 
 void PasswordList::prepare(store::Database& database)
 {
-    store::Connection& connection = database.connection();
-    const QString& file = database.path();
     // A file without the table is refused with the store's own words, before anything is
     // asked or written.
     (void)database.columns(store::schema::PasswordTable);
+    try {
+        unlockOrSeal(database);
+    } catch (const store::RefusedError&) {
+        throw;
+    } catch (const StoreError& e) {
+        throw store::RefusedError(e.text());
+    }
+}
+
+void PasswordList::unlockOrSeal(store::Database& database)
+{
+    store::Connection& connection = database.connection();
+    const QString& file = database.path();
     if (Vault::exists(connection)) {
         for (int attempt = 1; attempt <= passwords::MasterPasswordTries; ++attempt) {
             std::optional<SecureBytes> master =
@@ -130,6 +141,16 @@ void PasswordList::prepare(store::Database& database)
             }
             std::shared_ptr<Vault> vault = Vault::unlock(connection, *master);
             if (vault) {
+                // A sealed file is still worth guarding: others could try master passwords
+                // on a copy at leisure.
+                if (!passwords::isOwnerOnly(file) && !passwords::makeOwnerOnly(file)) {
+                    m_desktop.messageBox(
+                        m_page ? m_page->window() : nullptr,
+                        tr("Other users can read the password file %1, and it could not be made "
+                           "readable by you alone.")
+                            .arg(file),
+                        platform::Style::Exclamation);
+                }
                 passwords::VaultCodec::install(database, std::move(vault));
                 return;
             }
@@ -145,8 +166,12 @@ void PasswordList::prepare(store::Database& database)
     if (!master) {
         throw StoreError(tr("No master password was chosen, so the file was left as it was."));
     }
-    // Owner-only before sealing, so that the journal SQLite writes beside it meanwhile is too.
-    (void)passwords::makeOwnerOnly(file);
+    // Owner-only before sealing: SQLite gives the rollback journal, which holds the clear
+    // pages while the file is rebuilt and sealed, the permissions of the file.
+    if (!passwords::makeOwnerOnly(file)) {
+        throw StoreError(tr("The password file could not be made readable by you alone, so its "
+                            "passwords were not sealed; it was left as it was."));
+    }
     passwords::VaultCodec::install(database, Vault::create(connection, *master, m_newVaultLimits));
 }
 

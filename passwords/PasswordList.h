@@ -46,8 +46,9 @@ public:
     void build(QWidget* page) override;
     store::RecordNavigator& navigator() override { return *m_data2; }
     // Asks for the file's master password (or a new one for a file without a vault) before
-    // the table is read. A cancel, three wrong tries or a damaged vault throw StoreError, and
-    // the database that was open stays open.
+    // the table is read, and makes a file others can read owner-only. A cancel, three wrong
+    // tries, a damaged vault or a file that cannot be sealed throw store::RefusedError, a file
+    // that is no password file StoreError; the database that was open stays open.
     void open(const QString& path) override;
     // Shows AddPass, or brings the open one forward with its contents kept.
     void add() override;
@@ -64,8 +65,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Unlocks or makes the vault of a newly opened file; throws StoreError to refuse it.
+    // Unlocks or makes the vault of a newly opened file; throws StoreError to refuse a file
+    // that is no password file, RefusedError to refuse one for another reason.
     void prepare(store::Database& database);
+    void unlockOrSeal(store::Database& database);
     void addEntry(passwords::AddPasswordDialog& dialog);
     // After the navigator has shown a record (or none): what the boxes allow and the note say.
     void entryShown();

@@ -449,6 +449,9 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
         }
         transaction.commit();
     }
+    // A file in write-ahead mode keeps the clear pages in the file itself until the sealed ones
+    // are copied back over them.
+    connection.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     return vault;
 }
 

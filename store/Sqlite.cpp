@@ -1,11 +1,23 @@
 #include "Sqlite.h"
 
+#include <chrono>
 #include <sqlite3.h>
 #include <utility>
 
 namespace store {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int g_stepLimitMs = 5000;
+// When the step now running began; steps run one at a time on a thread.
+thread_local Clock::time_point t_stepStarted = Clock::now();
+
+int stopLongStep(void*)
+{
+    return Clock::now() - t_stepStarted > std::chrono::milliseconds(g_stepLimitMs) ? 1 : 0;
+}
 
 QString messageOf(sqlite3* db)
 {
@@ -17,10 +29,27 @@ QString messageOf(sqlite3* db)
                               "reads or writes; the file was left as it is.")
             .arg(MaxValueBytes / (1024 * 1024));
     }
+    if ((sqlite3_errcode(db) & 0xff) == SQLITE_INTERRUPT) {
+        const int seconds = (g_stepLimitMs + 999) / 1000;
+        return QStringLiteral("The file took more than %1 %2 over one step, so the step was "
+                              "stopped and nothing was changed.")
+            .arg(seconds)
+            .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"));
+    }
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 } // namespace
+
+void setStepTimeLimit(int milliseconds)
+{
+    g_stepLimitMs = milliseconds;
+}
+
+int stepTimeLimit()
+{
+    return g_stepLimitMs;
+}
 
 Connection Connection::open(const QString& path, bool create)
 {
@@ -39,6 +68,7 @@ Connection Connection::open(const QString& path, bool create)
     // functions, and nothing may write the schema behind the engine's back.
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_progress_handler(db, 4096, stopLongStep, nullptr);
     return connection;
 }
 
@@ -65,8 +95,11 @@ Connection::~Connection()
 void Connection::exec(const char* sql)
 {
     char* error = nullptr;
+    t_stepStarted = Clock::now();
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString text = error ? QString::fromUtf8(error) : messageOf(m_db);
+        const QString text = (sqlite3_errcode(m_db) & 0xff) == SQLITE_INTERRUPT || !error
+                                 ? messageOf(m_db)
+                                 : QString::fromUtf8(error);
         sqlite3_free(error);
         throw StoreError(text);
     }
@@ -157,6 +190,7 @@ Statement& Statement::bind(int index, qint64 value)
 
 bool Statement::step()
 {
+    t_stepStarted = Clock::now();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         return true;

@@ -21,6 +21,12 @@ constexpr int MaxValueBytes = 8 * 1024 * 1024;
 
 class Statement;
 
+// How long one step of a statement may run before it is stopped: a file from elsewhere may
+// carry triggers or views that would otherwise hold the window for good. Every connection
+// keeps to it. Five seconds unless set.
+void setStepTimeLimit(int milliseconds);
+int stepTimeLimit();
+
 // One open SQLite handle, closed when it goes.
 class Connection
 {

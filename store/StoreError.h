@@ -32,4 +32,13 @@ public:
     using StoreError::StoreError;
 };
 
+// The file was read and then refused for the reason the text gives (a cancelled master
+// password, a vault that cannot be used): the text is the whole message for the user, not a sign
+// that the file is of another kind.
+class RefusedError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace store

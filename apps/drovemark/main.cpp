@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "CoreDumps.h"
 #include "FileCommands.h"
 #include "Fonts.h"
 #include "MainWindow.h"
@@ -8,9 +9,14 @@
 #include "Resources.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Before any password can be in memory.
+    if (!passwords::forbidCoreDumps()) {
+        std::fputs("drovemark: core dumps could not be turned off\n", stderr);
+    }
     platform::CommandLine commandLine(
         QStringLiteral("drovemark"),
         QStringLiteral("Keeps a directory of Internet sites and their log-ins, and opens a site "

@@ -6,9 +6,13 @@
 #include "ScriptedPrompt.h"
 #include "SharedState.h"
 
+#include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -56,6 +60,11 @@ private slots:
 
     void attackedFile_data();
     void attackedFile();
+    void stalledStepIsStopped();
+    void openDatabaseTellsWhy_data();
+    void openDatabaseTellsWhy();
+    void othersCannotRead_data();
+    void othersCannotRead();
 
 private:
     bool startMain(const QStringList& answers);
@@ -162,6 +171,9 @@ void TestAttacks::attackedFile_data()
                        "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                        "LIMIT 20000000) SELECT i FROM n); END"}
         << QStringList{} << triggers << true << Entries << false;
+    QTest::newRow("file in write-ahead mode")
+        << false << QStringList{"PRAGMA journal_mode = WAL"} << QStringList{Master} << QString()
+        << false << Entries << false;
     QTest::newRow("password stored as a BLOB of text")
         << false
         << QStringList{"UPDATE PASS SET password = CAST(password AS BLOB) WHERE site = 'b.example'"}
@@ -206,6 +218,16 @@ void TestAttacks::attackedFile()
         QCOMPARE(m_desktop->messages.size(), 1);
         QCOMPARE(m_desktop->messages[0].text, path + u'\n' + told);
     }
+    if (!unchanged) {
+        // Sealed now: no clear password in the file or beside it, while the program still has
+        // it open and after.
+        for (const QString& file : {path, path + "-journal", path + "-wal"}) {
+            const QByteArray bytes = passfile::bytes(file);
+            for (const Entry& e : Entries) {
+                QVERIFY2(!bytes.contains(e.password.toUtf8()), qPrintable(file + e.password));
+            }
+        }
+    }
     QVERIFY2(m_prompt->allAnswered(), "a queued master password was never asked for");
     m_prompt = nullptr;
     m_main.reset();
@@ -227,6 +249,132 @@ void TestAttacks::attackedFile()
             }
         }
     }
+}
+
+void TestAttacks::stalledStepIsStopped()
+{
+    // A site file whose trigger would run for good on every change of a site.
+    m_data->exec("www.mdb", "CREATE TRIGGER stall AFTER UPDATE ON WWW BEGIN SELECT count(*) FROM "
+                            "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                            "SELECT i FROM n); END");
+    passfile::make(*m_data, "pass.mdb", Entries, Master);
+    const int limit = store::stepTimeLimit();
+    store::setStepTimeLimit(1000);
+    const auto restore = qScopeGuard([limit] { store::setStepTimeLimit(limit); });
+    QVERIFY(startMain({Master}));
+    const store::Value address = m_data->queryValue("www.mdb", "SELECT Address FROM WWW");
+    auto* text2 = m_main->findChild<QLineEdit*>("Text2");
+    text2->selectAll();
+    QTest::keyClicks(text2, "https://elsewhere.example/");
+    m_desktop->queueAnswer(platform::Answer::Ok);
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(!m_main->findChild<store::RecordNavigator*>("Data1")->saveEdits());
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QVERIFY2(m_desktop->messages[0].text.contains("took more than 1 second over one step"),
+             qPrintable(m_desktop->messages[0].text));
+    // The edit stays on screen, the file as it was.
+    QCOMPARE(text2->text(), QString("https://elsewhere.example/"));
+    QCOMPARE(m_data->queryValue("www.mdb", "SELECT Address FROM WWW"), address);
+}
+
+void TestAttacks::openDatabaseTellsWhy_data()
+{
+    QTest::addColumn<QString>("damage"); // SQL on the sealed file; "text" makes it no database
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("master password cancelled")
+        << QString() << QStringList{"<cancel>"}
+        << "No master password was given, so the passwords stay locked.";
+    QTest::newRow("three wrong master passwords")
+        << QString() << QStringList{"Wrong-1", "Wrong-2", "Wrong-3"}
+        << "The master password was wrong 3 times, so the passwords stay locked.";
+    QTest::newRow("its key missing")
+        << "DROP TABLE vault" << QStringList{}
+        << "This password file holds sealed passwords but its key is missing; it was left as "
+           "it was.";
+    QTest::newRow("its vault damaged")
+        << "UPDATE vault SET salt = 'AAAA'" << QStringList{"Other-Master"}
+        << "The vault of the password file is damaged; the file cannot be opened.";
+    QTest::newRow("no database at all")
+        << "text" << QStringList{}
+        << "An error occured while opening this database, maybe it is not a password database "
+           "file.";
+}
+
+void TestAttacks::openDatabaseTellsWhy()
+{
+    QFETCH(QString, damage);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, told);
+    passfile::make(*m_data, "pass.mdb", Entries, Master);
+    const QString other = passfile::make(*m_data, "other.mdb", {{"o.example", "oz", "Other-1"}},
+                                         QStringLiteral("Other-Master"));
+    if (damage == "text") {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a database at all, just some text in a file named .mdb\n");
+    } else if (!damage.isEmpty()) {
+        m_data->exec("other.mdb", damage);
+    }
+    QVERIFY(startMain({Master}));
+    for (const QString& a : answers) {
+        m_prompt->queue(a == "<cancel>" ? std::nullopt : std::optional<QString>(a));
+    }
+    m_desktop->queueAnswer(platform::Answer::No);
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueFile(other);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_main->findChild<QAction*>("OpenDB")->trigger();
+    QVERIFY(m_desktop->allAnswered());
+    QCOMPARE(m_desktop->messages.size(), 3);
+    QCOMPARE(m_desktop->messages[2].text, told);
+    QCOMPARE(m_desktop->messages[2].title, QString("Error"));
+    // The file that was open stays open.
+    QCOMPARE(shown("Text7"), Entries[0].password);
+}
+
+void TestAttacks::othersCannotRead_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("sealed file opened at start-up") << "start";
+    QTest::newRow("sealed file opened with Open Database") << "open";
+    QTest::newRow("clear file sealed with Open Database") << "seal";
+    QTest::newRow("file made by New Database") << "new";
+}
+
+void TestAttacks::othersCannotRead()
+{
+    QFETCH(QString, how);
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QString pass = passfile::make(*m_data, "pass.mdb", Entries, Master);
+    const QString other =
+        passfile::make(*m_data, "other.mdb", Entries,
+                       how == "open" ? std::optional<QString>(Master) : std::nullopt);
+    passfile::make(*m_data, "blank.mdb", {});
+    const QString made = m_data->path("made.mdb");
+    QVERIFY(QFile::setPermissions(pass, shared));
+    QVERIFY(QFile::setPermissions(other, shared));
+    QVERIFY(QFile::setPermissions(m_data->path("blank.mdb"), shared));
+
+    QVERIFY(startMain({Master}));
+    QString target = pass;
+    if (how == "open" || how == "seal") {
+        m_prompt->queue(Master);
+        m_main->openPasswordDatabase(other);
+        target = other;
+    } else if (how == "new") {
+        m_desktop->queueFile(made);
+        m_main->findChild<QAction*>("mnuNew")->trigger();
+        target = made;
+    }
+    QVERIFY(m_desktop->messages.isEmpty());
+    QVERIFY(QFile::exists(target));
+    QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QTEST_MAIN(TestAttacks)

@@ -1,3 +1,4 @@
+#include "CoreDumps.h"
 #include "OwnerOnly.h"
 #include "RecordNavigator.h"
 #include "Schema.h"
@@ -8,11 +9,21 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <memory>
 #include <sodium.h>
+#include <sqlite3.h>
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace passwords;
 using store::Value;
@@ -210,6 +221,7 @@ public:
 private slots:
     void secureBytes();
     void ownerOnly();
+    void noCoreDumps();
 
     void sealAndOpen_data();
     void sealAndOpen();
@@ -231,6 +243,7 @@ private slots:
     void createRefused_data();
     void createRefused();
     void rowIdsSurviveSealing();
+    void sealingMakesNoTemporaryFile();
 
     void navigatorSealsWritesAndOpensReads();
     void unreadableValueIsKeptOnEdit_data();
@@ -291,6 +304,29 @@ void TestVault::ownerOnly()
     QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
     QVERIFY(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     QVERIFY(!makeOwnerOnly(m_data->path("missing.mdb")));
+}
+
+void TestVault::noCoreDumps()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("core dump settings of Linux");
+#else
+    // In a child, which may then keep no dumps for good: as started with ulimit -c unlimited.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+        rlimit after{};
+        const bool ok = setrlimit(RLIMIT_CORE, &unlimited) == 0 && forbidCoreDumps() &&
+                        getrlimit(RLIMIT_CORE, &after) == 0 && after.rlim_cur == 0 &&
+                        after.rlim_max == 0 && prctl(PR_GET_DUMPABLE) == 0;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+#endif
 }
 
 void TestVault::sealAndOpen_data()
@@ -706,6 +742,46 @@ void TestVault::rowIdsSurviveSealing()
     QCOMPARE(vault->open(*data.queryValue("both.mdb", "SELECT password FROM PASS WHERE rowid = 9"),
                          {"b", "bob"}),
              std::optional<QString>("Gap-Pass-2"));
+}
+
+void TestVault::sealingMakesNoTemporaryFile()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("watches the temporary folder with inotify");
+#else
+    TestData data;
+    QVector<Entry> entries;
+    for (int i = 0; i < 400; ++i) {
+        entries.append({QStringLiteral("site%1.example").arg(i), "ann",
+                        QStringLiteral("Temp-Spill-%1-").arg(i) + QString(200, u'x')});
+    }
+    const QString path = makeClearFile(data, "pass.mdb", entries);
+    // SQLite's temporary files go to its temporary folder; they are deleted as soon as they are
+    // made, so the folder is watched for them being made at all.
+    QTemporaryDir temporary;
+    char* const previous = sqlite3_temp_directory;
+    sqlite3_temp_directory = sqlite3_mprintf("%s", temporary.path().toUtf8().constData());
+    const auto restore = qScopeGuard([previous] {
+        sqlite3_free(sqlite3_temp_directory);
+        sqlite3_temp_directory = previous;
+    });
+    const int watch = inotify_init1(IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(inotify_add_watch(watch, temporary.path().toUtf8().constData(), IN_CREATE) >= 0);
+
+    // A page cache of two pages, so that SQLite must spill what it rebuilds.
+    {
+        store::Connection db = store::Connection::open(path);
+        db.exec("PRAGMA cache_size = 2");
+        QVERIFY(Vault::create(db, secret(Master), Vault::Limits::minimum()));
+    }
+    char events[4096];
+    QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));
+    // The same rebuild, not told to keep its temporary storage in memory, spills to the folder.
+    data.exec("pass.mdb", "PRAGMA cache_size = 2; VACUUM");
+    QVERIFY(::read(watch, events, sizeof events) > 0);
+#endif
 }
 
 void TestVault::navigatorSealsWritesAndOpensReads()
