@@ -119,13 +119,7 @@ void PasswordList::prepare(store::Database& database)
     // A file without the table is refused with the store's own words, before anything is
     // asked or written.
     (void)database.columns(store::schema::PasswordTable);
-    try {
-        unlockOrSeal(database);
-    } catch (const store::RefusedError&) {
-        throw;
-    } catch (const StoreError& e) {
-        throw store::RefusedError(e.text());
-    }
+    unlockOrSeal(database);
 }
 
 void PasswordList::unlockOrSeal(store::Database& database)
@@ -137,7 +131,8 @@ void PasswordList::unlockOrSeal(store::Database& database)
             std::optional<SecureBytes> master =
                 m_prompt->askExisting(dialogParent(), file, attempt, attempt > 1);
             if (!master) {
-                throw StoreError(tr("No master password was given, so the passwords stay locked."));
+                throw store::RefusedError(
+                    tr("No master password was given, so the passwords stay locked."));
             }
             std::shared_ptr<Vault> vault = Vault::unlock(connection, *master);
             if (vault) {
@@ -155,22 +150,25 @@ void PasswordList::unlockOrSeal(store::Database& database)
                 return;
             }
         }
-        throw StoreError(tr("The master password was wrong %1 times, so the passwords stay "
-                            "locked.")
-                             .arg(passwords::MasterPasswordTries));
+        throw store::RefusedError(
+            tr("The master password was wrong %1 times, so the passwords stay "
+               "locked.")
+                .arg(passwords::MasterPasswordTries));
     }
     // A file that cannot be sealed as it is, or whose key is missing, is refused before a new
     // master password is asked for.
     Vault::checkSealable(connection);
     std::optional<SecureBytes> master = m_prompt->askNew(dialogParent(), file);
     if (!master) {
-        throw StoreError(tr("No master password was chosen, so the file was left as it was."));
+        throw store::RefusedError(
+            tr("No master password was chosen, so the file was left as it was."));
     }
     // Owner-only before sealing: SQLite gives the rollback journal, which holds the clear
     // pages while the file is rebuilt and sealed, the permissions of the file.
     if (!passwords::makeOwnerOnly(file)) {
-        throw StoreError(tr("The password file could not be made readable by you alone, so its "
-                            "passwords were not sealed; it was left as it was."));
+        throw store::RefusedError(
+            tr("The password file could not be made readable by you alone, so its "
+               "passwords were not sealed; it was left as it was."));
     }
     passwords::VaultCodec::install(database, Vault::create(connection, *master, m_newVaultLimits));
 }

@@ -87,7 +87,7 @@ SecureBytes deriveKey(const SecureBytes& password, const QByteArray& salt,
     const char* text = password.isEmpty() ? "" : reinterpret_cast<const char*>(password.data());
     if (crypto_pwhash(key.data(), key.size(), text, password.size(), bytes(salt), limits.ops,
                       limits.mem, crypto_pwhash_ALG_ARGON2ID13) != 0) {
-        throw store::StoreError(QStringLiteral(
+        throw store::RefusedError(QStringLiteral(
             "There is not enough memory to derive the key from the master password."));
     }
     return key;
@@ -288,12 +288,12 @@ std::vector<ClearValue> readClearValues(store::Connection& connection, const QSt
         // A number seals as the text the program shows for it; a fraction's text may not be
         // the stored number, and bytes that are no UTF-8 would not open as text again.
         if (type == SQLITE_FLOAT || !bytes.isValidUtf8()) {
-            throw store::StoreError(QStringLiteral("This password file holds a password that is "
-                                                   "not text (entry %1); it was left as it was.")
-                                        .arg(position));
+            throw store::RefusedError(QStringLiteral("This password file holds a password that is "
+                                                     "not text (entry %1); it was left as it was.")
+                                          .arg(position));
         }
         if (type != SQLITE_INTEGER && Vault::isSealed(QString::fromUtf8(bytes))) {
-            throw store::StoreError(missingKeyText());
+            throw store::RefusedError(missingKeyText());
         }
         clear.push_back({select.integer(0),
                          {select.text(1).value_or(QString()), select.text(2).value_or(QString())},
@@ -357,10 +357,10 @@ void Vault::checkSealable(store::Connection& connection)
         return;
     }
     if (holdsSealedValues(connection)) {
-        throw store::StoreError(missingKeyText());
+        throw store::RefusedError(missingKeyText());
     }
     if (hasTriggers(connection, *table)) {
-        throw store::StoreError(
+        throw store::RefusedError(
             QStringLiteral("This password file has triggers on its password table, which would "
                            "see every password in the clear; it was left as it was."));
     }
@@ -404,7 +404,7 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
             throw store::StoreError(QStringLiteral("The password file has a vault already."));
         }
         if (table && hasTriggers(connection, *table)) {
-            throw store::StoreError(QStringLiteral("The password file has changed; try again."));
+            throw store::RefusedError(QStringLiteral("The password file has changed; try again."));
         }
         SecureBytes dataKey(KeyBytes);
         randombytes_buf(dataKey.data(), dataKey.size());
@@ -440,7 +440,7 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
                 (void)update.step();
                 update.reset();
                 if (connection.changes() != 1) {
-                    throw store::StoreError(
+                    throw store::RefusedError(
                         QStringLiteral("Sealing one password changed %1 rows of the file instead "
                                        "of one; nothing was changed.")
                             .arg(connection.changes()));
@@ -468,10 +468,10 @@ std::unique_ptr<Vault> Vault::unlock(store::Connection& connection,
             "SELECT version, algorithm, opslimit, memlimit, salt, wrappedkey FROM vault")));
     } catch (const store::StoreError&) {
         // A vault table without the columns of ours.
-        throw store::StoreError(damagedText());
+        throw store::RefusedError(damagedText());
     }
     if (!select->step()) {
-        throw store::StoreError(damagedText());
+        throw store::RefusedError(damagedText());
     }
     const qint64 version = select->integer(0);
     const QString algorithm = select->text(1).value_or(QString());
@@ -486,11 +486,11 @@ std::unique_ptr<Vault> Vault::unlock(store::Connection& connection,
     if (!oneRow || version != FormatVersion || algorithm != QLatin1String(AlgorithmName) ||
         ops <= 0 || mem <= 0 || !salt || std::size_t(salt->size()) != SaltBytes || !wrapped ||
         std::size_t(wrapped->size()) != WrappedBytes) {
-        throw store::StoreError(damagedText());
+        throw store::RefusedError(damagedText());
     }
     const Limits limits{static_cast<unsigned long long>(ops), static_cast<std::size_t>(mem)};
     if (!limitsInRange(limits)) {
-        throw store::StoreError(damagedText());
+        throw store::RefusedError(damagedText());
     }
     std::optional<SecureBytes> dataKey = unwrap(*wrapped, deriveKey(masterPassword, *salt, limits));
     if (!dataKey) {
@@ -513,7 +513,7 @@ void Vault::changeMasterPassword(store::Connection& connection, const SecureByte
         .bind(2, store::Value(QString::fromLatin1(wrapped.toBase64())));
     (void)update.step();
     if (connection.changes() != 1) {
-        throw store::StoreError(damagedText());
+        throw store::RefusedError(damagedText());
     }
     transaction.commit();
 }

@@ -42,6 +42,10 @@ namespace passwords {
 // they still open for any entry, and the program seals them anew as v2 when their entry is
 // next saved.
 //
+// Failures are StoreErrors; those that say why the vault refuses a file (its key missing, its
+// vault row damaged, values that cannot be sealed as they are, no memory for the key
+// derivation) are store::RefusedErrors, whose text is the whole message for the user.
+//
 // The key lives in sodium_malloc memory and is wiped when the vault goes; the database's field
 // codec owns it, so it goes when the database closes. No error text ever carries a password,
 // the master password or key material.
