@@ -2,7 +2,13 @@
 
 #include "SharedState.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace launch {
 
@@ -18,6 +24,41 @@ bool isBrowserProgram(const QString& path, Os os)
     // Follows links, as starting the program does; isExecutable asks for this user's right.
     const QFileInfo file(path);
     return file.isFile() && file.isExecutable();
+}
+
+QString changeableByOthers(const QString& path)
+{
+#ifdef Q_OS_UNIX
+    // Follows links, as starting the program does.
+    auto weakness = [](const QString& p, bool folder) -> QString {
+        struct stat st;
+        const QString what =
+            folder ? QStringLiteral("the folder %1").arg(p) : QStringLiteral("the file %1").arg(p);
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0) {
+            return QString();
+        }
+        if (st.st_uid != 0 && st.st_uid != ::geteuid()) {
+            return what + QStringLiteral(" belongs to another user");
+        }
+        if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(folder && (st.st_mode & S_ISVTX))) {
+            return what + QStringLiteral(" can be written by others");
+        }
+        return QString();
+    };
+    const QFileInfo chosen(path);
+    QString weak = weakness(chosen.absolutePath(), true);
+    const QString real = chosen.canonicalFilePath();
+    if (weak.isEmpty() && !real.isEmpty()) {
+        weak = weakness(real, false);
+        if (weak.isEmpty()) {
+            weak = weakness(QFileInfo(real).absolutePath(), true);
+        }
+    }
+    return weak;
+#else
+    Q_UNUSED(path)
+    return QString();
+#endif
 }
 
 QString browserFilter(Os os)
@@ -46,7 +87,21 @@ void setupBrowser(platform::Desktop& desktop, QWidget* parent)
     settings.title = QStringLiteral("Select Your Browser's Executable File");
     settings.filterIndex = 1;
     settings.fileName = QString();
-    const QString chosen = desktop.showOpen(parent, settings);
+    QString chosen = desktop.showOpen(parent, settings);
+    // A program that others can change would run what they put there each time the user
+    // connects: the user is told and asked for another one.
+    QString weak;
+    while (!chosen.isEmpty() && isBrowserProgram(chosen, currentOs()) &&
+           !(weak = changeableByOthers(chosen)).isEmpty()) {
+        desktop.messageBox(parent,
+                           QStringLiteral("Other users of this computer can change \"%1\": %2. "
+                                          "Whoever changes it would run a program of theirs each "
+                                          "time you connect.\n\nChoose a browser that only you "
+                                          "and the system can change.")
+                               .arg(chosen, weak),
+                           platform::Style::Exclamation);
+        chosen = desktop.showOpen(parent, settings);
+    }
     // Cancelling keeps the browser chosen before, or the default handler.
     if (chosen.isEmpty()) {
         return;

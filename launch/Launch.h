@@ -90,6 +90,13 @@ enum class Os { Windows, Other };
 // "exe" in small letters. Elsewhere programs carry no ending: a regular file the user may
 // execute.
 bool isBrowserProgram(const QString& path, Os os);
+// Why users other than the owner and the system could change what starting this file runs:
+// the file, or the folder holding it or the file a link leads to, is owned by another user or
+// can be written by its group or by all (a folder whose sticky bit keeps others from
+// replacing what is not theirs excepted). Says which, as "the folder /x can be written by
+// others"; empty when nobody else can. Always empty on Windows, where a file's rights are not
+// told by these bits.
+QString changeableByOthers(const QString& path);
 // The file dialog's filter for choosing a browser.
 QString browserFilter(Os os);
 Os currentOs();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using launch::Os;
 Q_DECLARE_METATYPE(launch::Os)
@@ -27,6 +28,8 @@ private slots:
     void escapeEndsTheSetup_data();
     void escapeEndsTheSetup();
     void wrongFileTypeIsRefused();
+    void programOthersCanChangeIsRefused_data();
+    void programOthersCanChangeIsRefused();
     void connectFollowsTheSetup();
     void isBrowserProgram_data();
     void isBrowserProgram();
@@ -168,6 +171,103 @@ void TestBrowserSetup::wrongFileTypeIsRefused()
 }
 
 // Connect starts what setup chose, and the default handler again once setup has dropped it.
+void TestBrowserSetup::programOthersCanChangeIsRefused_data()
+{
+    QTest::addColumn<QString>("layout"); // the files made for the row
+    QTest::addColumn<QString>("weak");   // what the warning names; empty: taken at once
+    QTest::newRow("the file is writable by its group") << "group-file"
+                                                       << "the file";
+    QTest::newRow("the file is writable by all") << "all-file"
+                                                 << "the file";
+    QTest::newRow("its folder is writable by all") << "all-folder"
+                                                   << "the folder";
+    QTest::newRow("its folder is writable by its group") << "group-folder"
+                                                         << "the folder";
+    QTest::newRow("a link in a folder writable by all") << "link-in-open-folder"
+                                                        << "the folder";
+    QTest::newRow("a link to a file in a folder writable by all") << "link-to-open-folder"
+                                                                  << "the folder";
+    QTest::newRow("a folder writable by all, but sticky") << "sticky-folder"
+                                                          << "";
+    QTest::newRow("only the owner may write") << "owner"
+                                              << "";
+}
+
+// Warned, and asked again; the next choice, here a safe one, is taken as usual.
+void TestBrowserSetup::programOthersCanChangeIsRefused()
+{
+    if (launch::currentOs() == Os::Windows) {
+        QSKIP("the rights of a file are not told by its mode bits on Windows");
+    }
+    QFETCH(QString, layout);
+    QFETCH(QString, weak);
+    QTemporaryDir dir;
+    const QString root = dir.path() + u'/' + layout;
+    QVERIFY(QDir().mkpath(root + QStringLiteral("/bin")));
+    const QString program = root + QStringLiteral("/bin/browser");
+    QFile::copy(m_program, program);
+    QVERIFY(QFile::setPermissions(program, ownerAll));
+    QString chosen = program;
+    const auto mode = [](const QString& path, mode_t bits) {
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), bits), 0);
+    };
+    if (layout == "group-file") {
+        mode(program, 0770);
+    } else if (layout == "all-file") {
+        mode(program, 0702);
+    } else if (layout == "all-folder") {
+        mode(root + "/bin", 0777);
+    } else if (layout == "group-folder") {
+        mode(root + "/bin", 0770);
+    } else if (layout == "sticky-folder") {
+        mode(root + "/bin", 01777);
+    } else if (layout == "link-in-open-folder") {
+        QVERIFY(QDir().mkpath(root + "/open"));
+        mode(root + "/open", 0777);
+        chosen = root + "/open/browser";
+        QVERIFY(QFile::link(program, chosen));
+    } else if (layout == "link-to-open-folder") {
+        mode(root + "/bin", 0777);
+        chosen = root + "/browser";
+        QVERIFY(QFile::link(program, chosen));
+    }
+
+    BrowserPath = m_program;
+    chooseFile(chosen);
+    if (!weak.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+        m_desktop->queueFile(m_program);
+    }
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::setupBrowser(*m_desktop, nullptr);
+    QVERIFY(m_desktop->allAnswered());
+    if (weak.isEmpty()) {
+        QCOMPARE(BrowserPath, chosen);
+        QCOMPARE(m_desktop->fileDialogs.size(), 1);
+        return;
+    }
+    QCOMPARE(m_desktop->fileDialogs.size(), 2);
+    QCOMPARE(m_desktop->messages.size(), 3);
+    const FakeDesktop::Message& warning = m_desktop->messages[1];
+    QVERIFY2(warning.text.startsWith(
+                 QStringLiteral("Other users of this computer can change \"%1\": %2 ")
+                     .arg(chosen, weak)),
+             qPrintable(warning.text));
+    QCOMPARE(warning.style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[2].title, QStringLiteral("Your Web Browser is Set at:"));
+    QCOMPARE(BrowserPath, m_program);
+
+    // Cancelling the second dialog keeps the browser chosen before.
+    m_desktop->clear();
+    BrowserPath = m_program;
+    chooseFile(chosen);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_desktop->queueFile(QString());
+    launch::setupBrowser(*m_desktop, nullptr);
+    QVERIFY(m_desktop->allAnswered());
+    QCOMPARE(BrowserPath, m_program);
+}
+
 void TestBrowserSetup::connectFollowsTheSetup()
 {
     if (launch::currentOs() == Os::Windows) {
