@@ -82,7 +82,8 @@ QString siteOfAddress(const QString& address)
             return trimmed;
         }
     }
-    return url.host();
+    // In the letters it was written in: Qt gives the ASCII form of most international names.
+    return QUrl::fromAce(url.host(QUrl::EncodeUnicode).toLatin1(), QUrl::IgnoreIDNWhitelist);
 }
 
 LoginFile readLoginCsv(const QByteArray& bytes)

@@ -285,6 +285,14 @@ void MainWindow::addExchangeItems(QMenu* file)
             &QAction::triggered, this, [this] { m_bookmarks->importBookmarks(); });
     connect(commands::addItem(file, "mnuExportBookmarks", QStringLiteral("E&xport Bookmarks...")),
             &QAction::triggered, this, [this] { m_bookmarks->exportBookmarks(); });
+    if (m_passwords) {
+        connect(
+            commands::addItem(file, "mnuImportLogins", QStringLiteral("Import &Log-ins (CSV)...")),
+            &QAction::triggered, this, [this] { m_passwords->importLogins(); });
+        connect(
+            commands::addItem(file, "mnuExportLogins", QStringLiteral("Export Lo&g-ins (CSV)...")),
+            &QAction::triggered, this, [this] { m_passwords->exportLogins(); });
+    }
 }
 
 QAction* MainWindow::action(const char* name) const

@@ -25,6 +25,9 @@ public:
     virtual void deleteCurrent() = 0;
     // Refresh Database on the Passwords tab.
     virtual void refresh() = 0;
+    // The File menu's Import Log-ins (CSV) and Export Log-ins (CSV).
+    virtual void importLogins() = 0;
+    virtual void exportLogins() = 0;
     // The text of the Site field, for the Delete hint.
     virtual QString siteText() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "AddPasswordDialog.h"
 #include "Desktop.h"
+#include "LoginCommands.h"
 #include "OwnerOnly.h"
 #include "RecordNavigator.h"
 #include "RevealToggle.h"
@@ -70,6 +71,7 @@ void PasswordList::build(QWidget* page)
     m_data2 = new store::RecordNavigator(page);
     m_data2->setObjectName(QStringLiteral("Data2"));
     twips::place(m_data2, 2040, 2520, 3495, 300);
+    m_logins = new passwords::LoginCommands(m_desktop, *m_data2, this);
 
     // Told on the tab rather than in a message box: the entry can still be looked at, and
     // stepping through the list must not stop at every such entry.
@@ -341,4 +343,14 @@ bool PasswordList::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void PasswordList::importLogins()
+{
+    m_logins->importLogins();
+}
+
+void PasswordList::exportLogins()
+{
+    m_logins->exportLogins();
 }

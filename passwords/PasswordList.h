@@ -22,8 +22,9 @@ class Database;
 }
 
 namespace passwords {
+class LoginCommands;
 class RevealToggle;
-}
+} // namespace passwords
 
 // The log-ins on the Passwords tab: Data2 over the table PASS with its three bound boxes, the
 // Add Password dialog and DeletePassword. The password column is sealed in the file: every
@@ -55,6 +56,8 @@ public:
     // DeletePassword.
     void deleteCurrent() override;
     void refresh() override;
+    void importLogins() override;
+    void exportLogins() override;
     QString siteText() const override;
 
     // The open Add Password dialog, or null.
@@ -87,4 +90,5 @@ private:
     QLabel* m_unreadable = nullptr;
     store::RecordNavigator* m_data2 = nullptr;
     QPointer<passwords::AddPasswordDialog> m_addPass;
+    passwords::LoginCommands* m_logins = nullptr;
 };

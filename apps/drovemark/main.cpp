@@ -2,6 +2,7 @@
 #include "CoreDumps.h"
 #include "FileCommands.h"
 #include "Fonts.h"
+#include "LoginCommandLine.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
 #include "QtDesktop.h"
@@ -24,8 +25,14 @@ int main(int argc, char* argv[])
                        "It opens the sites of www.mdb and the log-ins of pass.mdb in the folder "
                        "it is started in; the installed command starts it in the data folder in "
                        "the home folder, which it sets up on first use."));
-    const std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
+    std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
+    for (exchange::FileCommand& command : passwords::loginCommands(commandLine)) {
+        fileCommands.push_back(std::move(command));
+    }
     exchange::addFileOptions(commandLine, fileCommands);
+    for (const QCommandLineOption& flag : passwords::loginFlags()) {
+        commandLine.addOption(flag);
+    }
     if (const auto status = commandLine.parse(argc, argv)) {
         return *status;
     }

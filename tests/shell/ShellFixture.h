@@ -40,6 +40,8 @@ public:
     void add() override { calls << QStringLiteral("add"); }
     void deleteCurrent() override { calls << QStringLiteral("delete"); }
     void refresh() override { calls << QStringLiteral("refresh"); }
+    void importLogins() override { calls << QStringLiteral("import logins"); }
+    void exportLogins() override { calls << QStringLiteral("export logins"); }
     QString siteText() const override { return text5->text(); }
 
     QStringList calls;

@@ -1,0 +1,130 @@
+#include "LoginCommands.h"
+
+#include "Desktop.h"
+#include "ExchangeError.h"
+#include "ImportProgress.h"
+#include "LoginTransfer.h"
+#include "OwnerOnlyFile.h"
+#include "RecordNavigator.h"
+#include "Schema.h"
+#include "VaultCodec.h"
+
+namespace passwords {
+
+namespace {
+
+const QString ImportTitle = QStringLiteral("Import Log-ins");
+const QString ExportTitle = QStringLiteral("Export Log-ins");
+const QString Filter = QStringLiteral("CSV files|*.csv|All files|*");
+
+// The vault of the open password file, which every file opened into Data2 has.
+Vault& vaultOf(store::RecordNavigator& data2)
+{
+    auto* codec = dynamic_cast<VaultCodec*>(
+        data2.database().codec(store::schema::PasswordTable, QStringLiteral("password")));
+    if (!codec) {
+        throw store::StoreError(QStringLiteral("The password file is not open."));
+    }
+    return *codec->vault();
+}
+
+} // namespace
+
+LoginCommands::LoginCommands(platform::Desktop& desktop, store::RecordNavigator& data2,
+                             QObject* parent)
+    : QObject(parent), m_desktop(desktop), m_data2(data2)
+{
+}
+
+QWidget* LoginCommands::window() const
+{
+    return m_data2.window();
+}
+
+void LoginCommands::importLogins()
+{
+    if (!m_data2.saveEdits()) {
+        return;
+    }
+    const QString file = m_desktop.showOpen(window(), {Filter, ImportTitle, 1, QString()});
+    if (file.isEmpty()) {
+        return;
+    }
+    exchange::ImportReport report;
+    try {
+        const exchange::LoginFile logins = exchange::readLoginCsv(exchange::readFile(file));
+        Vault& vault = vaultOf(m_data2);
+        ImportProgress progress(m_desktop, window(), QStringLiteral("Importing log-ins..."),
+                                qint64(logins.logins.size()));
+        report = exchange::importLogins(
+            m_data2.database(), logins,
+            [&vault](const QString& plain, const QString& site, const QString& user) {
+                return vault.seal(plain, {site, user});
+            },
+            [&vault](const QString& stored, const QString& site, const QString& user) {
+                return vault.open(stored, {site, user});
+            },
+            progress.callback());
+    } catch (const exchange::ExchangeError& e) {
+        m_desktop.messageBox(window(), e.text(), platform::Style::Exclamation, ImportTitle);
+        return;
+    } catch (const store::StoreError& e) {
+        m_desktop.messageBox(window(), QStringLiteral("Nothing was imported.\n%1").arg(e.text()),
+                             platform::Style::Exclamation, ImportTitle);
+        return;
+    }
+    if (report.added > 0) {
+        try {
+            m_data2.refresh();
+        } catch (const store::StoreError&) {
+            // The records are in the file; a later Refresh Database shows them.
+        }
+    }
+    m_desktop.messageBox(window(), importReportText(report, QStringLiteral("log-ins")),
+                         platform::Style::Information, ImportTitle);
+}
+
+void LoginCommands::exportLogins()
+{
+    if (!m_data2.saveEdits()) {
+        return;
+    }
+    // No is the default: a clear copy of every password is what the user must mean.
+    if (m_desktop.messageBox(window(),
+                             QStringLiteral("The file will hold your passwords in the clear. "
+                                            "Export anyway?"),
+                             platform::Style::YesNo + platform::Style::Exclamation +
+                                 platform::Style::SecondDefault,
+                             ExportTitle) != platform::Answer::Yes) {
+        return;
+    }
+    const QString file =
+        m_desktop.showSave(window(), {Filter, ExportTitle, 1, QStringLiteral("logins.csv")});
+    if (file.isEmpty()) {
+        return;
+    }
+    try {
+        Vault& vault = vaultOf(m_data2);
+        qint64 unreadable = 0;
+        const std::vector<exchange::Login> logins = exchange::readLogins(
+            m_data2.database(),
+            [&vault](const QString& stored, const QString& site, const QString& user) {
+                return vault.open(stored, {site, user});
+            },
+            &unreadable);
+        exchange::writeOwnerOnly(file, exchange::writeLoginCsv(logins));
+        QString text = QStringLiteral("%1 log-ins exported to %2.").arg(logins.size()).arg(file);
+        if (unreadable > 0) {
+            text += QStringLiteral("\n%1 entries whose password could not be opened were left "
+                                   "out.")
+                        .arg(unreadable);
+        }
+        m_desktop.messageBox(window(), text, platform::Style::Information, ExportTitle);
+    } catch (const exchange::ExchangeError& e) {
+        m_desktop.messageBox(window(), e.text(), platform::Style::Exclamation, ExportTitle);
+    } catch (const store::StoreError& e) {
+        m_desktop.messageBox(window(), e.text(), platform::Style::Exclamation, ExportTitle);
+    }
+}
+
+} // namespace passwords

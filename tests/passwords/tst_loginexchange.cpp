@@ -1,0 +1,381 @@
+#include "Database.h"
+#include "LoginTransfer.h"
+#include "MainWindow.h"
+#include "OwnerOnlyFile.h"
+#include "PasswordFiles.h"
+#include "PasswordPane.h"
+#include "RecordNavigator.h"
+#include "SiteFixture.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <unistd.h>
+
+using passfile::Entry;
+
+namespace {
+
+const QString Master = QStringLiteral("master of keys");
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(EXCHANGE_FILES "/") + QLatin1String(name);
+}
+
+// The vault of a password file, opened under the master password, as the importer is handed it.
+struct OpenFile
+{
+    std::unique_ptr<store::Database> database;
+    std::unique_ptr<passwords::Vault> vault;
+
+    explicit OpenFile(const QString& path, const QString& master = Master)
+        : database(store::Database::open(path)),
+          vault(passwords::Vault::unlock(database->connection(),
+                                         passwords::SecureBytes::fromUtf8(master)))
+    {
+    }
+    exchange::Sealer sealer() const
+    {
+        return [this](const QString& plain, const QString& site, const QString& user) {
+            return vault->seal(plain, {site, user});
+        };
+    }
+    exchange::Opener opener() const
+    {
+        return [this](const QString& stored, const QString& site, const QString& user) {
+            return vault->open(stored, {site, user});
+        };
+    }
+    exchange::ImportReport import(const QString& csv, const exchange::Progress& progress = {})
+    {
+        return exchange::importLogins(*database, exchange::readLoginCsv(exchange::readFile(csv)),
+                                      sealer(), opener(), progress);
+    }
+};
+
+QString skippedText(const exchange::ImportReport& report)
+{
+    return report.skippedLines().join(u'\n');
+}
+
+QString entriesText(const QVector<Entry>& entries)
+{
+    QStringList lines;
+    for (const Entry& e : entries) {
+        lines << QStringLiteral("%1 | %2 | %3").arg(e.site, e.user, e.password);
+    }
+    return lines.join(u'\n');
+}
+
+// No clear password anywhere in the file's bytes, nor in a journal left beside it.
+bool holdsNoClearText(const QString& path, const QStringList& secrets)
+{
+    for (const QString& file :
+         {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal")}) {
+        const QByteArray bytes = passfile::bytes(file);
+        for (const QString& secret : secrets) {
+            if (bytes.contains(secret.toUtf8())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool ownerOnly(const QString& path)
+{
+    return QFileInfo(path).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+} // namespace
+
+class LoginExchangeTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importSealsEveryPassword_data();
+    void importSealsEveryPassword();
+    void importTwiceAddsNothing();
+    void cancelRollsBack();
+    void exportThenImportGivesTheSameRows();
+    void menuImportAndExport();
+    void commandLine_data();
+    void commandLine();
+};
+
+void LoginExchangeTest::importSealsEveryPassword_data()
+{
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("skipped");
+    QTest::addColumn<QStringList>("secrets");
+    QTest::addColumn<int>("added");
+    QTest::newRow("password manager: BOM, CRLF, quotes and line breaks")
+        << fixture("password-manager.csv")
+        << QStringLiteral("old.example | old | kept\n"
+                          "mail.example.com | ann@example.com | Tr0ub4dor&3\n"
+                          "bank.example | ann | p,a\"ss\r\nword\n"
+                          "Router | admin | r0uter!")
+        << QStringLiteral("line 7: : no address and no title to name the site by\n"
+                          "line 8: mail.example.com: the same log-in comes earlier in the file")
+               .replace(QStringLiteral("line 7: : "), QStringLiteral("line 7: nobody: "))
+        << QStringList{QStringLiteral("Tr0ub4dor&3"), QStringLiteral("r0uter!"),
+                       QStringLiteral("p,a\"ss\r\nword")}
+        << 3;
+    QTest::newRow("browser with name and note")
+        << fixture("browser-logins.csv")
+        << QStringLiteral("old.example | old | kept\n"
+                          "example.com | bob | hunter2\n"
+                          "shop.example | bob | s p a c e ")
+        << QStringLiteral("line 4: https://broken.example/: unreadable row: fewer fields than the "
+                          "first line names")
+        << QStringList{QStringLiteral("hunter2"), QStringLiteral("s p a c e ")} << 2;
+}
+
+void LoginExchangeTest::importSealsEveryPassword()
+{
+    QFETCH(QString, csv);
+    QFETCH(QString, entries);
+    QFETCH(QString, skipped);
+    QFETCH(QStringList, secrets);
+    QFETCH(int, added);
+    TestData data;
+    const QString path = passfile::make(
+        data, QStringLiteral("pass.mdb"),
+        {{QStringLiteral("old.example"), QStringLiteral("old"), QStringLiteral("kept")}}, Master);
+    {
+        OpenFile file(path);
+        const auto report = file.import(csv);
+        QCOMPARE(skippedText(report), skipped);
+        QCOMPARE(report.added, qint64(added));
+    }
+    // Each password opens for its own entry under the master password, and no byte of the
+    // file holds one in the clear.
+    QCOMPARE(entriesText(passfile::opened(path, Master)), entries);
+    QVERIFY(holdsNoClearText(path, secrets));
+}
+
+void LoginExchangeTest::importTwiceAddsNothing()
+{
+    TestData data;
+    const QString path = passfile::make(data, QStringLiteral("pass.mdb"), {}, Master);
+    OpenFile file(path);
+    QCOMPARE(file.import(fixture("browser-logins.csv")).added, 2);
+    const auto again = file.import(fixture("browser-logins.csv"));
+    QCOMPARE(again.added, 0);
+    QCOMPARE(skippedText(again),
+             QStringLiteral("line 2: example.com: the same log-in is in the list already\n"
+                            "line 3: shop.example: the same log-in is in the list already\n"
+                            "line 4: https://broken.example/: unreadable row: fewer fields than "
+                            "the first line names"));
+    QCOMPARE(passfile::count(data, QStringLiteral("pass.mdb")), 2);
+}
+
+void LoginExchangeTest::cancelRollsBack()
+{
+    TestData data;
+    const QString path = passfile::make(
+        data, QStringLiteral("pass.mdb"),
+        {{QStringLiteral("old.example"), QStringLiteral("old"), QStringLiteral("kept")}}, Master);
+    QByteArray csv = "url,username,password\n";
+    for (int i = 0; i < 1000; ++i) {
+        csv += QStringLiteral("https://%1.example/,u%1,p%1\n").arg(i).toUtf8();
+    }
+    exchange::writeFile(data.path(QStringLiteral("many.csv")), csv);
+    OpenFile file(path);
+    int calls = 0;
+    const auto report = file.import(data.path(QStringLiteral("many.csv")),
+                                    [&calls](qint64, qint64) { return ++calls < 3; });
+    QVERIFY(report.cancelled);
+    QCOMPARE(passfile::count(data, QStringLiteral("pass.mdb")), 1);
+}
+
+void LoginExchangeTest::exportThenImportGivesTheSameRows()
+{
+    const QVector<Entry> entries{
+        {QStringLiteral("mail.example.com"), QStringLiteral("ann"), QStringLiteral("a,b\"c\r\nd")},
+        {QStringLiteral("bänk.example"), QStringLiteral("Ünï"), QStringLiteral(" pädded ")},
+        {QStringLiteral("My Router"), QString(), QStringLiteral("=cmd|' /C calc'!A0")},
+    };
+    TestData data;
+    const QString from = passfile::make(data, QStringLiteral("from.mdb"), entries, Master);
+    const QString into = passfile::make(data, QStringLiteral("into.mdb"), {}, Master);
+    const QString csv = data.path(QStringLiteral("logins.csv"));
+    // A file in the way, readable by everyone: the export takes its place, owner-only.
+    exchange::writeFile(csv, "old");
+    QFile::setPermissions(csv, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                   QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    {
+        OpenFile file(from);
+        qint64 unreadable = -1;
+        const auto logins = exchange::readLogins(*file.database, file.opener(), &unreadable);
+        QCOMPARE(unreadable, 0);
+        exchange::writeOwnerOnly(csv, exchange::writeLoginCsv(logins));
+    }
+    QVERIFY(ownerOnly(csv));
+    QCOMPARE(
+        QDir(data.dir()).entryList({QStringLiteral(".logins.csv*")}, QDir::Hidden | QDir::Files),
+        QStringList());
+    OpenFile file(into);
+    const auto report = file.import(csv);
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report)));
+    QCOMPARE(entriesText(passfile::opened(into, Master)), entriesText(entries));
+}
+
+void LoginExchangeTest::menuImportAndExport()
+{
+    SiteFixture f;
+    QVERIFY(f.start(QStringList{QStringLiteral("Alpha")}));
+    f.main().showTab(1);
+    f.desktop.queueFile(fixture("browser-logins.csv"));
+    f.desktop.queueAnswer(platform::Answer::Ok);
+    f.main().action("mnuImportLogins")->trigger();
+    QVERIFY(f.desktop.allAnswered());
+    QCOMPARE(f.desktop.messages.value(0).title, QStringLiteral("Import Log-ins"));
+    QCOMPARE(f.desktop.messages.value(0).text,
+             QStringLiteral("2 log-ins added, 1 skipped:\n"
+                            "line 4: https://broken.example/: unreadable row: fewer fields than "
+                            "the first line names"));
+    // The tab shows the first of the new entries.
+    QCOMPARE(f.main().findChild<QLineEdit*>(QStringLiteral("Text5"))->text(),
+             QStringLiteral("example.com"));
+    QVERIFY(holdsNoClearText(f.data.path(QStringLiteral("pass.mdb")), {QStringLiteral("hunter2")}));
+
+    // Export asks first, No the default; No writes nothing and asks for no file.
+    const QString csv = f.data.path(QStringLiteral("out.csv"));
+    f.desktop.clear();
+    f.desktop.queueAnswer(platform::Answer::No);
+    f.main().action("mnuExportLogins")->trigger();
+    QVERIFY(f.desktop.allAnswered());
+    QCOMPARE(f.desktop.messages.value(0).text,
+             QStringLiteral("The file will hold your passwords in the clear. Export anyway?"));
+    QCOMPARE(f.desktop.messages.value(0).style, platform::Style::YesNo +
+                                                    platform::Style::Exclamation +
+                                                    platform::Style::SecondDefault);
+    QVERIFY(f.desktop.fileDialogs.isEmpty());
+
+    f.desktop.clear();
+    f.desktop.queueAnswer(platform::Answer::Yes);
+    f.desktop.queueFile(csv);
+    f.desktop.queueAnswer(platform::Answer::Ok);
+    f.main().action("mnuExportLogins")->trigger();
+    QVERIFY(f.desktop.allAnswered());
+    QCOMPARE(f.desktop.messages.value(1).text,
+             QStringLiteral("2 log-ins exported to %1.").arg(csv));
+    QVERIFY(ownerOnly(csv));
+    QCOMPARE(exchange::readFile(csv), QByteArray("url,username,password\r\n"
+                                                 "https://example.com,bob,hunter2\r\n"
+                                                 "https://shop.example,bob,\"s p a c e \"\r\n"));
+}
+
+void LoginExchangeTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("withVault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString csv = fixture("browser-logins.csv");
+    QTest::newRow("import, the master password on standard input")
+        << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
+        << (Master + u'\n').toUtf8() << true << 0
+        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("%1: line 4: https://broken.example/: unreadable row").arg(csv);
+    QTest::newRow("import, a wrong master password")
+        << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
+        << QByteArray("not it\n") << true << 1 << QString()
+        << QStringLiteral("Import of %1 failed: The master password is wrong.").arg(csv);
+    QTest::newRow("import into a file without a vault: the password becomes its master password")
+        << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
+        << (Master + u'\n').toUtf8() << false << 0
+        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QString();
+    QTest::newRow("import without a terminal nor --password-stdin")
+        << QStringList{QStringLiteral("--import-logins"), csv} << QByteArray() << true << 1
+        << QString()
+        << QStringLiteral("Import of %1 failed: There is no terminal to ask the master password "
+                          "on; give it on standard input with --password-stdin.")
+               .arg(csv);
+    QTest::newRow("export with --yes")
+        << QStringList{QStringLiteral("--export-logins"), QStringLiteral("<dir>/out.csv"),
+                       QStringLiteral("--password-stdin"), QStringLiteral("--yes")}
+        << (Master + u'\n').toUtf8() << true << 0
+        << QStringLiteral("Exported 1 log-ins from <dir>/pass.mdb to <dir>/out.csv.\n")
+        << QString();
+    QTest::newRow("export without --yes and no terminal to ask on")
+        << QStringList{QStringLiteral("--export-logins"), QStringLiteral("<dir>/out.csv"),
+                       QStringLiteral("--password-stdin")}
+        << (Master + u'\n').toUtf8() << true << 1 << QString()
+        << QStringLiteral("Export to <dir>/out.csv failed: The file would hold the passwords in "
+                          "the clear; give --yes to export them anyway.");
+    QTest::newRow("a CSV file of another kind")
+        << QStringList{QStringLiteral("--import-logins"), fixture("browser-export.html"),
+                       QStringLiteral("--password-stdin")}
+        << (Master + u'\n').toUtf8() << true << 1 << QString()
+        << QStringLiteral("Import of %1 failed: The first line of the file does not name")
+               .arg(fixture("browser-export.html"));
+}
+
+void LoginExchangeTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(bool, withVault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    TestData data;
+    const QVector<Entry> before{
+        {QStringLiteral("old.example"), QStringLiteral("old"), QStringLiteral("kept")}};
+    const QString path = passfile::make(data, QStringLiteral("pass.mdb"), before,
+                                        withVault ? std::optional<QString>(Master) : std::nullopt);
+    data.makeSites(QStringLiteral("www.mdb"), {});
+    for (QString& a : arguments) {
+        a.replace(QStringLiteral("<dir>"), data.dir());
+    }
+    QProcess run;
+    run.setWorkingDirectory(data.dir());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    run.setProcessEnvironment(env);
+    // No controlling terminal, as under a scheduler: nothing can be asked there.
+    run.setChildProcessModifier([] { ::setsid(); });
+    run.start(QStringLiteral(DROVEMARK_PROGRAM), arguments);
+    QVERIFY(run.waitForStarted());
+    run.write(input);
+    run.closeWriteChannel();
+    QVERIFY(run.waitForFinished(60000));
+    const QString stdErr = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), exitCode);
+    QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()),
+             QString(out).replace(QStringLiteral("<dir>"), data.dir()));
+    QVERIFY2(stdErr.startsWith(QString(err).replace(QStringLiteral("<dir>"), data.dir())),
+             qPrintable(stdErr));
+    // Whatever was done, every password of the file opens under the master password and none
+    // is in the clear.
+    const QVector<Entry> after = passfile::opened(path, Master);
+    if (exitCode == 0 || withVault) {
+        QVERIFY(after.size() >= 1);
+        QCOMPARE(after[0], before[0]);
+        QVERIFY(holdsNoClearText(path, {QStringLiteral("kept"), QStringLiteral("hunter2")}));
+    }
+    if (arguments.first() == QLatin1String("--export-logins")) {
+        const QString csv = data.path(QStringLiteral("out.csv"));
+        QCOMPARE(QFile::exists(csv), exitCode == 0);
+        if (exitCode == 0) {
+            QVERIFY(ownerOnly(csv));
+            QCOMPARE(exchange::readFile(csv),
+                     QByteArray("url,username,password\r\nhttps://old.example,old,kept\r\n"));
+        }
+    }
+}
+
+QTEST_MAIN(LoginExchangeTest)
+#include "tst_loginexchange.moc"
