@@ -8,7 +8,6 @@
 #include "PasswordList.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteFiles.h"
 #include "SiteList.h"

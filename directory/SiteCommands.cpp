@@ -5,7 +5,6 @@
 #include "FullLayouts.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SharedState.h"
 #include "SiteDirectory.h"
 #include "SiteHost.h"
 #include "SiteList.h"
@@ -114,7 +113,7 @@ void SiteCommands::add(AddSiteDialog& dialog)
 {
     SiteHost& host = m_sites.host();
     store::RecordNavigator& data1 = m_sites.navigator();
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_sites.sync());
     if (!sitesteps::checkApostrophe(host, dialog)) {
         return;
     }
@@ -128,7 +127,7 @@ void SiteCommands::add(AddSiteDialog& dialog)
         return;
     }
     sitesteps::captionFromCurrent(host, data1);
-    SuspendSync = false;
+    hold.release();
     // The selection stays where it was; the new site is not made current.
     m_sites.list().append(name);
     dialog.close();
@@ -148,31 +147,29 @@ void SiteCommands::deleteSite()
         return;
     }
     store::Recordset& rs = data1.recordset();
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_sites.sync());
     // What was typed is saved first, as leaving the record for the delete would save it, so
     // that the name read next is the one the deleted record has. A refused save has been told
     // and keeps the record.
     if (!data1.saveEdits()) {
-        SuspendSync = false;
         return;
     }
     const std::optional<store::Value> storedName = sitesteps::currentName(data1);
     try {
         rs.remove();
     } catch (const StoreError& e) {
-        SuspendSync = false;
+        hold.release();
         host.desktop().messageBox(host.window(), sitetext::DeleteFailed + QChar(10) + e.text(),
                                   Style::Exclamation);
         return;
     }
     if (rs.hasCurrent()) {
         // The record was not left, so it was not deleted.
-        SuspendSync = false;
         return;
     }
     (void)sitesteps::reload(data1, sitesteps::siteTable());
     sitesteps::captionFromCurrent(host, data1);
-    SuspendSync = false;
+    hold.release();
 
     SiteList& list = m_sites.list();
     if (storedName && *storedName) {
@@ -180,7 +177,7 @@ void SiteCommands::deleteSite()
     }
     list.select(-1);
 
-    SuspendSync = true;
+    SuspendSyncGuard holdForMove(m_sites.sync());
     try {
         store::Recordset& now = data1.recordset();
         if (now.recordCount() > 0) {
@@ -192,7 +189,6 @@ void SiteCommands::deleteSite()
     } catch (const StoreError&) {
         // The table was emptied, or the reload failed: there is no record to move to.
     }
-    SuspendSync = false;
 }
 
 void SiteCommands::search()
@@ -208,16 +204,17 @@ void SiteCommands::find(SearchDialog& dialog)
     if (!sitesteps::beginFind(host, dialog)) {
         return;
     }
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_sites.sync());
     if (!sitesteps::reload(data1, sitesteps::searchSource(dialog.searchText())) ||
         !data1.recordset().hasCurrent()) {
+        hold.release();
         sitesteps::findFailed(host, data1, dialog);
         return;
     }
     // The found record is reached again by its row id in the whole table: a list position
     // is no table position once a record without a name stands before it.
     const qint64 found = data1.recordset().currentRowId();
-    SuspendSync = false;
+    hold.release();
     if (!sitesteps::reload(data1, sitesteps::siteTable())) {
         sitesteps::findFailed(host, data1, dialog);
         return;
@@ -298,7 +295,7 @@ void SiteCommands::newDatabase()
     if (path.isEmpty()) {
         return;
     }
-    const QString blank = QDir(AppDir).filePath(sitetext::TemplateName);
+    const QString blank = QDir(host.appDir()).filePath(sitetext::TemplateName);
     if (!QFileInfo(blank).isFile()) {
         desktop.messageBox(window, sitetext::templateMissing(blank), Style::Exclamation,
                            sitetext::NewDatabaseTitle);
@@ -324,11 +321,11 @@ void SiteCommands::newDatabase()
 
 bool SiteCommands::switchSiteDatabase(const QString& path)
 {
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_sites.sync());
     // The new file is opened before anything of the old one is let go: a file that is no
     // site database leaves the navigator, the list and the current site as they were.
     if (!sitesteps::openSiteDatabase(m_sites.navigator(), path)) {
-        SuspendSync = false;
+        hold.release();
         sitesteps::reportOpenFailure(m_sites.host(), sitetext::NotSitesFile);
         return false;
     }
@@ -338,18 +335,18 @@ bool SiteCommands::switchSiteDatabase(const QString& path)
 
 void SiteCommands::reloadSites()
 {
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_sites.sync());
     m_sites.list().clear();
     try {
         m_sites.navigator().setRecordSource(sitesteps::siteTable());
         m_sites.navigator().refresh();
         m_sites.FillSiteList();
     } catch (const StoreError& e) {
-        SuspendSync = false;
+        hold.release();
         m_sites.host().desktop().messageBox(m_sites.host().window(), e.text(), Style::Exclamation);
         return;
     }
-    SuspendSync = false;
+    hold.release();
     // The first site again, this time with the list following.
     try {
         m_sites.navigator().refresh();
@@ -367,5 +364,4 @@ void SiteCommands::replaceList()
         // The file has just been opened and read; should it fail now, the list shows what
         // was read and the navigator what it holds.
     }
-    SuspendSync = false;
 }

@@ -50,7 +50,7 @@ private:
     // Opens a site file into Data1 and replaces the list; false (and told) when it is none.
     bool switchSiteDatabase(const QString& path);
     // Reloads the list from a site database that has just been opened, its first record
-    // current; leaves SuspendSync lowered.
+    // current. The caller holds the list still.
     void replaceList();
 
     SiteDirectory& m_sites;

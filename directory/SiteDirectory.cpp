@@ -1,7 +1,6 @@
 #include "SiteDirectory.h"
 
 #include "Desktop.h"
-#include "SharedState.h"
 #include "SiteHost.h"
 #include "SiteList.h"
 
@@ -72,7 +71,7 @@ void SiteDirectory::listClick()
 
 void SiteDirectory::reposition()
 {
-    if (SuspendSync) {
+    if (m_sync.suspended()) {
         return;
     }
     store::Value name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordNavigator.h"
+#include "SuspendSync.h"
 
 #include <QObject>
 #include <QPointer>
@@ -33,8 +34,10 @@ public:
     store::RecordNavigator& navigator() { return *m_controls.data1; }
     SiteList& list() { return *m_controls.list1; }
 
+    // The switch that holds the list selection still while a command walks or reloads.
+    SyncSwitch& sync() { return m_sync; }
     // Appends the name of every record from the current one to the end of the result set;
-    // leaves the result set at EOF. The caller has raised SuspendSync.
+    // leaves the result set at EOF. The caller holds the list still (sync()).
     void FillSiteList();
     // The site half of Refresh Database: reloads "WWW"; the first site becomes current.
     void refreshSites();
@@ -47,6 +50,7 @@ private:
 
     SiteHost& m_host;
     Controls m_controls;
+    SyncSwitch m_sync;
     // What the last Validate did to the list, undone when the store refuses the save.
     struct ListChange
     {

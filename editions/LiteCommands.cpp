@@ -7,7 +7,6 @@
 #include "LiteWindow.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SharedState.h"
 #include "SiteSteps.h"
 #include "SiteTexts.h"
 #include "StoreError.h"
@@ -48,7 +47,7 @@ void LiteCommands::add(AddSiteDialog& dialog)
         return;
     }
     const bool moved = sitesteps::moveToFirst(data1);
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_main.captionSync());
     // The scan sees what Data1 holds now: the whole table, or the result of the last Find.
     // An empty table fails the move, and there is nothing to scan.
     if (moved && sitesteps::scanForDuplicate(data1, dialog.nameText())) {
@@ -60,7 +59,7 @@ void LiteCommands::add(AddSiteDialog& dialog)
         return;
     }
     m_main.setCaptionByRule();
-    SuspendSync = false;
+    hold.release();
     dialog.close();
 }
 
@@ -76,7 +75,7 @@ void LiteCommands::deleteSite()
         return;
     }
     QString failure;
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_main.captionSync());
     try {
         data1.recordset().remove();
     } catch (const StoreError& e) {
@@ -86,7 +85,7 @@ void LiteCommands::deleteSite()
     // when the navigator held a search result.
     (void)sitesteps::reload(data1, sitesteps::siteTable());
     m_main.setCaptionByRule();
-    SuspendSync = false;
+    hold.release();
     if (!failure.isEmpty()) {
         m_main.desktop().messageBox(&m_main, sitetext::DeleteFailed + QChar(10) + failure,
                                     platform::Style::Exclamation);
@@ -100,16 +99,17 @@ void LiteCommands::find(SearchDialog& dialog)
     if (!sitesteps::beginFind(m_main, dialog)) {
         return;
     }
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_main.captionSync());
     // The navigator keeps the search as its source: the arrows then step through the matching
     // sites only, until a command loads the whole table again.
     if (!sitesteps::reload(data1, sitesteps::searchSource(dialog.searchText())) ||
         !m_main.currentName()) {
+        hold.release();
         sitesteps::findFailed(m_main, data1, dialog);
         return;
     }
     m_main.setCaptionByRule();
-    SuspendSync = false;
+    hold.release();
     desktop.setScreenPointer(platform::Pointer::Default);
     dialog.hide();
 }
@@ -127,12 +127,12 @@ void LiteCommands::openDatabase()
         sitesteps::reportWrongFileType(m_main, Edition::Lite);
         return;
     }
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_main.captionSync());
     // The new file is opened before the old one is let go, so a file that is no site
     // database leaves the sites in use as they were, on the same record.
     const bool opened = sitesteps::openSiteDatabase(m_main.navigator(), chosen);
     m_main.setCaptionByRule();
-    SuspendSync = false;
+    hold.release();
     desktop.setWindowPointer(&m_main, platform::Pointer::Default);
     if (!opened) {
         sitesteps::reportOpenFailure(m_main, sitetext::NotSitesFile);
@@ -169,7 +169,7 @@ void LiteCommands::connectToSite()
             parent, nameText + QStringLiteral(" has no Address (URL) Specified in the Database."),
             platform::Style::Exclamation, QStringLiteral("No URL"));
     };
-    if (!BrowserPath.isEmpty()) {
+    if (!launch::BrowserPath.isEmpty()) {
         // The browser gets the address as its one argument; a null address gives it the
         // empty text.
         launch::openAddress(desktop, parent, address.value_or(QString()), noUrl);

@@ -9,7 +9,8 @@ class SearchDialog;
 
 // The commands the Lite edition runs in its own way. They work on the site navigator Data1
 // alone, as there is no name list and there are no site boxes, and keep the caption by the
-// caption rule; SuspendSync holds the caption still while they walk or reload the sites.
+// caption rule; a SuspendSyncGuard on the caption holds it still while they walk or reload
+// the sites.
 class LiteCommands : public QObject
 {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include "LiteCommands.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
-#include "SharedState.h"
 #include "SiteSteps.h"
 #include "StoreError.h"
 #include "Twips.h"
@@ -121,10 +120,10 @@ QAction* LiteWindow::action(const char* name) const
 bool LiteWindow::startUp()
 {
     return windowsetup::startUp(
-        m_desktop, this, {QStringLiteral("www.mdb")},
+        m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
         {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
         [this](QString& failedPath) {
-            failedPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
+            failedPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
             m_data1->setDatabaseName(failedPath);
             m_data1->setRecordSource(sitesteps::siteTable());
             m_data1->refresh();
@@ -154,7 +153,7 @@ void LiteWindow::setSiteCaption(const QString& name)
 void LiteWindow::reposition()
 {
     // While a command walks or reloads the result set the caption waits for its end.
-    if (SuspendSync) {
+    if (m_captionSync.suspended()) {
         return;
     }
     setCaptionByRule();

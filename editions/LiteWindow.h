@@ -2,6 +2,7 @@
 
 #include "SiteHost.h"
 #include "Sqlite.h"
+#include "SuspendSync.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -31,6 +32,8 @@ public:
     bool startUp();
 
     store::RecordNavigator& navigator() { return *m_data1; }
+    // The switch that holds the caption still while a command walks or reloads the sites.
+    SyncSwitch& captionSync() { return m_captionSync; }
     LiteCommands& commands() { return *m_commands; }
     BookmarkCommands& bookmarkCommands() { return *m_bookmarks; }
     QAction* action(const char* name) const;
@@ -58,6 +61,7 @@ public:
     int currentTab() const override { return 0; }
     void showTab(int) override {}
     bool alwaysOnTop() const override;
+    QString appDir() const override { return m_appDir; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +73,8 @@ private:
     void reposition();
 
     platform::Desktop& m_desktop;
+    QString m_appDir;
+    SyncSwitch m_captionSync;
     store::RecordNavigator* m_data1 = nullptr;
     LiteCommands* m_commands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;

@@ -1,7 +1,5 @@
 #include "Launch.h"
 
-#include "SharedState.h"
-
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +9,8 @@
 #endif
 
 namespace launch {
+
+QString BrowserPath;
 
 bool isBrowserProgram(const QString& path, Os os)
 {

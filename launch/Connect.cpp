@@ -1,8 +1,5 @@
 #include "Launch.h"
 
-#include "SharedState.h"
-#include "StoreError.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -92,19 +89,6 @@ bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& add
     return handedOver || fail(error);
 }
 
-// The stored name for the "No URL" message; none when the table has no current record.
-static std::optional<store::Value> storedNameOf(const SiteToConnect& site)
-{
-    if (!site.storedName) {
-        return std::nullopt;
-    }
-    try {
-        return site.storedName();
-    } catch (const store::StoreError&) {
-        return std::nullopt;
-    }
-}
-
 void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConnect& site)
 {
     if (!confirmConnect(desktop, parent, site.nameText)) {
@@ -112,11 +96,10 @@ void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConn
     }
     // Only the empty text counts as no address: blanks are handed on as they are.
     if (site.addressText.isEmpty()) {
-        const std::optional<store::Value> name = storedNameOf(site);
         const QString text =
-            name ? name->value_or(QString()) +
-                       QStringLiteral(" has no Address (URL) Specified in the Database.")
-                 : QStringLiteral("There is no current site to connect to.");
+            site.storedName ? *site.storedName +
+                                  QStringLiteral(" has no Address (URL) Specified in the Database.")
+                            : QStringLiteral("There is no current site to connect to.");
         desktop.messageBox(parent, text, platform::Style::Exclamation, QStringLiteral("No URL"));
         return;
     }

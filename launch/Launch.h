@@ -1,23 +1,28 @@
 #pragma once
 
 #include "Desktop.h"
-#include "Sqlite.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 // Opening a site: the Connect command, the browser it uses, and Browser setup.
 namespace launch {
 
+// The browser chosen by Browser setup, for the rest of the run; empty means the desktop's
+// default handler. Only setupBrowser changes it.
+extern QString BrowserPath;
+
 // What Connect reads, all at the moment it runs.
 struct SiteToConnect
 {
-    QString nameText;                         // text shown in Text1
-    QString addressText;                      // text shown in Text2, used exactly as shown
-    std::function<store::Value()> storedName; // stored Name of the current record; may throw
-                                              // store::StoreError when there is no current record
+    QString nameText;    // text shown in Text1
+    QString addressText; // text shown in Text2, used exactly as shown
+    // The stored Name of the current record, empty for a null name; none without a current
+    // record.
+    std::optional<QString> storedName;
 };
 
 // The full edition's Connect: asks, then hands the address to the chosen browser or the

@@ -12,9 +12,9 @@
 #include "LimitedTextEdit.h"
 #include "PasswordPane.h"
 #include "Resources.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteList.h"
+#include "SiteSteps.h"
 #include "StatusLine.h"
 #include "TabControl.h"
 #include "Twips.h"
@@ -306,10 +306,10 @@ bool MainWindow::startUp()
         m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
                     : QStringList{QStringLiteral("www.mdb")};
     const bool opened = windowsetup::startUp(
-        m_desktop, this, needed, {QStringLiteral("drovemark"), QStringLiteral("Drovemark")},
-        [this](QString& failedPath) {
-            const QString sitesPath = QDir(AppDir).filePath(QStringLiteral("www.mdb"));
-            const QString passwordsPath = QDir(AppDir).filePath(QStringLiteral("pass.mdb"));
+        m_desktop, this, m_appDir, needed,
+        {QStringLiteral("drovemark"), QStringLiteral("Drovemark")}, [this](QString& failedPath) {
+            const QString sitesPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
+            const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
             m_data1->setDatabaseName(sitesPath);
             m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
             failedPath = passwordsPath;
@@ -317,15 +317,10 @@ bool MainWindow::startUp()
                 m_passwords->open(passwordsPath);
             }
             failedPath = sitesPath;
-            SuspendSync = true;
-            try {
-                m_data1->refresh();
-                m_sites->FillSiteList();
-            } catch (...) {
-                SuspendSync = false;
-                throw;
-            }
-            SuspendSync = false;
+            SuspendSyncGuard hold(m_sites->sync());
+            m_data1->refresh();
+            m_sites->FillSiteList();
+            hold.release();
             if (m_list1->count() > 0) {
                 m_list1->select(0);
             }
@@ -387,10 +382,11 @@ void MainWindow::searchCommand()
 
 void MainWindow::connectCommand()
 {
-    launch::connectToSite(m_desktop, this, {m_text1->text(), m_text2->text(), [this] {
-                                                return m_sites->navigator().recordset().value(
-                                                    QStringLiteral("name"));
-                                            }});
+    std::optional<QString> storedName;
+    if (const std::optional<store::Value> name = sitesteps::currentName(m_sites->navigator())) {
+        storedName = name->value_or(QString());
+    }
+    launch::connectToSite(m_desktop, this, {m_text1->text(), m_text2->text(), storedName});
 }
 
 void MainWindow::setupBrowserCommand()

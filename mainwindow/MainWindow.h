@@ -51,6 +51,7 @@ public:
     int currentTab() const override;
     void showTab(int tab) override;
     bool alwaysOnTop() const override;
+    QString appDir() const override { return m_appDir; }
 
     // Opens a password database into Data2 (Open Database); throws store::StoreError.
     void openPasswordDatabase(const QString& path);
@@ -100,6 +101,7 @@ private:
     bool saveEdits();
 
     platform::Desktop& m_desktop;
+    QString m_appDir;
     std::unique_ptr<PasswordPane> m_passwords;
     QWidget* m_client = nullptr;
     QWidget* m_picture7 = nullptr;

@@ -4,7 +4,6 @@
 #include "CommandAction.h"
 #include "Desktop.h"
 #include "Fonts.h"
-#include "SharedState.h"
 #include "StartupWindow.h"
 #include "StoreError.h"
 
@@ -46,18 +45,18 @@ QAction* addToggle(QMenu* menu, const char* name, const QString& caption,
     return item;
 }
 
-bool startUp(platform::Desktop& desktop, QWidget* window, const QStringList& needed,
-             const datafiles::Starter& starter,
+bool startUp(platform::Desktop& desktop, QWidget* window, QString& appDir,
+             const QStringList& needed, const datafiles::Starter& starter,
              const std::function<void(QString& failedPath)>& open)
 {
     StartupWindow splash;
     splash.show();
-    AppDir = QDir::currentPath();
+    appDir = QDir::currentPath();
     desktop.setWindowPointer(window, platform::Pointer::Hourglass);
-    if (const QStringList absent = datafiles::missing(AppDir, needed); !absent.isEmpty()) {
+    if (const QStringList absent = datafiles::missing(appDir, needed); !absent.isEmpty()) {
         desktop.setWindowPointer(window, platform::Pointer::Default);
         splash.close();
-        datafiles::reportMissing(desktop, window, AppDir, absent, starter);
+        datafiles::reportMissing(desktop, window, appDir, absent, starter);
         return false;
     }
     QString failedPath;

@@ -29,12 +29,12 @@ QAction* addToggle(QMenu* menu, const char* name, const QString& caption,
                    std::function<void()> command, const QList<QKeySequence>& keys = {});
 
 // The start-up sequence: the start-up window over an hourglass while open() opens the
-// program's files from the current directory, which becomes AppDir. Missing files among needed
+// program's files from the current directory, which becomes appDir. Missing files among needed
 // are told as such, with how the program is meant to be started, and nothing is opened. open()
 // names in failedPath the file it is opening; a store failure is told with that path. Either
 // way false comes back.
-bool startUp(platform::Desktop& desktop, QWidget* window, const QStringList& needed,
-             const datafiles::Starter& starter,
+bool startUp(platform::Desktop& desktop, QWidget* window, QString& appDir,
+             const QStringList& needed, const datafiles::Starter& starter,
              const std::function<void(QString& failedPath)>& open);
 
 } // namespace windowsetup

@@ -23,4 +23,6 @@ public:
     virtual void showTab(int tab) = 0;
     // Whether Always on Top is checked, for dialogs made topmost when they are created.
     virtual bool alwaysOnTop() const = 0;
+    // The program's folder: the current directory at start-up, where the empty template lies.
+    virtual QString appDir() const = 0;
 };

@@ -3,7 +3,6 @@
 #include "AddSiteDialog.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SharedState.h"
 #include "SiteHost.h"
 #include "SiteTexts.h"
 
@@ -104,7 +103,6 @@ void addFailureTail(SiteHost& host, AddSiteDialog& dialog, const QString& text,
 {
     host.desktop().messageBox(&dialog, text, platform::Style::Exclamation, title);
     dialog.clearName();
-    SuspendSync = false;
 }
 
 bool checkApostrophe(SiteHost& host, AddSiteDialog& dialog)
@@ -161,7 +159,6 @@ bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& di
         // that was typed so that nothing is lost.
         host.desktop().messageBox(&dialog, sitetext::addFailed(e.text()),
                                   platform::Style::Exclamation, sitetext::AddFailedTitle);
-        SuspendSync = false;
         return false;
     }
 }
@@ -205,7 +202,6 @@ void findFailed(SiteHost& host, store::RecordNavigator& data1, SearchDialog& dia
     host.desktop().setScreenPointer(platform::Pointer::Default);
     host.desktop().messageBox(&dialog, sitetext::NoRecordsText, platform::Style::Exclamation,
                               sitetext::NoRecordsTitle);
-    SuspendSync = false;
     (void)reload(data1, siteTable());
     dialog.hide();
 }

@@ -61,8 +61,8 @@ SearchDialog* showSearchDialog(QPointer<SearchDialog>& slot, SiteHost& host,
 
 // Whether the name holds an apostrophe anywhere.
 bool hasApostrophe(const QString& name);
-// The failure tail: the message (style 48, the title), the dialog's name box emptied,
-// SuspendSync lowered. The dialog stays open; address and description keep what was typed.
+// The failure tail: the message (style 48, the title), the dialog's name box emptied. The
+// dialog stays open; address and description keep what was typed.
 void addFailureTail(SiteHost& host, AddSiteDialog& dialog, const QString& text,
                     const QString& title);
 // The apostrophe check: false after the "Apostrophe" failure tail.
@@ -91,7 +91,8 @@ bool confirmDelete(SiteHost& host, const QString& name);
 // (which puts the pointer back and hides the dialog). False when the command has ended.
 bool beginFind(SiteHost& host, SearchDialog& dialog);
 // Find's failure path: the default pointer, "There were no records found !" under "None",
-// SuspendSync lowered, "WWW" reloaded (the first site current), the dialog hidden.
+// "WWW" reloaded (the first site current), the dialog hidden. The caller lets the list (the
+// caption) follow again first, so that the reload shows the first site.
 void findFailed(SiteHost& host, store::RecordNavigator& data1, SearchDialog& dialog);
 // Sets the source and refreshes; on failure the navigator keeps the database, source and
 // current record it had. Throws nothing.

@@ -1,6 +1,5 @@
 #include "FakeDesktop.h"
 #include "Launch.h"
-#include "SharedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,12 +73,12 @@ void TestBrowserSetup::initTestCase()
 void TestBrowserSetup::init()
 {
     m_desktop = std::make_unique<FakeDesktop>();
-    BrowserPath.clear();
+    launch::BrowserPath.clear();
 }
 
 void TestBrowserSetup::cleanup()
 {
-    BrowserPath.clear();
+    launch::BrowserPath.clear();
     QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
 }
 
@@ -91,10 +90,10 @@ void TestBrowserSetup::chooseFile(const QString& file)
 
 void TestBrowserSetup::yesDropsTheChosenBrowser()
 {
-    BrowserPath = m_program;
+    launch::BrowserPath = m_program;
     m_desktop->queueAnswer(platform::Answer::Yes);
     launch::setupBrowser(*m_desktop, nullptr);
-    QCOMPARE(BrowserPath, QString());
+    QCOMPARE(launch::BrowserPath, QString());
     QCOMPARE(m_desktop->messages.size(), 1);
     QCOMPARE(m_desktop->messages[0].text, question);
     QCOMPARE(m_desktop->messages[0].style, 4);
@@ -120,7 +119,7 @@ void TestBrowserSetup::validChoiceIsSetAndShown()
     QCOMPARE(dialog.settings.filterIndex, 1);
     QCOMPARE(dialog.settings.fileName, QString());
 
-    QCOMPARE(BrowserPath, choice);
+    QCOMPARE(launch::BrowserPath, choice);
     QCOMPARE(m_desktop->messages.size(), 2);
     QCOMPARE(m_desktop->messages[1].text, choice);
     QCOMPARE(m_desktop->messages[1].style, 64);
@@ -129,10 +128,10 @@ void TestBrowserSetup::validChoiceIsSetAndShown()
 
 void TestBrowserSetup::cancelKeepsTheEarlierChoice()
 {
-    BrowserPath = m_program;
+    launch::BrowserPath = m_program;
     chooseFile(QString());
     launch::setupBrowser(*m_desktop, nullptr);
-    QCOMPARE(BrowserPath, m_program);
+    QCOMPARE(launch::BrowserPath, m_program);
     QCOMPARE(m_desktop->messages.size(), 1);
     QCOMPARE(m_desktop->fileDialogs.size(), 1);
 }
@@ -147,23 +146,23 @@ void TestBrowserSetup::escapeEndsTheSetup_data()
 void TestBrowserSetup::escapeEndsTheSetup()
 {
     QFETCH(bool, chosen);
-    BrowserPath = chosen ? m_program : QString();
+    launch::BrowserPath = chosen ? m_program : QString();
     // Escape or the close box of the question: neither Yes nor No, and no file dialog.
     m_desktop->queueAnswer(platform::Answer::Cancel);
     launch::setupBrowser(*m_desktop, nullptr);
-    QCOMPARE(BrowserPath, chosen ? m_program : QString());
+    QCOMPARE(launch::BrowserPath, chosen ? m_program : QString());
     QCOMPARE(m_desktop->messages.size(), 1);
     QVERIFY(m_desktop->fileDialogs.isEmpty());
 }
 
 void TestBrowserSetup::wrongFileTypeIsRefused()
 {
-    BrowserPath = m_program;
+    launch::BrowserPath = m_program;
     chooseFile(launch::currentOs() == Os::Windows ? QStringLiteral("C:\\b\\browser.EXE")
                                                   : m_textFile);
     m_desktop->queueAnswer(platform::Answer::Ok);
     launch::setupBrowser(*m_desktop, nullptr);
-    QCOMPARE(BrowserPath, QString());
+    QCOMPARE(launch::BrowserPath, QString());
     QCOMPARE(m_desktop->messages.size(), 2);
     QCOMPARE(m_desktop->messages[1].text, QStringLiteral("This is the wrong file type!"));
     QCOMPARE(m_desktop->messages[1].style, 0);
@@ -232,7 +231,7 @@ void TestBrowserSetup::programOthersCanChangeIsRefused()
         QVERIFY(QFile::link(program, chosen));
     }
 
-    BrowserPath = m_program;
+    launch::BrowserPath = m_program;
     chooseFile(chosen);
     if (!weak.isEmpty()) {
         m_desktop->queueAnswer(platform::Answer::Ok);
@@ -242,7 +241,7 @@ void TestBrowserSetup::programOthersCanChangeIsRefused()
     launch::setupBrowser(*m_desktop, nullptr);
     QVERIFY(m_desktop->allAnswered());
     if (weak.isEmpty()) {
-        QCOMPARE(BrowserPath, chosen);
+        QCOMPARE(launch::BrowserPath, chosen);
         QCOMPARE(m_desktop->fileDialogs.size(), 1);
         return;
     }
@@ -255,17 +254,17 @@ void TestBrowserSetup::programOthersCanChangeIsRefused()
              qPrintable(warning.text));
     QCOMPARE(warning.style, platform::Style::Exclamation);
     QCOMPARE(m_desktop->messages[2].title, QStringLiteral("Your Web Browser is Set at:"));
-    QCOMPARE(BrowserPath, m_program);
+    QCOMPARE(launch::BrowserPath, m_program);
 
     // Cancelling the second dialog keeps the browser chosen before.
     m_desktop->clear();
-    BrowserPath = m_program;
+    launch::BrowserPath = m_program;
     chooseFile(chosen);
     m_desktop->queueAnswer(platform::Answer::Ok);
     m_desktop->queueFile(QString());
     launch::setupBrowser(*m_desktop, nullptr);
     QVERIFY(m_desktop->allAnswered());
-    QCOMPARE(BrowserPath, m_program);
+    QCOMPARE(launch::BrowserPath, m_program);
 }
 
 void TestBrowserSetup::connectFollowsTheSetup()

@@ -1,13 +1,11 @@
 #include "FakeDesktop.h"
 #include "Launch.h"
-#include "SharedState.h"
-#include "StoreError.h"
 
 #include <QSysInfo>
 #include <QTest>
 
-using NameReader = std::function<store::Value()>;
-Q_DECLARE_METATYPE(NameReader)
+using StoredName = std::optional<QString>;
+Q_DECLARE_METATYPE(StoredName)
 
 // Connect through the scripted desktop: what is asked, what is started with which arguments,
 // and what is told when opening fails.
@@ -42,7 +40,6 @@ private:
     void expectConfirmation(const QString& name);
 
     std::unique_ptr<FakeDesktop> m_desktop;
-    int m_storedNameReads = 0;
 };
 
 static const QString noAddress = QStringLiteral(" has no Address (URL) Specified in the Database.");
@@ -50,13 +47,12 @@ static const QString noAddress = QStringLiteral(" has no Address (URL) Specified
 void TestConnect::init()
 {
     m_desktop = std::make_unique<FakeDesktop>();
-    m_storedNameReads = 0;
-    BrowserPath.clear();
+    launch::BrowserPath.clear();
 }
 
 void TestConnect::cleanup()
 {
-    BrowserPath.clear();
+    launch::BrowserPath.clear();
     QVERIFY2(m_desktop->allAnswered(), "a prompt was left unanswered or came unexpected");
 }
 
@@ -83,49 +79,42 @@ void TestConnect::noEndsBeforeTheAddressIsLookedAt()
 {
     QFETCH(QString, address);
     QFETCH(QString, browser);
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     m_desktop->queueAnswer(platform::Answer::No);
     launch::connectToSite(*m_desktop, nullptr,
-                          {QStringLiteral("Alpha"), address, [this]() -> store::Value {
-                               ++m_storedNameReads;
-                               return QStringLiteral("Alpha");
-                           }});
+                          {QStringLiteral("Alpha"), address, QStringLiteral("Alpha")});
     expectConfirmation(QStringLiteral("Alpha"));
     QCOMPARE(m_desktop->messages.size(), 1);
     QCOMPARE(m_desktop->started.size(), 0);
-    QCOMPARE(m_storedNameReads, 0);
 }
 
 void TestConnect::emptyAddressIsRefused_data()
 {
     QTest::addColumn<QString>("shownName");
-    QTest::addColumn<NameReader>("storedName");
+    QTest::addColumn<StoredName>("storedName");
     QTest::addColumn<QString>("browser");
     QTest::addColumn<QString>("message");
 
-    const auto stored = [](store::Value v) { return [v]() { return v; }; };
     QTest::newRow("unsaved rename: the stored name is told")
-        << QStringLiteral("New name") << NameReader(stored(u"Old name"_qs)) << QString()
+        << QStringLiteral("New name") << StoredName(u"Old name"_qs) << QString()
         << QStringLiteral("Old name") + noAddress;
     QTest::newRow("also with a browser chosen")
-        << QStringLiteral("Alpha") << NameReader(stored(u"Alpha"_qs))
-        << QStringLiteral("/opt/browser") << QStringLiteral("Alpha") + noAddress;
+        << QStringLiteral("Alpha") << StoredName(u"Alpha"_qs) << QStringLiteral("/opt/browser")
+        << QStringLiteral("Alpha") + noAddress;
     QTest::newRow("null stored name adds nothing")
-        << QString() << NameReader(stored(std::nullopt)) << QString() << noAddress;
+        << QString() << StoredName(QString()) << QString() << noAddress;
     QTest::newRow("empty table: no current record")
-        << QString() << NameReader([]() -> store::Value {
-               throw store::StoreError(QStringLiteral("No current record."));
-           })
-        << QString() << QStringLiteral("There is no current site to connect to.");
+        << QString() << StoredName() << QString()
+        << QStringLiteral("There is no current site to connect to.");
 }
 
 void TestConnect::emptyAddressIsRefused()
 {
     QFETCH(QString, shownName);
-    QFETCH(NameReader, storedName);
+    QFETCH(StoredName, storedName);
     QFETCH(QString, browser);
     QFETCH(QString, message);
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     m_desktop->queueAnswer(platform::Answer::Yes);
     m_desktop->queueAnswer(platform::Answer::Ok);
     launch::connectToSite(*m_desktop, nullptr, {shownName, QString(), storedName});
@@ -135,7 +124,7 @@ void TestConnect::emptyAddressIsRefused()
     QCOMPARE(m_desktop->messages[1].style, 48);
     QCOMPARE(m_desktop->messages[1].title, QStringLiteral("No URL"));
     QCOMPARE(m_desktop->started.size(), 0);
-    QCOMPARE(BrowserPath, browser);
+    QCOMPARE(launch::BrowserPath, browser);
 }
 
 void TestConnect::chosenBrowserGetsTheAddressAsItsOneArgument_data()
@@ -156,7 +145,7 @@ void TestConnect::chosenBrowserGetsTheAddressAsItsOneArgument()
 {
     QFETCH(QString, browser);
     QFETCH(QString, address);
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     m_desktop->queueAnswer(platform::Answer::Yes);
     launch::connectToSite(*m_desktop, nullptr, {QStringLiteral("Alpha"), address, {}});
     expectConfirmation(QStringLiteral("Alpha"));
@@ -228,7 +217,7 @@ void TestConnect::failureToStartIsReported()
     QFETCH(QString, address);
     QFETCH(int, starts);
     QFETCH(QString, message);
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     if (starts > 0) {
         m_desktop->queueStart(false);
     }
@@ -241,7 +230,7 @@ void TestConnect::failureToStartIsReported()
     QCOMPARE(m_desktop->messages[1].style, 48);
     QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Connect"));
     // The choice stands: the user may have only to mount a drive again.
-    QCOMPARE(BrowserPath, browser);
+    QCOMPARE(launch::BrowserPath, browser);
 }
 
 void TestConnect::defaultHandlerFailureIsReportedWhenItEnds_data()
@@ -308,7 +297,7 @@ void TestConnect::openAddressHandsFailuresToItsCaller()
     QList<launch::OpenFailure> failures;
     const auto collect = [&failures](const launch::OpenFailure& f) { failures.append(f); };
 
-    BrowserPath = QStringLiteral("/gone/browser");
+    launch::BrowserPath = QStringLiteral("/gone/browser");
     m_desktop->queueStart(false);
     QVERIFY(!launch::openAddress(*m_desktop, nullptr, QStringLiteral("a b"), collect));
     QCOMPARE(failures.size(), 1);
@@ -316,7 +305,7 @@ void TestConnect::openAddressHandsFailuresToItsCaller()
     QVERIFY(failures[0].reason.contains(QStringLiteral("/gone/browser")));
 
     if (linuxDesktop()) {
-        BrowserPath.clear();
+        launch::BrowserPath.clear();
         QVERIFY(launch::openAddress(*m_desktop, nullptr, QStringLiteral("a b"), collect));
         QCOMPARE(failures.size(), 1);
         m_desktop->started.last().onExit(3, false);
@@ -396,7 +385,7 @@ void TestConnect::addressesAreLookedAtBeforeHandOver()
     QFETCH(int, secondAnswer);
     QFETCH(QString, handed);
     QFETCH(QString, refusal);
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     m_desktop->queueAnswer(platform::Answer::Yes);
     if (secondAnswer) {
         m_desktop->queueAnswer(secondAnswer);

@@ -1,6 +1,5 @@
 #include "Launch.h"
 #include "QtDesktop.h"
-#include "SharedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +93,7 @@ void TestLaunchProcesses::init()
     // Anything a shell ran from an address would land in the current folder.
     QDir::setCurrent(m_dir->path());
     m_desktop = std::make_unique<ScriptedQtDesktop>();
-    BrowserPath.clear();
+    launch::BrowserPath.clear();
 }
 
 void TestLaunchProcesses::cleanup()
@@ -102,7 +101,7 @@ void TestLaunchProcesses::cleanup()
     // Everything is put back before the checks, so that a failure here is this test's alone.
     const QString unexpected = m_desktop->unexpected.join(u'\n');
     const bool unanswered = !m_desktop->answers.isEmpty();
-    BrowserPath.clear();
+    launch::BrowserPath.clear();
     qputenv("PATH", m_oldPath);
     QDir::setCurrent(m_oldDir);
     m_desktop.reset();
@@ -165,10 +164,10 @@ void TestLaunchProcesses::chosenBrowserGetsOneArgument()
 {
     // Blanks, a quote, ";" and "$(...)" in the folder and the name of the browser too.
     const QString folder = m_dir->filePath(QStringLiteral("it's a \"browser\"; $(touch z)"));
-    BrowserPath = makeRecorder(folder, QStringLiteral("my browser"));
+    launch::BrowserPath = makeRecorder(folder, QStringLiteral("my browser"));
     connectTo(hostile);
-    QTRY_VERIFY(!recorded(BrowserPath).isEmpty());
-    QCOMPARE(recorded(BrowserPath), QStringLiteral("1\n<%1>\n").arg(hostile));
+    QTRY_VERIFY(!recorded(launch::BrowserPath).isEmpty());
+    QCOMPARE(recorded(launch::BrowserPath), QStringLiteral("1\n<%1>\n").arg(hostile));
     QCOMPARE(m_desktop->messages.size(), 1);
     verifyNothingRan();
 }
@@ -185,9 +184,9 @@ void TestLaunchProcesses::browserThatCannotStartIsReported()
 {
     QFETCH(QString, file);
     QFETCH(bool, exists);
-    BrowserPath = m_dir->filePath(file);
+    launch::BrowserPath = m_dir->filePath(file);
     if (exists) {
-        QFile text(BrowserPath);
+        QFile text(launch::BrowserPath);
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("not a program\n");
     }
@@ -197,10 +196,10 @@ void TestLaunchProcesses::browserThatCannotStartIsReported()
              launch::failureText({QStringLiteral("www.example.com"),
                                   QStringLiteral("The browser \"%1\" could not be started: the "
                                                  "file has gone or is not a program.")
-                                      .arg(BrowserPath)}));
+                                      .arg(launch::BrowserPath)}));
     QCOMPARE(m_desktop->messages[1].style, 48);
     QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Connect"));
-    QCOMPARE(BrowserPath, m_dir->filePath(file));
+    QCOMPARE(launch::BrowserPath, m_dir->filePath(file));
 }
 
 void TestLaunchProcesses::openerGetsOneArgument_data()

@@ -7,7 +7,6 @@
 #include "LiteWindow.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SharedState.h"
 #include "TestData.h"
 
 #include <QAction>
@@ -122,18 +121,15 @@ void TestLite::init()
     m_desktop = std::make_unique<FakeDesktop>(QStringLiteral("Lite"));
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_data->dir());
-    AppDir.clear();
-    BrowserPath.clear();
-    SuspendSync = false;
+    launch::BrowserPath.clear();
 }
 
 void TestLite::cleanup()
 {
     // Everything is put back before the checks, so that a failure here is this test's alone.
     const bool unexpected = !m_desktop->unexpected.isEmpty();
-    const bool raised = SuspendSync;
+    const bool raised = m_main && m_main->captionSync().suspended();
     m_main.reset();
-    SuspendSync = false;
     QDir::setCurrent(m_oldDir);
     QVERIFY2(!unexpected, "a prompt nobody expected was shown");
     QVERIFY2(!raised, "SuspendSync was left raised");
@@ -190,7 +186,7 @@ void TestLite::captionAfterStartUp()
     // No pass.mdb in the folder: the Lite edition never asks for one.
     QVERIFY(start(sites));
     QCOMPARE(m_main->windowTitle(), caption);
-    QCOMPARE(AppDir, m_data->dir());
+    QCOMPARE(m_main->appDir(), m_data->dir());
     QCOMPARE(m_main->navigator().databaseName(), m_data->path("www.mdb"));
     QCOMPARE(m_desktop->windowPointer, platform::Pointer::Default);
     QVERIFY(!m_main->action("mnuTop")->isChecked());
@@ -251,9 +247,10 @@ void TestLite::arrowsRenameTheWindow()
     arrow("Previous")->click();
     QCOMPARE(m_main->windowTitle(), QString("Lite - "));
     // While a command holds the caption still, the arrows leave it alone.
-    SuspendSync = true;
-    arrow("First")->click();
-    SuspendSync = false;
+    {
+        SuspendSyncGuard hold(m_main->captionSync());
+        arrow("First")->click();
+    }
     QCOMPARE(m_main->windowTitle(), QString("Lite - "));
     QCOMPARE(m_main->currentName(), std::optional<store::Value>(store::Value("Alpha")));
 }
@@ -919,7 +916,7 @@ void TestLite::connect()
     QFETCH(bool, noUrl);
     QVERIFY(start({{"First", "https://first.example/", ""}, {"Site 'S'", address, ""}}));
     arrow("Next")->click();
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     m_desktop->queueStart(starts);
     m_desktop->queueAnswer(answer);
     if (noUrl) {
@@ -990,7 +987,7 @@ void TestLite::connectTellsWhyAnAddressIsRefused()
     QFETCH(QString, browser);
     QFETCH(QString, reason);
     QVERIFY(start({{"Alpha", address, ""}}));
-    BrowserPath = browser;
+    launch::BrowserPath = browser;
     m_desktop->queueAnswer(platform::Answer::Yes);
     m_desktop->queueAnswer(reason.isEmpty() ? platform::Answer::No : platform::Answer::Ok);
     m_main->action("Connect")->trigger();

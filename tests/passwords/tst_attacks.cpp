@@ -4,7 +4,6 @@
 #include "PasswordList.h"
 #include "RecordNavigator.h"
 #include "ScriptedPrompt.h"
-#include "SharedState.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,8 +83,6 @@ void TestAttacks::init()
     m_desktop = std::make_unique<FakeDesktop>();
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_data->dir());
-    AppDir.clear();
-    SuspendSync = false;
     m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
 }
 

@@ -5,7 +5,6 @@
 #include "PasswordList.h"
 #include "RecordNavigator.h"
 #include "ScriptedPrompt.h"
-#include "SharedState.h"
 
 #include <QDir>
 #include <QLabel>
@@ -118,8 +117,6 @@ void TestMasterPassword::init()
     m_desktop = std::make_unique<FakeDesktop>();
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_data->dir());
-    AppDir.clear();
-    SuspendSync = false;
     m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
 }
 

@@ -5,7 +5,6 @@
 #include "AddSiteDialog.h"
 #include "FaultVfs.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteDirectory.h"
 #include "SiteFixture.h"
@@ -73,7 +72,6 @@ class TestFaults : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { SuspendSync = false; }
     void faultDuringSave_data();
     void faultDuringSave();
     void fullDiskDuringNewDatabaseCopy();
@@ -196,7 +194,7 @@ void TestFaults::faultDuringSave()
         QVERIFY2(f.desktop.messages.last().text == cmd.failure(error),
                  qPrintable(where + ": " + f.desktop.messages.last().text));
         QCOMPARE(f.desktop.messages.last().style, int(platform::Style::Exclamation));
-        QVERIFY(!SuspendSync);
+        QVERIFY(!f.directory().sync().suspended());
         // Nothing of the change, whether read through the open navigator or afresh.
         Statement st =
             f.data1().database().connection().prepare(QStringLiteral("SELECT count(*) FROM WWW"));
@@ -247,7 +245,7 @@ void TestFaults::fullDiskDuringNewDatabaseCopy()
     QVERIFY(templateSize > 128 * 1024);
 
     SiteFixture f;
-    AppDir = data.dir();
+    f.setAppDir(data.dir());
     SiteCommands commands(f.directory(), [](const QString&) {});
     f.startTable(data.makeSites("www.mdb", TestData::sitesNamed({"Alpha"})));
     f.desktop.queueFile(target);

@@ -6,7 +6,6 @@
 // The seed is fixed for CI; DROVEMARK_SEED=<number> runs another walk, DROVEMARK_STEPS=<n>
 // a longer one. A failure names the seed, the step and the last steps taken.
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteDirectory.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -68,8 +67,6 @@ class TestRecordModel : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { SuspendSync = false; }
-    void cleanup() { SuspendSync = false; }
     void randomWalks();
 
 private:
@@ -381,12 +378,12 @@ bool TestRecordModel::step()
         note(QStringLiteral("MoveNext with SuspendSync raised, then MoveFirst"));
         both(
             [&] {
-                SuspendSync = true;
+                SuspendSyncGuard hold(m_real->directory().sync());
                 try {
                     rs.moveNext();
                 } catch (const StoreError&) {
                 }
-                SuspendSync = false;
+                hold.release();
                 rs.moveFirst();
             },
             [&] {

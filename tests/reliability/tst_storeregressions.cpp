@@ -1,7 +1,6 @@
 // Faults found in the record store by the random walk and the fuzz targets, each pinned on the
 // smallest file that shows it.
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteDirectory.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -20,7 +19,6 @@ class TestStoreRegressions : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { SuspendSync = false; }
     void columnNamedRowidKeepsRecordsApart_data();
     void columnNamedRowidKeepsRecordsApart();
     void newRecordAfterLargestRowIdIsFound();

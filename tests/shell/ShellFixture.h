@@ -2,11 +2,11 @@
 
 #include "FakeDesktop.h"
 #include "Fonts.h"
+#include "Launch.h"
 #include "MainWindow.h"
 #include "PasswordPane.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
-#include "SharedState.h"
 #include "TestData.h"
 #include "Twips.h"
 
@@ -67,9 +67,7 @@ public:
         desktop = std::make_unique<FakeDesktop>();
         m_oldDir = QDir::currentPath();
         QDir::setCurrent(data->dir());
-        AppDir.clear();
-        BrowserPath.clear();
-        SuspendSync = false;
+        launch::BrowserPath.clear();
     }
 
     void cleanup()

@@ -1,7 +1,6 @@
 #include "AddSiteDialog.h"
 #include "MainWindow.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -101,7 +100,7 @@ void TestAddSite::addsSiteAtEndOfList()
     QCOMPARE(m_f->currentName(), QString("Alpha"));
     QCOMPARE(m_f->main().windowTitle(), QString("Tanselby Drovemark - Alpha"));
     QCOMPARE(m_f->list().selectedIndex(), 1);
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
     QTRY_VERIFY(!m_f->commands().addBox());
 }
 
@@ -116,7 +115,7 @@ void TestAddSite::addsToEmptyTable()
     QCOMPARE(m_f->data.storedSites("www.mdb")[0].address, store::Value(QString("")));
     QCOMPARE(m_f->list().items(), QStringList({"Solo"}));
     QCOMPARE(m_f->main().windowTitle(), QString("Tanselby Drovemark - Solo"));
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
 }
 
 void TestAddSite::refusesName_data()
@@ -165,7 +164,7 @@ void TestAddSite::refusesName()
     QCOMPARE(m_f->storedNames(), before);
     QCOMPARE(m_f->list().items(), listBefore);
     QCOMPARE(m_f->list().selectedIndex(), 0);
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
     // The dialog stays open with the name emptied and the rest as typed.
     QTest::qWait(0);
     QCOMPARE(m_f->commands().addBox(), dialog);

@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -158,7 +157,7 @@ void TestBadFiles::siteFiles()
     }
     m_f->commands().openDatabase();
     QVERIFY(m_f->desktop.allAnswered());
-    QVERIFY(!SuspendSync);
+    QVERIFY(!m_f->directory().sync().suspended());
     if (listed.isEmpty()) {
         QCOMPARE(m_f->desktop.messages.last().title, QString("Error"));
         QVERIFY(m_f->desktop.messages.last().text.endsWith("an Internet sites database file."));

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 #include "PasswordPane.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -201,7 +200,7 @@ void TestDatabaseFiles::opensSiteDatabase()
     QCOMPARE(m_f->data1().database().path(), m_f->data.path("other.mdb"));
     QCOMPARE(m_f->main().currentTab(), 0);
     QCOMPARE(m_f->desktop.windowPointer, 0);
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
 }
 
 void TestDatabaseFiles::failedOpenKeepsDatabase_data()
@@ -229,7 +228,7 @@ void TestDatabaseFiles::failedOpenKeepsDatabase()
                      "sites database file."));
     QCOMPARE(m_f->desktop.messages[1].style, 48);
     QCOMPARE(m_f->desktop.messages[1].title, QString("Error"));
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
     QCOMPARE(m_f->list().items(), QStringList({"Alpha", "Beta", "Gamma"}));
     QCOMPARE(m_f->list().selectedIndex(), 1);
     QCOMPARE(m_f->currentName(), QString("Beta"));
@@ -317,7 +316,7 @@ void TestDatabaseFiles::newDatabase()
     QCOMPARE(m_f->list().selectedIndex(), -1);
     QCOMPARE(m_f->currentName(), QString("From template"));
     QCOMPARE(m_f->main().currentTab(), 1);
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
     // The template itself is untouched.
     QCOMPARE(m_f->data.storedNames("blank.mdb"), QStringList({"From template"}));
 }
@@ -377,7 +376,7 @@ void TestDatabaseFiles::newDatabaseRefused()
     QCOMPARE(m_f->list().selectedIndex(), 1);
     QCOMPARE(m_f->currentName(), QString("Beta"));
     QCOMPARE(data2().database().path(), m_f->data.path("pass.mdb"));
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
 }
 
 QTEST_MAIN(TestDatabaseFiles)

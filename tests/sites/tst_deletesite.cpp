@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -87,7 +86,7 @@ void TestDeleteSite::deletesCurrentSite()
     if (current != "<none>") {
         QCOMPARE(m_f->main().windowTitle(), "Tanselby Drovemark - " + current);
     }
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
 }
 
 void TestDeleteSite::cancelChangesNothing()
@@ -135,7 +134,7 @@ void TestDeleteSite::emptyTableAsksNothing()
     m_f->main().deleteCommand();
     QCOMPARE(m_f->desktop.messages.size(), 0);
     QCOMPARE(m_f->currentName(), QString("<none>"));
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
 }
 
 QTEST_MAIN(TestDeleteSite)

@@ -1,7 +1,6 @@
 #include "MainWindow.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SharedState.h"
 #include "SiteCommands.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
@@ -125,7 +124,7 @@ void TestSearch::find()
     }
     QVERIFY(pointers.contains(11));
     QCOMPARE(m_f->desktop.screenPointer, 0);
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
     QCOMPARE(m_f->data1().recordSource(), store::RecordSource::fromTable("WWW"));
     // The whole table is back under the navigator.
     QCOMPARE(m_f->data1().recordset().recordCount(), 9);

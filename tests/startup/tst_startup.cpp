@@ -1,9 +1,9 @@
 #include "../passwords/ScriptedPrompt.h"
 #include "FakeDesktop.h"
+#include "Launch.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteList.h"
 #include "TestData.h"
 
@@ -74,9 +74,7 @@ void TestStartup::init()
     m_desktop = std::make_unique<FakeDesktop>();
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_data->dir());
-    AppDir.clear();
-    BrowserPath.clear();
-    SuspendSync = false;
+    launch::BrowserPath.clear();
 }
 
 void TestStartup::cleanup()
@@ -110,7 +108,7 @@ void TestStartup::startsOnFirstSite()
     QCOMPARE(list->selectedIndex(), 0);
     QVERIFY(m_main->action("mnuToolbar")->isChecked());
     QCOMPARE(m_main->currentTab(), 1);
-    QCOMPARE(AppDir, m_data->dir());
+    QCOMPARE(m_main->appDir(), m_data->dir());
     QCOMPARE(m_desktop->windowPointer, 0);
     // Showing the window moves nothing.
     m_main->show();
@@ -199,7 +197,7 @@ void TestStartup::startupFailures()
     }
     QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
     QCOMPARE(m_desktop->windowPointer, 0);
-    QVERIFY(!SuspendSync);
+    QVERIFY(!main.sites().sync().suspended());
 }
 
 void TestStartup::arrowsMoveSelectionAndCaption()
@@ -280,11 +278,11 @@ void TestStartup::duplicateNamesSelectFirstEntry()
 void TestStartup::suspendedSyncLeavesSelection()
 {
     m_main = start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"}));
-    SuspendSync = true;
+    SuspendSyncGuard hold(m_main->sites().sync());
     QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
     QCOMPARE(text1()->text(), QString("Beta"));
     QCOMPARE(list()->selectedIndex(), 0);
-    SuspendSync = false;
+    hold.release();
     QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
     QCOMPARE(list()->selectedIndex(), 2);
 }

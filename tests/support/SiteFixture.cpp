@@ -1,10 +1,10 @@
 #include "SiteFixture.h"
 
 #include "../passwords/ScriptedPrompt.h"
+#include "Launch.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
 #include "RecordNavigator.h"
-#include "SharedState.h"
 #include "SiteDirectory.h"
 #include "SiteList.h"
 
@@ -38,8 +38,10 @@ public:
     int currentTab() const override { return 0; }
     void showTab(int) override {}
     bool alwaysOnTop() const override { return false; }
+    QString appDir() const override { return folder; }
 
     std::unique_ptr<SiteDirectory> directory;
+    QString folder;
 
 private:
     platform::Desktop& m_desktop;
@@ -49,9 +51,7 @@ private:
 SiteFixture::SiteFixture() : m_oldDir(QDir::currentPath())
 {
     QDir::setCurrent(data.dir());
-    AppDir.clear();
-    BrowserPath.clear();
-    SuspendSync = false;
+    launch::BrowserPath.clear();
 }
 
 SiteFixture::~SiteFixture()
@@ -59,7 +59,6 @@ SiteFixture::~SiteFixture()
     m_main.reset();
     m_table.reset();
     QDir::setCurrent(m_oldDir);
-    SuspendSync = false;
 }
 
 QVector<TestData::Site> SiteFixture::sites(const QStringList& names)
@@ -97,13 +96,13 @@ bool SiteFixture::startWithFiles()
 void SiteFixture::startTable(const QString& path)
 {
     store::RecordNavigator& nav = data1();
-    SuspendSync = true;
+    SuspendSyncGuard hold(directory().sync());
     nav.setDatabaseName(path);
     nav.setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
     nav.refresh();
     directory().FillSiteList();
     nav.refresh();
-    SuspendSync = false;
+    hold.release();
     list().select(0);
 }
 
@@ -112,6 +111,12 @@ void SiteFixture::reopenTable(const QString& path)
     data1().closeDatabase();
     list().clear();
     startTable(path);
+}
+
+void SiteFixture::setAppDir(const QString& folder)
+{
+    (void)directory();
+    m_table->folder = folder;
 }
 
 SiteCommands& SiteFixture::commands()
@@ -160,9 +165,8 @@ QString SiteFixture::currentName()
 
 void SiteFixture::moveQuietly(int position)
 {
-    SuspendSync = true;
+    SuspendSyncGuard hold(directory().sync());
     store::Recordset& rs = data1().recordset();
     rs.moveFirst();
     rs.move(position);
-    SuspendSync = false;
 }

@@ -38,6 +38,8 @@ public:
     // Open Database on the table alone: the result set and the database closed (what was typed
     // is saved), the list cleared, then opened as at start-up.
     void reopenTable(const QString& path);
+    // The program's folder the table alone reports, where New Database looks for the template.
+    void setAppDir(const QString& folder);
     // Starts the window on the www.mdb already in the folder (an empty pass.mdb is made).
     bool startWithFiles();
 

@@ -1,5 +1,0 @@
-#include "SharedState.h"
-
-QString AppDir;
-QString BrowserPath;
-bool SuspendSync = false;
