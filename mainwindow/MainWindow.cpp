@@ -312,15 +312,32 @@ bool MainWindow::startUp()
             const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
             m_data1->setDatabaseName(sitesPath);
             m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+            // The master password is asked for first; its key is derived while the sites are
+            // read, so that start-up takes the longer of the two, not both.
+            auto openPasswords = [&] {
+                if (m_passwords) {
+                    failedPath = passwordsPath;
+                    m_passwords->open(passwordsPath);
+                    failedPath = sitesPath;
+                }
+            };
             failedPath = passwordsPath;
             if (m_passwords) {
-                m_passwords->open(passwordsPath);
+                m_passwords->beginOpen(passwordsPath);
             }
             failedPath = sitesPath;
             SuspendSyncGuard hold(m_sites->sync());
-            m_data1->refresh();
-            m_sites->FillSiteList();
+            try {
+                m_data1->refresh();
+                m_sites->FillSiteList();
+            } catch (...) {
+                hold.release();
+                // The password file is opened first: should it fail too, that is told.
+                openPasswords();
+                throw;
+            }
             hold.release();
+            openPasswords();
             if (m_list1->count() > 0) {
                 m_list1->select(0);
             }

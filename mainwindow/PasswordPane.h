@@ -19,6 +19,10 @@ public:
     virtual store::RecordNavigator& navigator() = 0;
     // Opens a password database into Data2 with the source "PASS"; throws store::StoreError.
     virtual void open(const QString& path) = 0;
+    // Begins opening a password database that open() will then be given: asks for its master
+    // password now and derives the key in the background, so that the caller can read its
+    // other files meanwhile. Throws store::StoreError as open() would; open() does the rest.
+    virtual void beginOpen(const QString& path) { (void)path; }
     // Add on the Passwords tab: shows the Add Password dialog.
     virtual void add() = 0;
     // Delete on the Passwords tab.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <utility>
 
 using passwords::AddPasswordDialog;
 using passwords::SecureBytes;
@@ -128,8 +129,30 @@ void PasswordList::unlockOrSeal(store::Database& database)
 {
     store::Connection& connection = database.connection();
     const QString& file = database.path();
+    auto install = [&](std::shared_ptr<Vault> vault) {
+        // A sealed file is still worth guarding: others could try master passwords on a copy
+        // at leisure.
+        if (!passwords::isOwnerOnly(file) && !passwords::makeOwnerOnly(file)) {
+            m_desktop.messageBox(m_page ? m_page->window() : nullptr,
+                                 tr("Other users can read the password file %1, and it could "
+                                    "not be made readable by you alone.")
+                                     .arg(file),
+                                 platform::Style::Exclamation);
+        }
+        passwords::VaultCodec::install(database, std::move(vault));
+    };
+    // The first try of an unlock begun by beginOpen() has been typed already.
+    std::optional<PendingUnlock> pending = std::exchange(m_pending, std::nullopt);
+    if (pending && pending->path == file && Vault::exists(connection)) {
+        if (std::shared_ptr<Vault> vault = pending->vault.get()) {
+            install(std::move(vault));
+            return;
+        }
+    } else {
+        pending.reset();
+    }
     if (Vault::exists(connection)) {
-        for (int attempt = 1; attempt <= passwords::MasterPasswordTries; ++attempt) {
+        for (int attempt = pending ? 2 : 1; attempt <= passwords::MasterPasswordTries; ++attempt) {
             std::optional<SecureBytes> master =
                 m_prompt->askExisting(dialogParent(), file, attempt, attempt > 1);
             if (!master) {
@@ -138,17 +161,7 @@ void PasswordList::unlockOrSeal(store::Database& database)
             }
             std::shared_ptr<Vault> vault = Vault::unlock(connection, *master);
             if (vault) {
-                // A sealed file is still worth guarding: others could try master passwords
-                // on a copy at leisure.
-                if (!passwords::isOwnerOnly(file) && !passwords::makeOwnerOnly(file)) {
-                    m_desktop.messageBox(
-                        m_page ? m_page->window() : nullptr,
-                        tr("Other users can read the password file %1, and it could not be made "
-                           "readable by you alone.")
-                            .arg(file),
-                        platform::Style::Exclamation);
-                }
-                passwords::VaultCodec::install(database, std::move(vault));
+                install(std::move(vault));
                 return;
             }
         }
@@ -173,6 +186,28 @@ void PasswordList::unlockOrSeal(store::Database& database)
                "passwords were not sealed; it was left as it was."));
     }
     passwords::VaultCodec::install(database, Vault::create(connection, *master, m_newVaultLimits));
+}
+
+void PasswordList::beginOpen(const QString& path)
+{
+    m_pending.reset();
+    std::unique_ptr<store::Database> database = store::Database::open(path);
+    // Refused as open() refuses it, before anything is asked.
+    (void)database->columns(store::schema::PasswordTable);
+    store::Connection& connection = database->connection();
+    if (!Vault::exists(connection)) {
+        return;
+    }
+    Vault::Wrapped key = Vault::readWrapped(connection);
+    std::optional<SecureBytes> master = m_prompt->askExisting(dialogParent(), path, 1, false);
+    if (!master) {
+        throw store::RefusedError(
+            tr("No master password was given, so the passwords stay locked."));
+    }
+    m_pending = PendingUnlock{
+        path, std::async(std::launch::async, [key = std::move(key), master = std::move(*master)] {
+            return Vault::unwrap(key, master);
+        })};
 }
 
 void PasswordList::open(const QString& path)

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -51,6 +53,9 @@ public:
     // tries, a damaged vault or a file that cannot be sealed throw store::RefusedError, a file
     // that is no password file StoreError; the database that was open stays open.
     void open(const QString& path) override;
+    // The first master password is asked for here, and the key derived on a worker thread;
+    // open() waits for it, and asks again when it was wrong.
+    void beginOpen(const QString& path) override;
     // Shows AddPass, or brings the open one forward with its contents kept.
     void add() override;
     // DeletePassword.
@@ -80,6 +85,13 @@ private:
 
     platform::Desktop& m_desktop;
     std::unique_ptr<passwords::MasterPasswordPrompt> m_prompt;
+    // The unlock begun by beginOpen(), for the file it was begun for.
+    struct PendingUnlock
+    {
+        QString path;
+        std::future<std::unique_ptr<passwords::Vault>> vault;
+    };
+    std::optional<PendingUnlock> m_pending;
     std::function<bool()> m_alwaysOnTop;
     passwords::Vault::Limits m_newVaultLimits;
     QWidget* m_page = nullptr;

@@ -455,8 +455,7 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
     return vault;
 }
 
-std::unique_ptr<Vault> Vault::unlock(store::Connection& connection,
-                                     const SecureBytes& masterPassword)
+Vault::Wrapped Vault::readWrapped(store::Connection& connection)
 {
     ensureSodium();
     if (!exists(connection)) {
@@ -492,11 +491,24 @@ std::unique_ptr<Vault> Vault::unlock(store::Connection& connection,
     if (!limitsInRange(limits)) {
         throw store::RefusedError(damagedText());
     }
-    std::optional<SecureBytes> dataKey = unwrap(*wrapped, deriveKey(masterPassword, *salt, limits));
+    return {limits, *salt, *wrapped};
+}
+
+std::unique_ptr<Vault> Vault::unwrap(const Wrapped& key, const SecureBytes& masterPassword)
+{
+    ensureSodium();
+    std::optional<SecureBytes> dataKey =
+        passwords::unwrap(key.wrapped, deriveKey(masterPassword, key.salt, key.limits));
     if (!dataKey) {
         return nullptr;
     }
-    return std::unique_ptr<Vault>(new Vault(std::move(*dataKey), limits));
+    return std::unique_ptr<Vault>(new Vault(std::move(*dataKey), key.limits));
+}
+
+std::unique_ptr<Vault> Vault::unlock(store::Connection& connection,
+                                     const SecureBytes& masterPassword)
+{
+    return unwrap(readWrapped(connection), masterPassword);
 }
 
 void Vault::changeMasterPassword(store::Connection& connection, const SecureBytes& newPassword)

@@ -3,6 +3,7 @@
 #include "SecureBytes.h"
 #include "Sqlite.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <memory>
@@ -115,6 +116,18 @@ public:
     // above its SENSITIVE level.
     static std::unique_ptr<Vault> unlock(store::Connection& connection,
                                          const SecureBytes& masterPassword);
+
+    // unlock() in two steps: the vault row read from the file, checked as unlock() checks it;
+    // then the key derived from the master password and the data key unwrapped, which needs
+    // no file and may run on any thread (it takes the Argon2id time).
+    struct Wrapped
+    {
+        Limits limits;
+        QByteArray salt;
+        QByteArray wrapped;
+    };
+    static Wrapped readWrapped(store::Connection& connection);
+    static std::unique_ptr<Vault> unwrap(const Wrapped& key, const SecureBytes& masterPassword);
 
     // Wraps the same data key under a new master password, with a new salt and the vault's
     // limits; the sealed passwords stay as they are. Throws StoreError when the password is

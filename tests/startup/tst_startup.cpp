@@ -1,3 +1,4 @@
+#include "../passwords/PasswordFiles.h"
 #include "../passwords/ScriptedPrompt.h"
 #include "FakeDesktop.h"
 #include "Launch.h"
@@ -31,6 +32,8 @@ private slots:
     void emptySiteTable();
     void startupFailures_data();
     void startupFailures();
+    void unlockWhileSitesAreRead_data();
+    void unlockWhileSitesAreRead();
     void arrowsMoveSelectionAndCaption();
     void listClickShowsSite();
     void selectionStaysOnCurrentSite_data();
@@ -198,6 +201,65 @@ void TestStartup::startupFailures()
     QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
     QCOMPARE(m_desktop->windowPointer, 0);
     QVERIFY(!main.sites().sync().suspended());
+}
+
+void TestStartup::unlockWhileSitesAreRead_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "<cancel>" cancels
+    QTest::addColumn<bool>("sitesBroken");
+    QTest::addColumn<QString>("failedFile"); // empty when start-up succeeds
+    // The key of the first try is derived while the sites are read; the tries go on after.
+    QTest::newRow("right at once") << QStringList{"master"} << false << "";
+    QTest::newRow("wrong, then right") << QStringList{"wrong", "master"} << false << "";
+    QTest::newRow("wrong three times") << QStringList{"a", "b", "c"} << false << "pass.mdb";
+    QTest::newRow("cancelled") << QStringList{"<cancel>"} << false << "pass.mdb";
+    // Both files fail: the password file is told, as it is opened first.
+    QTest::newRow("sites broken, passwords wrong three times")
+        << QStringList{"a", "b", "c"} << true << "pass.mdb";
+    QTest::newRow("sites broken, passwords right")
+        << QStringList{"wrong", "master"} << true << "www.mdb";
+}
+
+void TestStartup::unlockWhileSitesAreRead()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(bool, sitesBroken);
+    QFETCH(QString, failedFile);
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
+    if (sitesBroken) {
+        m_data->exec("www.mdb", "DROP TABLE WWW");
+    }
+    passfile::make(*m_data, "pass.mdb", {{"Alpha", "ann", "s3cret"}}, QStringLiteral("master"));
+    auto prompt = std::make_unique<ScriptedPrompt>();
+    ScriptedPrompt* script = prompt.get();
+    for (const QString& answer : typed) {
+        script->queue(answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
+    }
+    auto main = std::make_unique<MainWindow>(
+        *m_desktop, std::make_unique<PasswordList>(*m_desktop, std::move(prompt), nullptr,
+                                                   passwords::Vault::Limits::minimum()));
+    if (!failedFile.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    QCOMPARE(main->startUp(), failedFile.isEmpty());
+    QVERIFY(!main->sites().sync().suspended());
+    QVERIFY(script->allAnswered());
+    QCOMPARE(script->calls.size(), typed.size());
+    for (int i = 0; i < script->calls.size(); ++i) {
+        QCOMPARE(script->calls[i].attempt, i + 1);
+        QCOMPARE(script->calls[i].previousWrong, i > 0);
+    }
+    if (failedFile.isEmpty()) {
+        QVERIFY(m_desktop->messages.isEmpty());
+        m_main = std::move(main);
+        QCOMPARE(list()->items(), QStringList({"Alpha", "Beta"}));
+        QCOMPARE(m_main->passwords()->navigator().recordset().value("password"),
+                 store::Value("s3cret"));
+    } else {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(failedFile) + "\n"),
+                 qPrintable(m_desktop->messages[0].text));
+    }
 }
 
 void TestStartup::arrowsMoveSelectionAndCaption()
