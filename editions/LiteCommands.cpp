@@ -155,6 +155,11 @@ void LiteCommands::connectToSite()
     store::Value address;
     try {
         address = m_main.navigator().recordset().value(QStringLiteral("Address"));
+    } catch (const store::ValueTooLongError& e) {
+        // Longer than the store reads: there is an address, but nothing is handed over.
+        desktop.messageBox(parent, e.text(), platform::Style::Exclamation,
+                           QStringLiteral("Connect"));
+        return;
     } catch (const StoreError&) {
         // A table without the field: the site has no address to hand over.
     }

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using Sites = QVector<TestData::Site>;
 
@@ -76,6 +77,7 @@ private slots:
     void connectReportsAFailingDefaultHandler();
     void connectTellsWhyAnAddressIsRefused_data();
     void connectTellsWhyAnAddressIsRefused();
+    void connectTellsAnAddressTooLongToRead();
 
 private:
     // Makes www.mdb from the sites and starts the window on it.
@@ -1005,6 +1007,34 @@ void TestLite::connectTellsWhyAnAddressIsRefused()
                                   .arg(launch::visibleAddress(address), reason));
         QCOMPARE(second.style, platform::Style::Exclamation);
     }
+    QVERIFY(m_desktop->started.isEmpty());
+}
+
+// An address another tool stored, longer than the program reads: told as such, never as a
+// site without an address, and nothing is started.
+void TestLite::connectTellsAnAddressTooLongToRead()
+{
+    QVERIFY(start({{"Alpha", "https://alpha.example/", ""}}));
+    m_main.reset();
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(m_data->path("www.mdb").toUtf8().constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db,
+                                "UPDATE WWW SET Address = 'https://a.example/' || "
+                                "replace(hex(zeroblob(4718592)), '0', 'x')",
+                                nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_OK);
+    m_main = std::make_unique<LiteWindow>(*m_desktop);
+    QVERIFY(m_main->startUp());
+    QCOMPARE(m_main->windowTitle(), QString("Lite - Alpha"));
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    m_main->action("Connect")->trigger();
+    QVERIFY(m_desktop->allAnswered());
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QVERIFY2(m_desktop->messages[1].text.contains("longer than 8 MB"),
+             qPrintable(m_desktop->messages[1].text));
+    QCOMPARE(m_desktop->messages[1].title, QString("Connect"));
     QVERIFY(m_desktop->started.isEmpty());
 }
 
