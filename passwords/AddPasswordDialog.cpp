@@ -1,4 +1,5 @@
 #include "AddPasswordDialog.h"
+#include "Colours.h"
 
 #include "Controls.h"
 #include "RevealToggle.h"
@@ -47,6 +48,7 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
         setFont(parent->font());
     }
     move(twips::toPixels(2250), twips::toPixels(3015));
+    colours::useFace(this);
 
     label(this, "Label1", QStringLiteral("Site"), {240, 360, 735, 255});
     m_text1 = controls::lineBox(this, "Text1", tr("New log-in site"), {1200, 240, 2895, 375});

@@ -1,4 +1,5 @@
 #include "MasterPasswordDialog.h"
+#include "Colours.h"
 
 #include "Controls.h"
 #include "Twips.h"
@@ -42,6 +43,7 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    colours::useFace(this);
 
     const bool choosing = mode == Mode::Choose;
     auto* intro = new QLabel(this);

@@ -91,11 +91,11 @@ AboutWindow* AboutWindow::createFull(QWidget* parent)
     const QString& sans = fonts::Sans;
     about->addLabel("Label3", supportAddress(), QRect(240, 3600, 3015, 255), Qt::AlignCenter,
                     fonts::make(sans, 9.75), White, Black);
-    // The copyright line keeps the system's window-text colour over the black background, and
-    // its right part runs off the window.
+    // The copyright line lies over the black background, and its right part runs off the
+    // window. The system's window-text colour would be black on black in a light theme; it
+    // takes the window's own light grey text.
     about->addLabel("Label2", copyrightLine(), QRect(720, 3960, 3615, 255),
-                    Qt::AlignHCenter | Qt::AlignTop, fonts::make(sans, 8.25),
-                    QGuiApplication::palette().color(QPalette::WindowText));
+                    Qt::AlignHCenter | Qt::AlignTop, fonts::make(sans, 8.25), LightGrey);
     QLabel* label4 =
         about->addLabel("Label4", postalAddress(), QRect(960, 3960, 1455, 855),
                         Qt::AlignLeft | Qt::AlignTop, fonts::make(sans, 8.25), White, Black);

@@ -18,10 +18,7 @@ namespace windowsetup {
 void applyLook(QMainWindow* window)
 {
     window->setFont(fonts::windowDefault());
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, colours::LightGrey);
-    colours.setColor(QPalette::Button, colours::LightGrey);
-    window->setPalette(colours);
+    colours::useFace(window);
 
     // Face and size are set explicitly, so that the window's bold font does not reach them.
     QMenuBar* bar = window->menuBar();

@@ -1,4 +1,5 @@
 #include "AddSiteDialog.h"
+#include "Colours.h"
 
 #include "Controls.h"
 #include "Fonts.h"
@@ -32,6 +33,7 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
     // The layout was measured for this face and size; the program maps the face to a
     // metric-compatible one where it is not installed.
     setFont(fonts::plain());
+    colours::useFace(this);
 
     controls::label(this, "Label1", QStringLiteral("Name"), layout.label1);
     m_text1 = controls::lineBox(this, "Text1", tr("New site name"), layout.text1);

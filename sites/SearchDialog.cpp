@@ -24,6 +24,7 @@ SearchDialog::SearchDialog(const Layout& layout, FindHandler onFind, QWidget* pa
     setFixedSize(twips::toPixels(layout.clientWidth), twips::toPixels(layout.clientHeight));
     move(twips::toPixels(layout.windowLeft), twips::toPixels(layout.windowTop));
     setFont(fonts::windowDefault());
+    colours::useFace(this);
 
     auto* picture1 = new QLabel(this);
     picture1->setObjectName(QStringLiteral("Picture1"));
