@@ -8,7 +8,7 @@
 #include "MasterPasswordDialog.h"
 #include "PasswordList.h"
 #include "Resources.h"
-#include "SharedState.h"
+#include "Launch.h"
 #include "SiteList.h"
 #include "TabControl.h"
 #include "TestData.h"
@@ -163,9 +163,7 @@ void TestDarkPalette::init()
     m_desktop = std::make_unique<FakeDesktop>();
     m_oldDir = QDir::currentPath();
     QDir::setCurrent(m_data->dir());
-    AppDir.clear();
-    BrowserPath.clear();
-    SuspendSync = false;
+    launch::BrowserPath.clear();
     m_failures.clear();
 }
 
