@@ -119,7 +119,7 @@ void SiteDirectory::validate(store::ValidateEvent& event)
     }
 }
 
-void SiteDirectory::saveFailed(const QString& text)
+void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
 {
     // The store refused what was typed: the list goes back to naming what is stored, and the
     // edit stays in the boxes for the user to correct.
@@ -131,9 +131,10 @@ void SiteDirectory::saveFailed(const QString& text)
         list.setItem(m_change.index, m_change.previous);
     }
     m_change = {};
-    m_host.desktop().messageBox(m_host.window(),
-                                QStringLiteral("The change could not be saved.\n%1").arg(text),
-                                platform::Style::Exclamation);
+    m_host.desktop().messageBox(
+        m_host.window(),
+        changedElsewhere ? text : QStringLiteral("The change could not be saved.\n%1").arg(text),
+        platform::Style::Exclamation);
 }
 
 void SiteDirectory::refreshSites()

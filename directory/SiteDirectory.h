@@ -46,7 +46,7 @@ private:
     void listClick();
     void reposition();
     void validate(store::ValidateEvent& event);
-    void saveFailed(const QString& text);
+    void saveFailed(const QString& text, bool changedElsewhere);
 
     SiteHost& m_host;
     Controls m_controls;

@@ -99,11 +99,15 @@ void PasswordList::build(QWidget* page)
             m_unreadable->show();
         }
     });
-    connect(m_data2, &store::RecordNavigator::saveFailed, this, [this](const QString& text) {
-        m_desktop.messageBox(m_page->window(),
-                             QStringLiteral("The change could not be saved.\n%1").arg(text),
-                             platform::Style::Exclamation);
-    });
+    connect(m_data2, &store::RecordNavigator::saveFailed, this,
+            [this](const QString& text, bool changedElsewhere) {
+                m_desktop.messageBox(
+                    m_page->window(),
+                    changedElsewhere
+                        ? text
+                        : QStringLiteral("The change could not be saved.\n%1").arg(text),
+                    platform::Style::Exclamation);
+            });
     connect(m_data2, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
         m_desktop.messageBox(m_page->window(), text, platform::Style::Exclamation);
     });

@@ -123,8 +123,10 @@ int RecordNavigator::editMode() const
 
 void RecordNavigator::refresh()
 {
-    // What was typed in the bound boxes is saved first, as on any close of the result set.
-    if (hasRecordset()) {
+    // What was typed in the bound boxes is saved first, as on any close of the result set;
+    // not an edit of a record that was changed elsewhere, which could only be refused again:
+    // the refresh is how the user sees what is stored now.
+    if (hasRecordset() && !m_changedElsewhere) {
         (void)aboutToLeave(Action::Close);
     }
     std::unique_ptr<Database> opened;
@@ -242,7 +244,9 @@ bool RecordNavigator::writeEdits()
         if (rs.editMode() == EditMode::Editing) {
             rs.cancelUpdate();
         }
-        emit saveFailed(e.text());
+        const bool elsewhere = dynamic_cast<const ChangedElsewhereError*>(&e) != nullptr;
+        m_changedElsewhere = m_changedElsewhere || elsewhere;
+        emit saveFailed(e.text(), elsewhere);
         return false;
     }
     for (Binding& b : m_bindings) {
@@ -272,6 +276,7 @@ bool RecordNavigator::saveEdits()
 
 void RecordNavigator::showCurrent()
 {
+    m_changedElsewhere = false;
     if (!m_recordset) {
         return;
     }

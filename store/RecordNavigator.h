@@ -80,8 +80,11 @@ signals:
     void reposition();
     // Connected directly: the handler changes the event in place.
     void validate(store::ValidateEvent& event);
-    // The store refused to save edited boxes; the edit stays in the boxes.
-    void saveFailed(const QString& text);
+    // The store refused to save edited boxes; the edit stays in the boxes. changedElsewhere:
+    // the record was changed by someone else since it was shown, and text says only that.
+    // Until the record is shown again (Refresh), a refresh drops the edit rather than trying
+    // to save it again.
+    void saveFailed(const QString& text, bool changedElsewhere = false);
     // An arrow click failed in the store.
     void moveFailed(const QString& text);
     // A stored value of the field could not be opened; its box shows empty.
@@ -125,6 +128,8 @@ private:
     std::unique_ptr<Recordset> m_recordset;
     std::vector<Binding> m_bindings;
     bool m_writingBoxes = false;
+    // A save of the boxes was refused because the record was changed elsewhere.
+    bool m_changedElsewhere = false;
     QToolButton* m_first;
     QToolButton* m_previous;
     QToolButton* m_next;

@@ -187,6 +187,7 @@ void Recordset::loadRow() const
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
     st.bind(1, keyAt(m_pos));
     m_row = QVector<Value>(m_fields.size());
+    m_read = QVector<StoredValue>(m_fields.size());
     m_unreadable = QVector<bool>(m_fields.size(), false);
     m_tooLong.clear();
     bool found = false;
@@ -203,6 +204,7 @@ void Recordset::loadRow() const
         }
         for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
             m_row[i] = st.text(i);
+            m_read[i] = st.stored(i);
         }
     }
     // Opened only once the whole row is read: a sealed value is bound to other fields of it.
@@ -233,6 +235,7 @@ void Recordset::loadFieldByField(const QString& tooLongText) const
                 throw StoreError(missingRowText());
             }
             m_row[i] = st.text(0);
+            m_read[i] = st.stored(0);
         } catch (const ValueTooLongError&) {
             m_tooLong.insert(i);
         }
@@ -500,15 +503,38 @@ void Recordset::write()
     for (int i = 0; i < columns.size(); ++i) {
         sets << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
     }
-    Statement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
-                                  .arg(quoteName(m_source.table), sets.join(u','), m_rowId)
-                                  .arg(columns.size() + 1));
+    // The row is changed only while it still holds, type and bytes, what was read when it was
+    // shown: another window or program may have saved it since, and its save must not be
+    // overwritten unseen. (A value too long to read is not compared; it cannot be edited.)
+    int mark = int(columns.size()) + 1;
+    QString where = QStringLiteral("%1 = ?%2").arg(m_rowId).arg(mark++);
+    QVector<int> compared;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (m_read[i].handle()) {
+            where += QStringLiteral(" AND %1 IS ?%2 COLLATE BINARY")
+                         .arg(quoteName(m_fields[i]))
+                         .arg(mark++);
+            compared << i;
+        }
+    }
+    Statement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(quoteName(m_source.table), sets.join(u','), where));
     for (int i = 0; i < values.size(); ++i) {
         st.bind(i + 1, values[i]);
     }
-    st.bind(int(values.size()) + 1, rowId);
+    mark = int(values.size()) + 1;
+    st.bind(mark++, rowId);
+    for (int i : compared) {
+        st.bind(mark++, m_read[i]);
+    }
     (void)st.step();
     if (db.changes() != 1) {
+        Statement still = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1")
+                                         .arg(quoteName(m_source.table), m_rowId));
+        still.bind(1, rowId);
+        if (db.changes() == 0 && still.step()) {
+            throw ChangedElsewhereError(schema::changedElsewhereText(m_source.table));
+        }
         throw StoreError(missingRowText());
     }
     transaction.commit();

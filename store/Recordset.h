@@ -79,7 +79,9 @@ public:
     int editMode() const { return m_editMode; }
     void addNew();
     // Saves the new record or the edit; throws StoreError. A refused new record stays pending,
-    // a refused edit of a stored record is dropped (the fields read the file's values again).
+    // a refused edit of a stored record is dropped (the fields read the values read before
+    // again). An edit of a record that no longer holds what was read throws
+    // ChangedElsewhereError and changes nothing.
     void update();
     void cancelUpdate();
     void remove();
@@ -166,6 +168,9 @@ private:
     qint64 m_posBeforeAdd = 0;
     mutable bool m_rowLoaded = false;
     mutable QVector<Value> m_row;
+    // The current row's values as the file held them when read (empty where one could not be
+    // read): a save changes the row only while it still holds them.
+    mutable QVector<StoredValue> m_read;
     mutable QVector<bool> m_unreadable;
     // Fields of the loaded row whose value is longer than the store reads, and why.
     mutable QSet<int> m_tooLong;

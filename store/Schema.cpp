@@ -21,6 +21,15 @@ void createDatabase(const QString& path)
         COMMIT;)");
 }
 
+QString changedElsewhereText(const QString& table)
+{
+    if (table.compare(PasswordTable, Qt::CaseInsensitive) == 0) {
+        return QStringLiteral(
+            "This entry was changed elsewhere since it was shown; it was not saved.");
+    }
+    return QStringLiteral("This site was changed elsewhere since it was shown; it was not saved.");
+}
+
 bool isUniqueIgnoringCase(const QString& table, const QString& field)
 {
     return table.compare(SiteTable, Qt::CaseInsensitive) == 0 &&

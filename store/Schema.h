@@ -18,6 +18,10 @@ inline constexpr QLatin1String UniqueField{"Name"};
 // Makes a new database file with both tables, empty; throws StoreError.
 void createDatabase(const QString& path);
 
+// What the user is told when an edit of a record of the table was not saved because the record
+// was changed elsewhere since it was shown.
+QString changedElsewhereText(const QString& table);
+
 // Whether a field of a table must be unique ignoring letter case.
 bool isUniqueIgnoringCase(const QString& table, const QString& field);
 

@@ -260,6 +260,58 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
+StoredValue::StoredValue(const StoredValue& other)
+    : m_value(other.m_value ? sqlite3_value_dup(other.m_value) : nullptr)
+{
+}
+
+StoredValue& StoredValue::operator=(const StoredValue& other)
+{
+    if (this != &other) {
+        sqlite3_value_free(m_value);
+        m_value = other.m_value ? sqlite3_value_dup(other.m_value) : nullptr;
+    }
+    return *this;
+}
+
+StoredValue::StoredValue(StoredValue&& other) noexcept
+    : m_value(std::exchange(other.m_value, nullptr))
+{
+}
+
+StoredValue& StoredValue::operator=(StoredValue&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_value_free(m_value);
+        m_value = std::exchange(other.m_value, nullptr);
+    }
+    return *this;
+}
+
+StoredValue::~StoredValue()
+{
+    sqlite3_value_free(m_value);
+}
+
+StoredValue Statement::stored(int column) const
+{
+    sqlite3_value* copy = sqlite3_value_dup(sqlite3_column_value(m_stmt, column));
+    if (!copy) {
+        throw StoreError(QStringLiteral("out of memory"));
+    }
+    return StoredValue(copy);
+}
+
+Statement& Statement::bind(int index, const StoredValue& value)
+{
+    const int rc = value.handle() ? sqlite3_bind_value(m_stmt, index, value.handle())
+                                  : sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK) {
+        throw StoreError(messageOf(m_db));
+    }
+    return *this;
+}
+
 Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
     m_connection.exec("BEGIN IMMEDIATE");

@@ -8,6 +8,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace store {
 
@@ -59,6 +60,24 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// A value exactly as the file stored it (type and bytes), kept after its statement has moved
+// on, to be bound again for a comparison.
+class StoredValue
+{
+public:
+    StoredValue() = default;
+    explicit StoredValue(sqlite3_value* copied) : m_value(copied) {}
+    StoredValue(const StoredValue& other);
+    StoredValue& operator=(const StoredValue& other);
+    StoredValue(StoredValue&& other) noexcept;
+    StoredValue& operator=(StoredValue&& other) noexcept;
+    ~StoredValue();
+    sqlite3_value* handle() const { return m_value; }
+
+private:
+    sqlite3_value* m_value = nullptr;
+};
+
 // One prepared statement, finalized when it goes. Every value is bound, never spliced.
 class Statement
 {
@@ -72,6 +91,8 @@ public:
 
     Statement& bind(int index, const Value& value);
     Statement& bind(int index, qint64 value);
+    // Binds the value with its stored type; a value not read (empty) binds null.
+    Statement& bind(int index, const StoredValue& value);
     // Steps once: true while a row is there, false when done; throws StoreError.
     [[nodiscard]] bool step();
     void reset();
@@ -86,6 +107,8 @@ public:
     // The column's text as the file holds it, valid until the next step; empty for null.
     QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
+    // A copy of the column's value as stored; throws StoreError when out of memory.
+    StoredValue stored(int column) const;
     bool isNull(int column) const;
 
 private:

@@ -32,6 +32,14 @@ public:
     using StoreError::StoreError;
 };
 
+// The record was changed by someone else (another window, another program) since it was read,
+// so an edit of it was not saved; the text says so in the words of its table.
+class ChangedElsewhereError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 // The file was read and then refused for the reason the text gives (a cancelled master
 // password, a vault that cannot be used): the text is the whole message for the user, not a sign
 // that the file is of another kind.

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,6 +66,11 @@ private slots:
     void openDatabaseTellsWhy();
     void othersCannotRead_data();
     void othersCannotRead();
+    void siteChangedElsewhere_data();
+    void siteChangedElsewhere();
+    void entryChangedElsewhere_data();
+    void entryChangedElsewhere();
+    void siteFileSealedWhileOpen();
 
 private:
     bool startMain(const QStringList& answers);
@@ -372,6 +379,210 @@ void TestAttacks::othersCannotRead()
     QVERIFY(QFile::exists(target));
     QCOMPARE(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+const QString SiteElsewhere =
+    QStringLiteral("This site was changed elsewhere since it was shown; it was not saved.");
+const QString EntryElsewhere =
+    QStringLiteral("This entry was changed elsewhere since it was shown; it was not saved.");
+
+void TestAttacks::siteChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // SQL of another window, after Alpha was shown
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");       // empty: saved
+    QTest::addColumn<QStringList>("stored"); // Alpha's name and address after the save
+    QTest::newRow("address saved elsewhere, address edited here")
+        << "UPDATE WWW SET Address = 'https://saved.example/' WHERE Name = 'Alpha'"
+        << "Text2"
+        << "https://typed.example/" << SiteElsewhere
+        << QStringList{"Alpha", "https://saved.example/"};
+    QTest::newRow("description saved elsewhere, name edited here")
+        << "UPDATE WWW SET Description = 'Saved elsewhere' WHERE Name = 'Alpha'"
+        << "Text1"
+        << "Typed" << SiteElsewhere << QStringList{"Alpha", "https://alpha.example.org/"};
+    QTest::newRow("name saved elsewhere in other letter case")
+        << "UPDATE WWW SET Name = 'ALPHA' WHERE Name = 'Alpha'"
+        << "Text2"
+        << "https://typed.example/" << SiteElsewhere
+        << QStringList{"ALPHA", "https://alpha.example.org/"};
+    QTest::newRow("another site saved elsewhere")
+        << "UPDATE WWW SET Address = 'https://saved.example/' WHERE Name = 'Bravo'"
+        << "Text2"
+        << "https://typed.example/" << QString() << QStringList{"Alpha", "https://typed.example/"};
+    QTest::newRow("site deleted elsewhere")
+        << "DELETE FROM WWW WHERE Name = 'Alpha'"
+        << "Text2"
+        << "https://typed.example/"
+        << "The change could not be saved.\nThe record is no longer in the file: another "
+           "program has deleted it, or the file is damaged."
+        << QStringList{};
+}
+
+// Two windows on one site file: a save never overwrites what the other saved unseen.
+void TestAttacks::siteChangedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QFETCH(QStringList, stored);
+    m_data->exec("www.mdb", "DELETE FROM WWW");
+    m_data->exec("www.mdb", "INSERT INTO WWW VALUES('Alpha', 'https://alpha.example.org/', "
+                            "'The Alpha site'), ('Bravo', 'https://bravo.example.org/', 'B')");
+    passfile::make(*m_data, "pass.mdb", Entries, Master);
+    QVERIFY(startMain({Master}));
+    auto* edited = m_main->findChild<QLineEdit*>(box);
+    QCOMPARE(shown("Text1"), QString("Alpha"));
+    m_data->exec("www.mdb", elsewhere);
+    edited->selectAll();
+    QTest::keyClicks(edited, typed);
+    if (!told.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    QCOMPARE(m_main->findChild<store::RecordNavigator*>("Data1")->saveEdits(), told.isEmpty());
+    if (!told.isEmpty()) {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages[0].text, told);
+        // The edit stays on screen.
+        QCOMPARE(edited->text(), typed);
+    }
+    const store::Value name =
+        m_data->queryValue("www.mdb", "SELECT Name FROM WWW ORDER BY rowid LIMIT 1");
+    const store::Value address =
+        m_data->queryValue("www.mdb", "SELECT Address FROM WWW ORDER BY rowid LIMIT 1");
+    if (stored.isEmpty()) {
+        QCOMPARE(name, store::Value("Bravo"));
+        return;
+    }
+    QCOMPARE(name, store::Value(stored[0]));
+    QCOMPARE(address, store::Value(stored[1]));
+    // Refresh Database shows what is stored, without trying the refused save again.
+    m_main->showTab(0);
+    m_main->refreshDatabase();
+    QCOMPARE(m_desktop->messages.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(shown("Text1"), stored[0]);
+    QCOMPARE(shown("Text2"), stored[1]);
+}
+
+void TestAttacks::entryChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("site");     // the entry another window saves
+    QTest::addColumn<QString>("password"); // ... with this password
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("after"); // the first entry's password in the file
+    QTest::newRow("password saved elsewhere, password edited here")
+        << "a.example"
+        << "Saved-Elsewhere-7"
+        << "Text7"
+        << "Typed-Here-8" << EntryElsewhere << "Saved-Elsewhere-7";
+    QTest::newRow("password saved elsewhere, user edited here")
+        << "a.example"
+        << "Saved-Elsewhere-7"
+        << "Text6"
+        << "zed" << EntryElsewhere << "Saved-Elsewhere-7";
+    QTest::newRow("another entry saved elsewhere") << "b.example"
+                                                   << "Saved-Elsewhere-7"
+                                                   << "Text7"
+                                                   << "Typed-Here-8" << QString() << "Typed-Here-8";
+}
+
+// Two windows on one password file: a stale screen never overwrites a password saved a
+// moment earlier by the other.
+void TestAttacks::entryChangedElsewhere()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, password);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    QFETCH(QString, after);
+    const QString path = passfile::make(*m_data, "pass.mdb", Entries, Master);
+    QVERIFY(startMain({Master}));
+    m_main->showTab(1);
+    QCOMPARE(shown("Text7"), Entries[0].password);
+    {
+        // The other window saves its entry, sealed as the program seals it.
+        store::Connection db = store::Connection::open(path);
+        const auto vault = passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(Master));
+        QVERIFY(vault);
+        const QString user = site == "a.example" ? "ann" : "bob";
+        store::Statement st =
+            db.prepare(QStringLiteral("UPDATE PASS SET password = ?1 WHERE site = ?2"));
+        st.bind(1, vault->seal(password, {site, user})).bind(2, store::Value(site));
+        (void)st.step();
+    }
+    auto* edited = m_main->findChild<QLineEdit*>(box);
+    edited->selectAll();
+    QTest::keyClicks(edited, typed);
+    if (!told.isEmpty()) {
+        m_desktop->queueAnswer(platform::Answer::Ok);
+    }
+    QCOMPARE(m_main->passwords()->navigator().saveEdits(), told.isEmpty());
+    if (!told.isEmpty()) {
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages[0].text, told);
+        QCOMPARE(edited->text(), typed);
+    }
+    const QVector<Entry> stored = passfile::opened(path, Master);
+    QCOMPARE(stored[0].password, after);
+    QCOMPARE(stored[0].user, QString("ann"));
+    m_main->refreshDatabase();
+    QCOMPARE(m_desktop->messages.size(), told.isEmpty() ? 0 : 1);
+    QCOMPARE(shown("Text7"), after);
+    QCOMPARE(shown("Text6"), stored[0].user);
+}
+
+// A site file made by the stock sqlite3 tool (no index, gaps in its row ids) open as the site
+// database, then opened as a password file, which seals it: site edits stay in their records.
+void TestAttacks::siteFileSealedWhileOpen()
+{
+    const QString sites = m_data->path("tool.mdb");
+    const QString sql = "CREATE TABLE WWW(Name, Address, Description);"
+                        "CREATE TABLE PASS(site, user, password);"
+                        "INSERT INTO WWW(rowid, Name, Address) VALUES(3, 'C', 'https://c/'),"
+                        " (7, 'E', 'https://e/'), (20, 'K', 'https://k/');"
+                        "INSERT INTO PASS(rowid, site, user, password)"
+                        " VALUES(4, 'c', 'cy', 'Tool-Pass-1');";
+    const QString tool = QStandardPaths::findExecutable("sqlite3");
+    if (!tool.isEmpty()) {
+        QProcess process;
+        process.start(tool, {sites, sql});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 0);
+    } else {
+        m_data->exec("tool.mdb", sql);
+    }
+    passfile::make(*m_data, "pass.mdb", Entries, Master);
+    QVERIFY(startMain({Master}));
+    // The site file opened as sites, its first site shown.
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueFile(sites);
+    m_main->findChild<QAction*>("OpenDB")->trigger();
+    QCOMPARE(shown("Text1"), QString("C"));
+    // ... and as passwords, which seals it with a new master password.
+    m_prompt->queue(QStringLiteral("Tool-Master"));
+    m_main->openPasswordDatabase(sites);
+    QCOMPARE(shown("Text7"), QString("Tool-Pass-1"));
+
+    const qsizetype told = m_desktop->messages.size();
+    auto* text2 = m_main->findChild<QLineEdit*>("Text2");
+    text2->selectAll();
+    QTest::keyClicks(text2, "https://c.typed/");
+    auto* data1 = m_main->findChild<store::RecordNavigator*>("Data1");
+    QTest::mouseClick(data1->nextButton(), Qt::LeftButton);
+    QCOMPARE(shown("Text1"), QString("E"));
+    text2->selectAll();
+    QTest::keyClicks(text2, "https://e.typed/");
+    QVERIFY(data1->saveEdits());
+    QCOMPARE(m_desktop->messages.size(), told);
+    QCOMPARE(m_data->storedNames("tool.mdb"), QStringList({"C", "E", "K"}));
+    QCOMPARE(m_data->queryValue("tool.mdb", "SELECT group_concat(rowid || '=' || Address, ' ') "
+                                            "FROM WWW"),
+             store::Value("3=https://c.typed/ 7=https://e.typed/ 20=https://k/"));
 }
 
 QTEST_MAIN(TestAttacks)
