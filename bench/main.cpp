@@ -1,3 +1,4 @@
+#include "ExchangeMeasures.h"
 #include "Measures.h"
 #include "SiteFiles.h"
 #include "StoreError.h"
@@ -25,7 +26,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: drovemark-bench generate N DIR\n"
                          "       drovemark-bench MEASURE DIR [--runs R] [--warmups W]\n"
-                         "MEASURE: floor startup rss floor-rss commands store\n");
+                         "MEASURE: floor startup rss floor-rss commands store exchange\n");
     return 2;
 }
 
@@ -80,6 +81,8 @@ int main(int argc, char* argv[])
             bench::measureCommands(options);
         } else if (mode == "store") {
             bench::measureStore(options);
+        } else if (mode == "exchange") {
+            bench::measureExchange(options);
         } else {
             return usage();
         }

@@ -61,35 +61,41 @@ QString folded(const QStringList& parts)
     return store::foldCase(parts.join(u'/'));
 }
 
-// The names of one title's bookmarks when they are in more than one folder: the fewest
-// innermost folders that give each folder a name of its own, letter case ignored.
-void nameByFolders(const std::vector<const Bookmark*>& group,
-                   const QHash<const Bookmark*, QString>& titles,
-                   QHash<const Bookmark*, QString>& names)
+// What the naming needs of each usable link, by its place in the file's order.
+struct Candidate
+{
+    const Bookmark* bookmark;
+    QString title;
+    // The folder path as the store compares names.
+    QString folder;
+    QString name;
+};
+
+// Names one title's links when they are in more than one folder: the fewest innermost folders
+// that give each folder a name of its own, letter case ignored.
+void nameByFolders(const std::vector<int>& group, std::vector<Candidate>& candidates)
 {
     qsizetype depth = 0;
-    QSet<QString> folders;
-    for (const Bookmark* b : group) {
-        depth = std::max(depth, b->folders.size());
-        folders.insert(folded(b->folders));
+    for (int i : group) {
+        depth = std::max(depth, candidates[i].bookmark->folders.size());
     }
-    auto nameAt = [&titles](const Bookmark* b, qsizetype k) {
-        const QStringList inner = b->folders.mid(std::max<qsizetype>(0, b->folders.size() - k));
-        const QString title = titles.value(b);
-        return inner.isEmpty() ? title : inner.join(u'/') + u'/' + title;
+    auto nameAt = [&candidates](int i, qsizetype k) {
+        const QStringList& folders = candidates[i].bookmark->folders;
+        const QStringList inner = folders.mid(std::max<qsizetype>(0, folders.size() - k));
+        return inner.isEmpty() ? candidates[i].title
+                               : inner.join(u'/') + u'/' + candidates[i].title;
     };
     qsizetype chosen = depth;
     for (qsizetype k = 1; k < depth; ++k) {
-        QHash<QString, QString> nameOfFolder;
-        bool distinct = true;
+        QSet<QString> folders;
         QSet<QString> seen;
-        for (const Bookmark* b : group) {
-            const QString folder = folded(b->folders);
-            if (nameOfFolder.contains(folder)) {
+        bool distinct = true;
+        for (int i : group) {
+            if (folders.contains(candidates[i].folder)) {
                 continue;
             }
-            const QString name = store::foldCase(nameAt(b, k));
-            nameOfFolder.insert(folder, name);
+            folders.insert(candidates[i].folder);
+            const QString name = store::foldCase(nameAt(i, k));
             if (seen.contains(name)) {
                 distinct = false;
                 break;
@@ -101,8 +107,8 @@ void nameByFolders(const std::vector<const Bookmark*>& group,
             break;
         }
     }
-    for (const Bookmark* b : group) {
-        names.insert(b, nameAt(b, chosen));
+    for (int i : group) {
+        candidates[i].name = nameAt(i, chosen);
     }
 }
 
@@ -116,9 +122,9 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
     ImportReport report;
 
     // The links that can be sites, grouped by title as the store compares names.
-    std::vector<const Bookmark*> usable;
-    QHash<QString, std::vector<const Bookmark*>> byTitle;
-    QHash<const Bookmark*, QString> titles;
+    std::vector<Candidate> candidates;
+    candidates.reserve(bookmarks.size());
+    QHash<QString, std::vector<int>> byTitle;
     for (const Bookmark& b : bookmarks) {
         const QString title = b.title.isEmpty() ? b.address : b.title;
         if (!b.hasAddress) {
@@ -128,24 +134,16 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
         } else if (isScript(b.address)) {
             report.skipped.append({b.line, title, reason::Script});
         } else {
-            usable.push_back(&b);
-            titles.insert(&b, title);
-            byTitle[store::foldCase(title)].push_back(&b);
+            byTitle[store::foldCase(title)].push_back(int(candidates.size()));
+            candidates.push_back({&b, title, folded(b.folders), title});
         }
     }
-    QHash<const Bookmark*, QString> names;
     for (auto it = byTitle.cbegin(); it != byTitle.cend(); ++it) {
-        const std::vector<const Bookmark*>& group = it.value();
-        const QString first = folded(group.front()->folders);
-        const bool oneFolder = std::all_of(group.begin(), group.end(), [&first](const Bookmark* b) {
-            return folded(b->folders) == first;
-        });
-        if (oneFolder) {
-            for (const Bookmark* b : group) {
-                names.insert(b, titles.value(b));
-            }
-        } else {
-            nameByFolders(group, titles, names);
+        const std::vector<int>& group = it.value();
+        const QString& first = candidates[group.front()].folder;
+        if (!std::all_of(group.begin(), group.end(),
+                         [&](int i) { return candidates[i].folder == first; })) {
+            nameByFolders(group, candidates);
         }
     }
 
@@ -162,38 +160,39 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
             }
         }
     }
-    QHash<QString, const Bookmark*> added;
+    // The folder of the link that took each name, for telling why a later one is skipped.
+    QHash<QString, QString> added;
+    added.reserve(qsizetype(candidates.size()));
     store::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO %1(%2, %3, %4) VALUES(?1, ?2, ?3)")
             .arg(table, store::quoteName(columns.name), store::quoteName(columns.address),
                  store::quoteName(columns.description)));
-    const qint64 total = qint64(usable.size());
+    const qint64 total = qint64(candidates.size());
     qint64 done = 0;
-    for (const Bookmark* b : usable) {
+    for (const Candidate& c : candidates) {
         if (progress && done % ProgressStep == 0 && !progress(done, total)) {
             report.cancelled = true;
             report.added = 0;
             return report;
         }
         ++done;
-        const QString name = names.value(b);
-        const QString key = store::foldCase(name);
+        const QString key = store::foldCase(c.name);
         if (taken.contains(key)) {
-            report.skipped.append({b->line, name, reason::NameTaken});
+            report.skipped.append({c.bookmark->line, c.name, reason::NameTaken});
             continue;
         }
-        if (const Bookmark* earlier = added.value(key)) {
-            const bool sameFolder = folded(earlier->folders) == folded(b->folders);
+        if (auto earlier = added.constFind(key); earlier != added.constEnd()) {
             report.skipped.append(
-                {b->line, name, sameFolder ? reason::SameFolder : reason::NameEarlier});
+                {c.bookmark->line, c.name,
+                 *earlier == c.folder ? reason::SameFolder : reason::NameEarlier});
             continue;
         }
-        insert.bind(1, store::Value(name))
-            .bind(2, store::Value(b->address))
-            .bind(3, store::Value(b->description));
+        insert.bind(1, store::Value(c.name))
+            .bind(2, store::Value(c.bookmark->address))
+            .bind(3, store::Value(c.bookmark->description));
         (void)insert.step();
         insert.reset();
-        added.insert(key, b);
+        added.insert(key, c.folder);
         ++report.added;
     }
     if (progress && !progress(total, total)) {
