@@ -35,12 +35,9 @@ bool isOpenDatabase(QWidget* window, store::RecordNavigator& data1, const QStrin
         navigators << &data1;
     }
     for (store::RecordNavigator* navigator : navigators) {
-        try {
-            if (QFileInfo(navigator->database().path()).canonicalFilePath() == target) {
-                return true;
-            }
-        } catch (const StoreError&) {
-            // No database open in this navigator.
+        if (navigator->hasDatabase() &&
+            QFileInfo(navigator->database().path()).canonicalFilePath() == target) {
+            return true;
         }
     }
     return false;
@@ -172,8 +169,8 @@ void SiteCommands::deleteSite()
     hold.release();
 
     SiteList& list = m_sites.list();
-    if (storedName && *storedName) {
-        list.removeAt(list.firstIndexOf(**storedName));
+    if (const store::Value name = storedName.value_or(store::Value())) {
+        list.removeAt(list.firstIndexOf(*name));
     }
     list.select(-1);
 
@@ -351,6 +348,8 @@ void SiteCommands::reloadSites()
     try {
         m_sites.navigator().refresh();
     } catch (const StoreError&) {
+        // The file was read a moment ago; should it fail now, the list shows what was read
+        // and the navigator what it holds.
     }
 }
 

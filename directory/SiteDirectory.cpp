@@ -39,6 +39,16 @@ void SiteDirectory::FillSiteList()
     m_controls.list1->appendAll(navigator().recordset().collectToEnd(0));
 }
 
+template <typename Field> std::optional<store::Value> SiteDirectory::readCurrent(Field field)
+{
+    try {
+        return navigator().currentValue(field);
+    } catch (const StoreError&) {
+        // A row gone from under the result set shows nothing to follow.
+        return std::nullopt;
+    }
+}
+
 void SiteDirectory::listClick()
 {
     const int index = m_controls.list1->selectedIndex();
@@ -46,23 +56,24 @@ void SiteDirectory::listClick()
         return;
     }
     m_saveRefused = false;
-    try {
-        // The name is bound as a value, so a name with an apostrophe is found like any other.
-        (void)navigator().recordset().findFirst(QStringLiteral("Name"),
-                                                m_controls.list1->item(index));
-    } catch (const StoreError&) {
-        // No database open: the list click has nothing to find in.
+    // Without a database open the list click has nothing to find in.
+    if (navigator().hasRecordset()) {
+        try {
+            // The name is bound as a value, so a name with an apostrophe is found like any
+            // other.
+            (void)navigator().recordset().findFirst(QStringLiteral("Name"),
+                                                    m_controls.list1->item(index));
+        } catch (const StoreError&) {
+            // Any other failure of the store ends the click: the list has no way to tell it.
+        }
     }
     if (m_saveRefused) {
         // The store refused what was typed, so the record did not change: the selection goes
         // back to the record that is still shown.
         m_restoringSelection = true;
         int still = -1;
-        try {
-            if (const store::Value name = navigator().recordset().value(0)) {
-                still = m_controls.list1->firstIndexOf(*name);
-            }
-        } catch (const StoreError&) {
+        if (const std::optional<store::Value> name = readCurrent(0); name && *name) {
+            still = m_controls.list1->firstIndexOf(**name);
         }
         m_controls.list1->select(still);
         m_restoringSelection = false;
@@ -74,12 +85,7 @@ void SiteDirectory::reposition()
     if (m_sync.suspended()) {
         return;
     }
-    store::Value name;
-    try {
-        name = navigator().recordset().value(QStringLiteral("name"));
-    } catch (const StoreError&) {
-        return;
-    }
+    const store::Value name = readCurrent(QStringLiteral("name")).value_or(store::Value());
     if (!name) {
         return;
     }
@@ -102,12 +108,7 @@ void SiteDirectory::validate(store::ValidateEvent& event)
         event.action = store::Action::MoveLast;
         return;
     }
-    store::Value stored;
-    try {
-        stored = navigator().recordset().value(0);
-    } catch (const StoreError&) {
-        return;
-    }
+    const store::Value stored = readCurrent(0).value_or(store::Value());
     if (!stored) {
         return;
     }

@@ -47,6 +47,8 @@ private:
     void reposition();
     void validate(store::ValidateEvent& event);
     void saveFailed(const QString& text, bool changedElsewhere);
+    // The current record's field; none without a current record or a readable row.
+    template <typename Field> std::optional<store::Value> readCurrent(Field field);
 
     SiteHost& m_host;
     Controls m_controls;

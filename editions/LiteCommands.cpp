@@ -154,14 +154,16 @@ void LiteCommands::connectToSite()
     }
     store::Value address;
     try {
-        address = m_main.navigator().recordset().value(QStringLiteral("Address"));
+        // A table without the field: the site has no address to hand over.
+        address =
+            m_main.navigator().currentValue(QStringLiteral("Address")).value_or(store::Value());
     } catch (const store::ValueTooLongError& e) {
         // Longer than the store reads: there is an address, but nothing is handed over.
         desktop.messageBox(parent, e.text(), platform::Style::Exclamation,
                            QStringLiteral("Connect"));
         return;
     } catch (const StoreError&) {
-        // A table without the field: the site has no address to hand over.
+        // A row gone from under the result set: nothing to hand over either.
     }
     // Called at once, while this command runs, for a browser that could not be started. An
     // address refused as it stands is told as the full edition tells it.

@@ -142,7 +142,9 @@ std::optional<store::Value> LiteWindow::currentName()
 
 void LiteWindow::setCaptionByRule()
 {
-    setSiteCaption(currentName().value_or(store::Value()).value_or(QString()));
+    // No current record and a null name both give the bare prefix.
+    const store::Value name = currentName().value_or(store::Value());
+    setSiteCaption(name.value_or(QString()));
 }
 
 void LiteWindow::setSiteCaption(const QString& name)

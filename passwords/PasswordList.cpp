@@ -216,19 +216,9 @@ void PasswordList::beginOpen(const QString& path)
 
 void PasswordList::open(const QString& path)
 {
-    const QString previousName = m_data2->databaseName();
-    const store::RecordSource previousSource = m_data2->recordSource();
-    m_data2->setDatabaseName(path);
-    m_data2->setRecordSource(passTable());
-    try {
-        m_data2->refresh();
-    } catch (const StoreError&) {
-        // The navigator kept the file it had open; naming it again keeps a later Refresh on
-        // that file, without asking for a master password.
-        m_data2->setDatabaseName(previousName);
-        m_data2->setRecordSource(previousSource);
-        throw;
-    }
+    // A refused file leaves the navigator on the file it had open, so that a later Refresh
+    // stays on that file without asking for a master password.
+    m_data2->openSource(path, passTable());
 }
 
 void PasswordList::add()

@@ -42,12 +42,9 @@ store::RecordSource searchSource(const QString& text)
 std::optional<store::Value> currentName(store::RecordNavigator& data1)
 {
     try {
-        store::Recordset& rs = data1.recordset();
-        if (!rs.hasCurrent()) {
-            return std::nullopt;
-        }
-        return rs.value(QStringLiteral("name"));
+        return data1.currentValue(QStringLiteral("name"));
     } catch (const StoreError&) {
+        // A row gone from under the result set names nothing.
         return std::nullopt;
     }
 }
@@ -186,13 +183,10 @@ bool beginFind(SiteHost& host, SearchDialog& dialog)
 
 bool reload(store::RecordNavigator& data1, const store::RecordSource& source)
 {
-    const store::RecordSource previous = data1.recordSource();
-    data1.setRecordSource(source);
     try {
-        data1.refresh();
+        data1.openSource(data1.databaseName(), source);
         return true;
     } catch (const StoreError&) {
-        data1.setRecordSource(previous);
         return false;
     }
 }
@@ -241,18 +235,12 @@ void reportOpenFailure(SiteHost& host, const QString& notWhat)
 
 bool openSiteDatabase(store::RecordNavigator& data1, const QString& path)
 {
-    const QString previousName = data1.databaseName();
-    const store::RecordSource previousSource = data1.recordSource();
-    data1.setDatabaseName(path);
-    data1.setRecordSource(siteTable());
     try {
         // The navigator opens the new file beside the old one and lets the old one go only
         // once the new source runs.
-        data1.refresh();
+        data1.openSource(path, siteTable());
         return true;
     } catch (const StoreError&) {
-        data1.setDatabaseName(previousName);
-        data1.setRecordSource(previousSource);
         return false;
     }
 }

@@ -100,6 +100,31 @@ void RecordNavigator::layoutButtons()
     }
 }
 
+void RecordNavigator::openSource(const QString& databaseName, const RecordSource& source)
+{
+    const QString previousName = m_databaseName;
+    const RecordSource previousSource = m_recordSource;
+    m_databaseName = databaseName;
+    m_recordSource = source;
+    try {
+        refresh();
+    } catch (const StoreError&) {
+        m_databaseName = previousName;
+        m_recordSource = previousSource;
+        throw;
+    }
+}
+
+std::optional<Value> RecordNavigator::currentValue(const QString& field) const
+{
+    return hasRecordset() ? m_recordset->currentValue(field) : std::nullopt;
+}
+
+std::optional<Value> RecordNavigator::currentValue(int position) const
+{
+    return hasRecordset() ? m_recordset->currentValue(position) : std::nullopt;
+}
+
 Recordset& RecordNavigator::recordset()
 {
     if (!hasRecordset()) {

@@ -48,7 +48,17 @@ public:
     // Opens the file if it is not open yet, runs the source and makes its first record
     // current. On failure throws StoreError and keeps the database and result set it had.
     void refresh();
+    // Names the database and the source and refreshes. When the refresh fails both names are
+    // put back, so that a later refresh runs what ran before, and the StoreError goes on.
+    void openSource(const QString& databaseName, const RecordSource& source);
     bool hasRecordset() const { return m_recordset && m_recordset->isOpen(); }
+    bool hasDatabase() const { return m_database != nullptr; }
+    // Whether an open result set has a current record.
+    bool hasCurrent() const { return hasRecordset() && m_recordset->hasCurrent(); }
+    // The current record's value of a field (Recordset::currentValue); none also without an
+    // open result set.
+    std::optional<Value> currentValue(const QString& field) const;
+    std::optional<Value> currentValue(int position) const;
     // Throws StoreError when there is none.
     Recordset& recordset();
     Database& database();

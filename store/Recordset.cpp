@@ -273,6 +273,20 @@ Value Recordset::value(int position) const
     return m_row[position];
 }
 
+std::optional<Value> Recordset::currentValue(int position) const
+{
+    const bool readable = m_editMode == EditMode::AddNew || hasCurrent();
+    if (!m_open || !readable || position < 0 || position >= m_fields.size()) {
+        return std::nullopt;
+    }
+    return value(position);
+}
+
+std::optional<Value> Recordset::currentValue(const QString& field) const
+{
+    return currentValue(fieldIndex(field));
+}
+
 Value Recordset::value(const QString& field) const
 {
     const int i = fieldIndex(field);

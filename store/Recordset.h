@@ -72,6 +72,11 @@ public:
     // longer than the store reads throws ValueTooLongError; the record's other fields read.
     Value value(const QString& field) const;
     Value value(int position) const;
+    // The same, as a plain query: none when there is no current record to read (the result set
+    // closed, before the first or past the last record, the current one deleted) or no such
+    // field. Throws StoreError only when reading the row fails.
+    std::optional<Value> currentValue(const QString& field) const;
+    std::optional<Value> currentValue(int position) const;
     // Whether the stored value of a field could not be opened by its codec.
     bool isUnreadable(const QString& field) const;
     void setValue(const QString& field, const Value& value);
