@@ -7,7 +7,27 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
-TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new QTabBar(this))
+namespace {
+
+// Tabs as high as their captions' lines and a margin, rather than the style's roomier tabs: the
+// strip sits in the band above the first controls of the pages.
+class TabStrip : public QTabBar
+{
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        size.setHeight(std::min(size.height(), fontMetrics().height() + 8));
+        return size;
+    }
+};
+
+} // namespace
+
+TabControl::TabControl(QWidget* parent) : QWidget(parent), m_bar(new TabStrip(this))
 {
     m_bar->setObjectName(QStringLiteral("TabStrip"));
     m_bar->setDrawBase(false);
@@ -59,6 +79,7 @@ void TabControl::setCaptionStyle(const QFont& font, const QColor& text, const QC
     colours.setColor(QPalette::Window, background);
     colours.setColor(QPalette::Button, background);
     m_bar->setPalette(colours);
+    resizeEvent(nullptr);
 }
 
 void TabControl::showCurrent()
@@ -68,9 +89,16 @@ void TabControl::showCurrent()
     }
 }
 
+int TabControl::stripPixels() const
+{
+    // The strip is never lower than the style draws its tabs, or the captions of the tabs
+    // that stand lower than the current one are cut off at the bottom.
+    return std::max(twips::toPixels(m_stripHeight), m_bar->sizeHint().height());
+}
+
 void TabControl::resizeEvent(QResizeEvent*)
 {
-    m_bar->setGeometry(0, 0, width(), twips::toPixels(m_stripHeight));
+    m_bar->setGeometry(0, 0, width(), stripPixels());
     for (QWidget* page : m_pages) {
         page->setGeometry(rect());
     }
@@ -82,6 +110,6 @@ void TabControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     QStyleOptionTabWidgetFrame option;
     option.initFrom(this);
-    option.rect = rect().adjusted(0, twips::toPixels(m_stripHeight) - 1, 0, 0);
+    option.rect = rect().adjusted(0, stripPixels() - 1, 0, 0);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
 }

@@ -34,6 +34,7 @@ protected:
 
 private:
     void showCurrent();
+    int stripPixels() const;
 
     QTabBar* m_bar;
     QList<QWidget*> m_pages;

@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace platform {
 
@@ -107,6 +111,28 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const
     return buttons.last().second;
 }
 
+// A file dialog large enough to show its columns, over the window that asks, on that window's
+// screen; left to itself it comes up small in the screen's corner.
+static void placeOver(QFileDialog* dialog, QWidget* parent)
+{
+    const QFontMetrics metrics(dialog->font());
+    const QSize useful(metrics.averageCharWidth() * 100, metrics.height() * 28);
+    dialog->resize(dialog->sizeHint().expandedTo(useful));
+    QWidget* over = parent ? parent->window() : nullptr;
+    QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    dialog->resize(dialog->size().boundedTo(room.size()));
+    QRect place(QPoint(0, 0), dialog->size());
+    place.moveCenter(over ? over->frameGeometry().center() : room.center());
+    // Kept whole on the screen.
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() - place.height() + 1));
+    dialog->move(place.topLeft());
+}
+
 static QString runFileDialog(QWidget* parent, const FileDialogSettings& settings, bool save)
 {
     QFileDialog dialog(parent, settings.title);
@@ -121,6 +147,7 @@ static QString runFileDialog(QWidget* parent, const FileDialogSettings& settings
     if (!settings.fileName.isEmpty()) {
         dialog.selectFile(settings.fileName);
     }
+    placeOver(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return QString();
     }

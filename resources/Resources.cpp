@@ -1,5 +1,6 @@
 #include "Resources.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -40,7 +41,11 @@ QPixmap picture(const QString& name, QSize size)
     const QRectF target((size.width() - drawn.width()) / 2.0,
                         (size.height() - drawn.height()) / 2.0, drawn.width(), drawn.height());
 
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Drawn for the screen's pixels: at a scale factor of 2 a picture drawn at its size and
+    // stretched would look blurred.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -16,5 +16,6 @@ QIcon programIcon(bool lite);
 // One picture rendered at exactly this size, transparent where the drawing leaves room; the
 // drawing keeps its proportions and is centred. name is a file of the library ("open" or
 // "open.svg") or a full resource path (":/drovemark/open.svg"). A null pixmap when the picture
-// is missing or broken.
+// is missing or broken. It is drawn for the screens' pixel ratio: its size is in the widgets'
+// units, its pixels those of the screen.
 QPixmap picture(const QString& name, QSize size);

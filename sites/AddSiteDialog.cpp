@@ -23,6 +23,10 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
         setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                        Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         resize(twips::toPixels(layout.clientWidth), twips::toPixels(layout.clientHeight));
+        // Never smaller than its layout, or Add and Cancel would be cut off; a larger window
+        // keeps the controls together in its middle (resizeEvent).
+        setMinimumSize(size());
+        m_centred = true;
     } else {
         // A fixed tool window: small title bar, no minimize or maximize button.
         setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -75,6 +79,23 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
         }
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
+
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_laidOut.append({child, child->pos()});
+    }
+}
+
+void AddSiteDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!m_centred) {
+        return;
+    }
+    const QSize room = size() - minimumSize();
+    const QPoint offset(std::max(0, room.width() / 2), std::max(0, room.height() / 2));
+    for (const auto& [child, place] : m_laidOut) {
+        child->move(place + offset);
+    }
 }
 
 QString AddSiteDialog::nameText() const

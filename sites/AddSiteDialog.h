@@ -50,8 +50,14 @@ public:
     QPushButton* addButton() const { return m_add; }
     QPushButton* cancelButton() const { return m_cancel; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     Edition m_edition;
+    // The controls where the layout puts them, for a window that keeps them in its middle.
+    bool m_centred = false;
+    QList<QPair<QWidget*, QPoint>> m_laidOut;
     AddHandler m_onAdd;
     QLineEdit* m_text1;
     QLineEdit* m_text2;

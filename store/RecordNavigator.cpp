@@ -1,5 +1,6 @@
 #include "RecordNavigator.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,10 @@ namespace {
 // Draws a navigator arrow: a triangle pointing left or right, with a bar for first and last.
 QIcon arrowIcon(bool right, bool bar)
 {
-    QPixmap pixmap(16, 16);
+    // Drawn for the screen's pixels, so that the arrows stay sharp at any scale factor.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(16, 16) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

@@ -731,6 +731,28 @@ void TestLite::addSiteLayoutAndEnter()
     QVERIFY(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
     QVERIFY(dialog->minimumSize() != dialog->maximumSize());
     QVERIFY(dialog->findChild<QLabel*>("Image1"));
+    // It cannot be shrunk until Add and Cancel go, and a larger window keeps the controls
+    // together in its middle rather than in its corner.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QSize laidOut = dialog->size();
+    dialog->resize(20, 20);
+    QCOMPARE(dialog->size(), laidOut);
+    const auto controlsRect = [dialog] {
+        QRect all;
+        for (QWidget* w : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            all |= w->geometry();
+        }
+        return all;
+    };
+    const QRect before = controlsRect();
+    QVERIFY(dialog->rect().contains(dialog->addButton()->geometry()));
+    QVERIFY(dialog->rect().contains(dialog->cancelButton()->geometry()));
+    dialog->resize(laidOut * 2);
+    QCOMPARE(controlsRect().size(), before.size());
+    QCOMPARE(controlsRect().topLeft(),
+             before.topLeft() + QPoint(laidOut.width() / 2, laidOut.height() / 2));
+    dialog->resize(laidOut);
+    QCOMPARE(controlsRect(), before);
     // Showing it again while it is open brings the same dialog forward as it is.
     m_main->action("add")->trigger();
     QCOMPARE(m_main->commands().addBox(), dialog);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +19,7 @@ private slots:
     void dismissing_data();
     void dismissing();
     void topmostKeepsTheWindow();
+    void fileDialogOpensOverTheWindow();
 };
 
 void TestQtDesktop::dismissing_data()
@@ -106,6 +108,37 @@ void TestQtDesktop::topmostKeepsTheWindow()
     later.show();
     QVERIFY(QTest::qWaitForWindowExposed(&later));
     QVERIFY(later.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void TestQtDesktop::fileDialogOpensOverTheWindow()
+{
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QWidget window;
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    window.resize(300, 200);
+    window.move(room.center() - QPoint(150, 100));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QRect shown;
+    QTimer::singleShot(0, this, [&shown] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog) {
+            shown = dialog->frameGeometry();
+            dialog->close();
+        }
+    });
+    const QString chosen =
+        desktop.showOpen(&window, {QStringLiteral("Files (*.MDB)|*.MDB"),
+                                   QStringLiteral("Select a File to Open"), 1, QString()});
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(!shown.isNull());
+    // Over the window that asked, and large enough for its columns.
+    QVERIFY2((shown.center() - window.frameGeometry().center()).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2").arg(shown.center().x()).arg(shown.center().y())));
+    const QFontMetrics metrics(window.font());
+    QVERIFY(shown.width() >= std::min(metrics.averageCharWidth() * 100, room.width()));
+    QVERIFY(shown.height() >= std::min(metrics.height() * 28, room.height()));
+    QVERIFY(room.contains(shown));
 }
 
 QTEST_MAIN(TestQtDesktop)

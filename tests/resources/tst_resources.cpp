@@ -83,11 +83,19 @@ private slots:
         QVERIFY(renderer.isValid());
 
         const QPixmap pixmap = picture(name, size);
-        QCOMPARE(pixmap.size(), size);
+        // Its size in the widgets' units, its pixels the screen's: at a scale factor of 2 (run
+        // as tst_resources_scale2) each unit is two pixels, drawn, not stretched.
+        const qreal ratio = qApp->devicePixelRatio();
+        QCOMPARE(pixmap.deviceIndependentSize(), QSizeF(size));
+        QCOMPARE(pixmap.devicePixelRatio(), ratio);
+        QCOMPARE(pixmap.size(), size * ratio);
+        if (qEnvironmentVariable("QT_SCALE_FACTOR") == QStringLiteral("2")) {
+            QCOMPARE(ratio, 2.0);
+        }
         // A drawing that sits outside its view box, or a fill the renderer could not parse,
         // leaves the picture (nearly) empty.
         const QImage image = pixmap.toImage();
-        const int area = size.width() * size.height();
+        const int area = pixmap.width() * pixmap.height();
         QVERIFY2(
             opaquePixels(image) * 8 >= area,
             qPrintable(

@@ -95,7 +95,14 @@ void TestMainWindow::windowOpensAsLaidOut()
     QCOMPARE(tabs->tabBar()->font().family(), QString("Times New Roman"));
     QCOMPARE(tabs->tabBar()->font().pointSizeF(), 11.25);
     QCOMPARE(tabs->tabBar()->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    QCOMPARE(tabs->tabBar()->height(), twips::toPixels(300));
+    // The strip is 300 high, or as high as the style draws its tabs: no caption is cut off.
+    QVERIFY(tabs->tabBar()->height() >= twips::toPixels(300));
+    for (int i = 0; i < tabs->tabBar()->count(); ++i) {
+        QVERIFY2(tabs->tabBar()->rect().contains(tabs->tabBar()->tabRect(i)),
+                 qPrintable(tabs->tabBar()->tabText(i)));
+    }
+    // The tab strip ends above the first control of a tab.
+    QVERIFY(tabs->tabBar()->geometry().bottom() < m_f.find("Text1")->y());
     // Only the current tab's controls show.
     QVERIFY(m_f.find("Text5")->isVisible());
     QVERIFY(!m_f.find("Text1")->isVisible());
