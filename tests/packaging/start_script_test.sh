@@ -182,5 +182,16 @@ check "nothing else in the data folder: $(ls -A "$data" | tr '\n' ' ')" \
 cp "$tmp/drovemark.kept" "$programs/drovemark"
 cp "$tmp/lite.kept" "$programs/lite"
 
+echo "# a file named on the command line is the one where it was typed, not in the data folder"
+home=$tmp/caller-home
+where=$tmp/caller
+mkdir "$home" "$where"
+rm -f "$records"/*
+(cd "$where" && env -i PATH="$tmp/notify:/usr/bin:/bin" HOME="$home" "$bin/drovemark" \
+    --import-bookmarks b.html --export-logins=out.csv --yes --import-logins /abs/x.csv \
+    --export-bookmarks "two words.html" >/dev/null 2>&1)
+check "relative file names are made absolute: $(sed -n 2p "$records/drovemark")" \
+    [ "$(sed -n 2p "$records/drovemark")" = "--import-bookmarks $where/b.html --export-logins=$where/out.csv --yes --import-logins /abs/x.csv --export-bookmarks $where/two words.html" ]
+
 [ $failures -eq 0 ] || exit 1
 echo "start scripts: all good"
