@@ -1,6 +1,20 @@
 #include "ImportReport.h"
 
+#include <algorithm>
+
 namespace exchange {
+
+void ImportReport::cancel()
+{
+    cancelled = true;
+    added = 0;
+}
+
+void ImportReport::sortSkipped()
+{
+    std::stable_sort(skipped.begin(), skipped.end(),
+                     [](const Skipped& a, const Skipped& b) { return a.line < b.line; });
+}
 
 QStringList ImportReport::skippedLines(int limit) const
 {

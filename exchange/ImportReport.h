@@ -40,6 +40,11 @@ struct ImportReport
     QVector<Skipped> skipped;
     bool cancelled = false;
 
+    // A cancel: nothing is added, whatever was counted so far.
+    void cancel();
+    // Puts the skipped records in the file's order.
+    void sortSkipped();
+
     // "line 14: News: a site of that name is in the table already", for the first `limit`
     // skipped records (all of them when limit is negative).
     QStringList skippedLines(int limit = -1) const;

@@ -63,8 +63,7 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
     QSet<QByteArray> added;
     for (const Login& login : file.logins) {
         if (progress && done % ProgressStep == 0 && !progress(done, total)) {
-            report.cancelled = true;
-            report.added = 0;
+            report.cancel();
             return report;
         }
         ++done;
@@ -86,13 +85,11 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
         ++report.added;
     }
     if (progress && !progress(total, total)) {
-        report.cancelled = true;
-        report.added = 0;
+        report.cancel();
         return report;
     }
     transaction.commit();
-    std::sort(report.skipped.begin(), report.skipped.end(),
-              [](const Skipped& a, const Skipped& b) { return a.line < b.line; });
+    report.sortSkipped();
     return report;
 }
 

@@ -171,8 +171,7 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
     qint64 done = 0;
     for (const Candidate& c : candidates) {
         if (progress && done % ProgressStep == 0 && !progress(done, total)) {
-            report.cancelled = true;
-            report.added = 0;
+            report.cancel();
             return report;
         }
         ++done;
@@ -196,13 +195,11 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
         ++report.added;
     }
     if (progress && !progress(total, total)) {
-        report.cancelled = true;
-        report.added = 0;
+        report.cancel();
         return report;
     }
     transaction.commit();
-    std::sort(report.skipped.begin(), report.skipped.end(),
-              [](const Skipped& a, const Skipped& b) { return a.line < b.line; });
+    report.sortSkipped();
     return report;
 }
 

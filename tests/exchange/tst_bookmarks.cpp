@@ -3,10 +3,10 @@
 #include "Database.h"
 #include "ExchangeError.h"
 #include "OwnerOnlyFile.h"
+#include "ProgramRun.h"
 #include "SiteTransfer.h"
 #include "TestData.h"
 
-#include <QProcess>
 #include <QTest>
 
 using exchange::Skipped;
@@ -341,21 +341,11 @@ void BookmarkTest::commandLine()
     for (QString& a : arguments) {
         a.replace(QStringLiteral("<dir>"), data.dir());
     }
-    QProcess run;
-    run.setWorkingDirectory(data.dir());
-    // No display: the commands open no window.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    run.setProcessEnvironment(env);
-    run.start(program, arguments);
-    QVERIFY(run.waitForFinished(30000));
-    const QString stdOut = QString::fromLocal8Bit(run.readAllStandardOutput());
-    const QString stdErr = QString::fromLocal8Bit(run.readAllStandardError());
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), exitCode);
-    QCOMPARE(stdOut, QString(out).replace(QStringLiteral("<dir>"), data.dir()));
+    const ProgramRun run = ProgramRun::run(program, arguments, data.dir());
+    QVERIFY(run.finished);
+    const QString& stdErr = run.err;
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString(out).replace(QStringLiteral("<dir>"), data.dir()));
     if (err == QLatin1String("<usage>")) {
         QVERIFY2(stdErr.contains(QLatin1String("--export-bookmarks")), qPrintable(stdErr));
     } else if (!err.isEmpty()) {

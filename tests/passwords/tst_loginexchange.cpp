@@ -4,15 +4,14 @@
 #include "OwnerOnlyFile.h"
 #include "PasswordFiles.h"
 #include "PasswordPane.h"
+#include "ProgramRun.h"
 #include "RecordNavigator.h"
 #include "SiteFixture.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
-#include <unistd.h>
 
 using passfile::Entry;
 
@@ -339,25 +338,13 @@ void LoginExchangeTest::commandLine()
     for (QString& a : arguments) {
         a.replace(QStringLiteral("<dir>"), data.dir());
     }
-    QProcess run;
-    run.setWorkingDirectory(data.dir());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    run.setProcessEnvironment(env);
-    // No controlling terminal, as under a scheduler: nothing can be asked there.
-    run.setChildProcessModifier([] { ::setsid(); });
-    run.start(QStringLiteral(DROVEMARK_PROGRAM), arguments);
-    QVERIFY(run.waitForStarted());
-    run.write(input);
-    run.closeWriteChannel();
-    QVERIFY(run.waitForFinished(60000));
-    const QString stdErr = QString::fromLocal8Bit(run.readAllStandardError());
-    QCOMPARE(run.exitCode(), exitCode);
-    QCOMPARE(QString::fromLocal8Bit(run.readAllStandardOutput()),
-             QString(out).replace(QStringLiteral("<dir>"), data.dir()));
-    QVERIFY2(stdErr.startsWith(QString(err).replace(QStringLiteral("<dir>"), data.dir())),
-             qPrintable(stdErr));
+    const ProgramRun run =
+        ProgramRun::run(QStringLiteral(DROVEMARK_PROGRAM), arguments, data.dir(), input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString(out).replace(QStringLiteral("<dir>"), data.dir()));
+    QVERIFY2(run.err.startsWith(QString(err).replace(QStringLiteral("<dir>"), data.dir())),
+             qPrintable(run.err));
     // Whatever was done, every password of the file opens under the master password and none
     // is in the clear.
     const QVector<Entry> after = passfile::opened(path, Master);
