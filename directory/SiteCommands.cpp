@@ -110,6 +110,11 @@ void SiteCommands::add(AddSiteDialog& dialog)
 {
     SiteHost& host = m_sites.host();
     store::RecordNavigator& data1 = m_sites.navigator();
+    // What was typed in the main window is saved before the scan leaves the record; a refusal
+    // has been told once and ends the command, the dialog keeping what was typed in it.
+    if (!data1.saveEdits()) {
+        return;
+    }
     SuspendSyncGuard hold(m_sites.sync());
     if (!sitesteps::checkApostrophe(host, dialog)) {
         return;
@@ -198,6 +203,10 @@ void SiteCommands::find(SearchDialog& dialog)
 {
     SiteHost& host = m_sites.host();
     store::RecordNavigator& data1 = m_sites.navigator();
+    // The search reloads the sites: an edit the store refuses ends it, kept on screen.
+    if (!data1.saveEdits()) {
+        return;
+    }
     if (!sitesteps::beginFind(host, dialog)) {
         return;
     }
@@ -239,6 +248,11 @@ void SiteCommands::openDatabase()
     }
     bool passwords = false;
     if (sites == platform::Answer::Yes) {
+        // Another site file replaces the sites shown: an edit the store refuses ends the
+        // command before a file is chosen for nothing.
+        if (!m_sites.navigator().saveEdits()) {
+            return;
+        }
         host.showTab(0);
     } else if (desktop.messageBox(window, sitetext::OpenPasswordsQuestion, question,
                                   sitetext::OpenPasswordsTitle,
@@ -264,6 +278,8 @@ void SiteCommands::openDatabase()
                 throw StoreError(QStringLiteral("This window keeps no password list."));
             }
             m_openOther(path);
+        } catch (const store::SaveRefused&) {
+            // An edit of the log-in shown was refused and kept; the refusal has been told.
         } catch (const store::RefusedError& e) {
             // The file is a password file; why it stays closed is the user's to know.
             desktop.messageBox(window, e.text(), Style::Exclamation, sitetext::ErrorTitle);
@@ -287,6 +303,10 @@ void SiteCommands::newDatabase()
     SiteHost& host = m_sites.host();
     platform::Desktop& desktop = host.desktop();
     QWidget* window = host.window();
+    // The new file replaces the sites shown: an edit the store refuses ends the command.
+    if (!m_sites.navigator().saveEdits()) {
+        return;
+    }
     const QString path = desktop.showSave(window, sitesteps::saveFileSettings());
     desktop.setWindowPointer(window, platform::Pointer::Default);
     if (path.isEmpty()) {

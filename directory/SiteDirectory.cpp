@@ -140,6 +140,10 @@ void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
 
 void SiteDirectory::refreshSites()
 {
+    // A reload would drop an edit the store refuses: the refusal has been told, the edit stays.
+    if (!navigator().saveEdits()) {
+        return;
+    }
     navigator().setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
     try {
         navigator().refresh();

@@ -320,6 +320,8 @@ void PasswordList::refresh()
     m_data2->setRecordSource(passTable());
     try {
         m_data2->refresh();
+    } catch (const store::SaveRefused&) {
+        // The edit of the log-in shown stays; saveFailed has told why.
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(), e.text(), platform::Style::Exclamation);
     }

@@ -152,11 +152,16 @@ int RecordNavigator::editMode() const
 
 void RecordNavigator::refresh()
 {
-    // What was typed in the bound boxes is saved first, as on any close of the result set;
-    // not an edit of a record that was changed elsewhere, which could only be refused again:
-    // the refresh is how the user sees what is stored now.
+    // What was typed in the bound boxes is saved first, as on any close of the result set; a
+    // refused save keeps the result set and the edit. Not an edit of a record that was changed
+    // elsewhere, which could only be refused again: the refresh is how the user sees what is
+    // stored now.
     if (hasRecordset() && !m_changedElsewhere) {
-        (void)aboutToLeave(Action::Close);
+        const bool kept = isEdited() && editHasRecord();
+        if (aboutToLeave(Action::Close) == Action::Cancel && kept && isEdited() &&
+            !m_changedElsewhere) {
+            throw SaveRefused(QStringLiteral("The change could not be saved."));
+        }
     }
     std::unique_ptr<Database> opened;
     Database* database = m_database.get();
@@ -294,9 +299,22 @@ int RecordNavigator::aboutToLeave(int action)
     return event.action;
 }
 
+bool RecordNavigator::editHasRecord() const
+{
+    return m_recordset->hasCurrent() || m_recordset->editMode() == EditMode::AddNew;
+}
+
 bool RecordNavigator::saveEdits()
 {
     if (!hasRecordset() || !isEdited()) {
+        return true;
+    }
+    // Text typed where no record is shown (an empty table) has no record to be saved into:
+    // the store's refusal is told and the boxes show the record again (none), as nothing
+    // else could ever take the text; it must hold nothing up, or the window could never close.
+    if (!editHasRecord()) {
+        (void)aboutToLeave(Action::Close);
+        showCurrent();
         return true;
     }
     const int action = aboutToLeave(Action::Close);

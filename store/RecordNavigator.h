@@ -46,7 +46,9 @@ public:
     QString caption() const;
 
     // Opens the file if it is not open yet, runs the source and makes its first record
-    // current. On failure throws StoreError and keeps the database and result set it had.
+    // current. On failure throws StoreError and keeps the database and result set it had;
+    // SaveRefused when what was typed could not be saved (saveFailed has told why), except for
+    // an edit of a record changed elsewhere, which the refresh drops to show what is stored.
     void refresh();
     // Names the database and the source and refreshes. When the refresh fails both names are
     // put back, so that a later refresh runs what ran before, and the StoreError goes on.
@@ -76,7 +78,9 @@ public:
     // Whether a bound box was edited since the record became current.
     bool isEdited() const;
     // Writes edited boxes into the record now, as on a close (exit, window closed); false
-    // when the store refused them (saveFailed has told why).
+    // when the store refused them (saveFailed has told why) and the edit stays for the user
+    // to correct. Text typed with no record shown has nowhere to go: true after the refusal
+    // is told.
     bool saveEdits();
     // Shows the current record in the bound boxes again.
     void showCurrent();
@@ -126,6 +130,8 @@ private:
     void currentRestored() override { showCurrent(); }
     // Writes the edited boxes; false when the store refused.
     bool writeEdits();
+    // Whether there is a record for what was typed: a current one or a new one pending.
+    bool editHasRecord() const;
     void setBoxText(Binding& binding, const QString& text);
     QString boxText(const Binding& binding) const;
     void arrow(int action);

@@ -49,4 +49,12 @@ public:
     using StoreError::StoreError;
 };
 
+// What was typed in the bound boxes could not be saved, so the result set was not left; the
+// navigator has told why (saveFailed) before this was thrown.
+class SaveRefused : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 } // namespace store

@@ -445,6 +445,20 @@ void SiteModel::close()
     open = false;
 }
 
+bool SiteModel::saveEdits()
+{
+    if (!open || !anyEdited()) {
+        return true;
+    }
+    // Text typed with no record shown has nowhere to go and holds nothing up.
+    if (!editHasRecord()) {
+        (void)validate(Action::Close);
+        showRecord();
+        return true;
+    }
+    return validate(Action::Close) != Action::Cancel && !anyEdited();
+}
+
 void SiteModel::start()
 {
     suspendSync = true;
@@ -458,9 +472,13 @@ void SiteModel::start()
 
 void SiteModel::refresh()
 {
-    // What was typed is saved first; nothing Validate chooses happens.
+    // What was typed is saved first; nothing Validate chooses happens. A refused save keeps
+    // the result set and the edit.
     if (open) {
-        (void)validate(Action::Close);
+        const bool kept = anyEdited() && editHasRecord();
+        if (validate(Action::Close) == Action::Cancel && kept && anyEdited()) {
+            throw Error{QStringLiteral("The change could not be saved.")};
+        }
     }
     open = true;
     walk.clear();
@@ -486,9 +504,7 @@ void SiteModel::arrow(int action)
         const bool atLast = count == 0 || pos == count - 1;
         if (!adding && ((action == Action::MovePrevious && atFirst) ||
                         (action == Action::MoveNext && atLast))) {
-            if (anyEdited()) {
-                (void)validate(Action::Close);
-            }
+            (void)saveEdits();
             return;
         }
         if (count == 0 && !adding) {

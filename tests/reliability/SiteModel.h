@@ -68,6 +68,7 @@ public:
     bool bof() const { return pos < 0; }
     bool hasCurrent() const { return !currentDeleted && pos >= 0 && pos < size(); }
     bool anyEdited() const { return edited[0] || edited[1] || edited[2]; }
+    bool editHasRecord() const { return hasCurrent() || editMode == store::EditMode::AddNew; }
     QStringList tableNames() const;
 
     // A field of the current record as it reads now: the pending value where one was set.
@@ -91,6 +92,9 @@ public:
     void refresh();
     // Closes the result set: Validate runs as on any leave.
     void close();
+    // Saves what was typed as on a close; false when the save was refused or Validate
+    // cancelled it.
+    bool saveEdits();
     // Start-up and Open Database: refresh, FillSiteList, refresh, the first entry selected.
     void start();
     // One of the navigator's four arrows.

@@ -341,6 +341,11 @@ bool TestRecordModel::step()
         note(QStringLiteral("Refresh Database"));
         both([&] { m_real->directory().refreshSites(); },
              [&] {
+                 // What was typed is saved first; a refusal (or a Validate that cancels)
+                 // ends the command.
+                 if (!m.saveEdits()) {
+                     return;
+                 }
                  m.searchText.clear();
                  m.refresh();
              });
@@ -352,14 +357,27 @@ bool TestRecordModel::step()
         note(QStringLiteral("refresh on the sites holding %1").arg(text));
         both(
             [&] {
+                // As the commands do: a failed refresh keeps the source the result set has.
+                const RecordSource previous = nav.recordSource();
                 nav.setRecordSource(
                     RecordSource::whereLike(QStringLiteral("WWW"), QStringLiteral("Name"),
                                             QStringLiteral("*") + text + QStringLiteral("*")));
-                nav.refresh();
+                try {
+                    nav.refresh();
+                } catch (const StoreError&) {
+                    nav.setRecordSource(previous);
+                    throw;
+                }
             },
             [&] {
+                const QString previous = m.searchText;
                 m.searchText = text;
-                m.refresh();
+                try {
+                    m.refresh();
+                } catch (const SiteModel::Error&) {
+                    m.searchText = previous;
+                    throw;
+                }
             });
         break;
     }

@@ -36,6 +36,7 @@ private slots:
     void bulkWalks();
     void arrowsStopAtEnds();
     void editsSavedOnLeave();
+    void refusedEditStopsRefresh();
     void codeWrittenValuesAreNotEdits();
 
 private:
@@ -379,6 +380,31 @@ void TestRecordStore::editsSavedOnLeave()
     QTest::keyClicks(&o->address, "y");
     QVERIFY(o->nav->saveEdits());
     QCOMPARE(data.storedSites("www.mdb")[1].address, Value("yhttps://b.example.org/"));
+}
+
+void TestRecordStore::refusedEditStopsRefresh()
+{
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B"})));
+    QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
+    QSignalSpy refused(o->nav.get(), &RecordNavigator::saveFailed);
+    o->name.selectAll();
+    QTest::keyClicks(&o->name, "a");
+    Recordset* before = &o->nav->recordset();
+    QVERIFY_THROWS_EXCEPTION(SaveRefused, o->nav->refresh());
+    QCOMPARE(refused.size(), 1);
+    // Nothing was reloaded: the same result set on the same record, the edit still typed.
+    QCOMPARE(&o->nav->recordset(), before);
+    QCOMPARE(o->nav->recordset().position(), 1);
+    QCOMPARE(o->name.text(), QString("a"));
+    QVERIFY(o->nav->isEdited());
+    QCOMPARE(data.storedNames("www.mdb"), QStringList({"A", "B"}));
+    // Corrected, the refresh saves it and reloads.
+    o->name.selectAll();
+    QTest::keyClicks(&o->name, "C");
+    o->nav->refresh();
+    QCOMPARE(data.storedNames("www.mdb"), QStringList({"A", "C"}));
+    QCOMPARE(o->name.text(), QString("A"));
 }
 
 void TestRecordStore::codeWrittenValuesAreNotEdits()
