@@ -140,13 +140,14 @@ void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
 
 void SiteDirectory::refreshSites()
 {
-    // A reload would drop an edit the store refuses: the refusal has been told, the edit stays.
-    if (!navigator().saveEdits()) {
-        return;
-    }
+    const store::RecordSource previous = navigator().recordSource();
     navigator().setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
     try {
         navigator().refresh();
+    } catch (const store::SaveRefused&) {
+        // The edit the store refused stays, and the result set it belongs to; the refusal has
+        // been told.
+        navigator().setRecordSource(previous);
     } catch (const StoreError& e) {
         m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
     }

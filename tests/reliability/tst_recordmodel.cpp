@@ -341,13 +341,14 @@ bool TestRecordModel::step()
         note(QStringLiteral("Refresh Database"));
         both([&] { m_real->directory().refreshSites(); },
              [&] {
-                 // What was typed is saved first; a refusal (or a Validate that cancels)
-                 // ends the command.
-                 if (!m.saveEdits()) {
-                     return;
-                 }
+                 // A refused save ends the command, the result set as it was.
+                 const QString previous = m.searchText;
                  m.searchText.clear();
-                 m.refresh();
+                 try {
+                     m.refresh();
+                 } catch (const SiteModel::Error&) {
+                     m.searchText = previous;
+                 }
              });
         break;
     case 19: {
