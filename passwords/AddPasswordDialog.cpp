@@ -50,19 +50,23 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
     move(twips::toPixels(2250), twips::toPixels(3015));
     colours::useFace(this);
 
-    label(this, "Label1", QStringLiteral("Site"), {240, 360, 735, 255});
+    // Each caption's access key (Alt and the underlined letter) goes to its box.
+    QLabel* label1 = label(this, "Label1", QStringLiteral("&Site"), {240, 360, 735, 255});
     m_text1 = controls::lineBox(this, "Text1", tr("New log-in site"), {1200, 240, 2895, 375});
-    label(this, "Label2", QStringLiteral("User Name"), {120, 1080, 855, 255});
+    label1->setBuddy(m_text1);
+    QLabel* label2 = label(this, "Label2", QStringLiteral("&User Name"), {120, 1080, 855, 255});
     m_text2 = controls::lineBox(this, "Text2", tr("New log-in user name"), {1200, 960, 2895, 375});
-    label(this, "Label3", QStringLiteral("Password"), {120, 1800, 855, 255});
+    label2->setBuddy(m_text2);
+    QLabel* label3 = label(this, "Label3", QStringLiteral("&Password"), {120, 1800, 855, 255});
     m_text3 = controls::lineBox(this, "Text3", tr("New log-in password"), {1200, 1680, 2895, 375});
+    label3->setBuddy(m_text3);
     m_reveal = new RevealToggle(m_text3);
 
-    m_add = new QPushButton(QStringLiteral("Add"), this);
+    m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_add->setObjectName(QStringLiteral("Command1"));
     m_add->setDefault(true);
     twips::place(m_add, 1200, 2280, 1215, 495);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     m_cancel->setAutoDefault(false);
     twips::place(m_cancel, 2880, 2280, 1215, 495);

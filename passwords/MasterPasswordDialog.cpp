@@ -66,12 +66,15 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
     intro->setToolTip(controls::plainToolTip(file));
 
     int top = introHeight + 225;
-    rowLabel(this, "PasswordLabel", tr("Master password"), top);
+    // Each caption's access key (Alt and the underlined letter) goes to its box.
+    QLabel* passwordLabel = rowLabel(this, "PasswordLabel", tr("&Master password"), top);
     m_password = maskedBox(this, "Password", tr("Master password"), top);
+    passwordLabel->setBuddy(m_password);
     if (choosing) {
         top += 480;
-        rowLabel(this, "RepeatLabel", tr("Type it again"), top);
+        QLabel* repeatLabel = rowLabel(this, "RepeatLabel", tr("&Type it again"), top);
         m_repeat = maskedBox(this, "Repeat", tr("Master password again"), top);
+        repeatLabel->setBuddy(m_repeat);
     }
     top += 480;
     m_note = new QLabel(this);
@@ -84,11 +87,11 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
     twips::place(m_note, BoxLeft, top, BoxWidth, 435);
     top += 555;
 
-    m_ok = new QPushButton(tr("OK"), this);
+    m_ok = new QPushButton(tr("&OK"), this);
     m_ok->setObjectName(QStringLiteral("OK"));
     m_ok->setDefault(true);
     twips::place(m_ok, ClientWidth - 2640, top, 1215, 420);
-    m_cancel = new QPushButton(tr("Cancel"), this);
+    m_cancel = new QPushButton(tr("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Cancel"));
     m_cancel->setAutoDefault(false);
     twips::place(m_cancel, ClientWidth - 1335, top, 1215, 420);

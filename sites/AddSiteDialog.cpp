@@ -39,11 +39,14 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
     setFont(fonts::plain());
     colours::useFace(this);
 
-    controls::label(this, "Label1", QStringLiteral("Name"), layout.label1);
+    // Each caption's access key (Alt and the underlined letter) goes to its box.
+    QLabel* label1 = controls::label(this, "Label1", QStringLiteral("&Name"), layout.label1);
     m_text1 = controls::lineBox(this, "Text1", tr("New site name"), layout.text1);
-    controls::label(this, "Label2", QStringLiteral("Address"), layout.label2);
+    label1->setBuddy(m_text1);
+    QLabel* label2 = controls::label(this, "Label2", QStringLiteral("A&ddress"), layout.label2);
     m_text2 = controls::lineBox(this, "Text2", tr("New site address"), layout.text2);
-    controls::label(this, "Label3", QStringLiteral("Description"), layout.label3);
+    label2->setBuddy(m_text2);
+    QLabel* label3 = controls::label(this, "Label3", QStringLiteral("De&scription"), layout.label3);
     if (layout.oneLineDescription) {
         // One line only, so Enter in it runs Add.
         m_text3 = controls::lineBox(this, "Text3", tr("New site description"), layout.text3);
@@ -56,12 +59,13 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
         twips::place(text3, layout.text3);
         m_text3 = text3;
     }
+    label3->setBuddy(m_text3);
 
-    m_add = new QPushButton(QStringLiteral("Add"), this);
+    m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_add->setObjectName(QStringLiteral("Command1"));
     m_add->setDefault(true);
     twips::place(m_add, layout.command1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     m_cancel->setAutoDefault(false);
     twips::place(m_cancel, layout.command2);

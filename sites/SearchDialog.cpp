@@ -33,7 +33,7 @@ SearchDialog::SearchDialog(const Layout& layout, FindHandler onFind, QWidget* pa
     initResources();
     picture1->setPixmap(picture(QStringLiteral("searchdialog"), picture1->size()));
 
-    QLabel* label1 = controls::label(this, "Label1", QStringLiteral("Name:"), layout.label1);
+    QLabel* label1 = controls::label(this, "Label1", QStringLiteral("&Name:"), layout.label1);
     controls::fill(label1, colours::LightGrey);
 
     m_combo = new QComboBox(this);
@@ -45,12 +45,13 @@ SearchDialog::SearchDialog(const Layout& layout, FindHandler onFind, QWidget* pa
     m_combo->setDuplicatesEnabled(true);
     m_combo->setMaxVisibleItems(12);
     twips::place(m_combo, layout.combo1);
+    label1->setBuddy(m_combo);
 
-    m_find = new QPushButton(QStringLiteral("Find"), this);
+    m_find = new QPushButton(QStringLiteral("&Find"), this);
     m_find->setObjectName(QStringLiteral("Command1"));
     m_find->setDefault(true);
     twips::place(m_find, layout.command1);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
     m_cancel->setAutoDefault(false);
     twips::place(m_cancel, layout.command2);
