@@ -375,15 +375,67 @@ void measureCommands(const Options& options)
     const int n = s.list->count();
     // Sub-millisecond clicks: more runs for a steady median.
     const int clickRuns = std::max(options.runs, 21);
+    QToolButton* next = s.data1->nextButton();
+    auto listRect = [&](int row) { return s.list->visualRect(s.list->model()->index(row, 0)); };
 
-    // next: one click on the navigator's next arrow, the list following. Start-up left the
-    // first site current.
+    // Each command is timed through the next thing the user does being answered, so that
+    // whatever it leaves for later is in its time: add with the next arrow after it, delete
+    // with the next click in the list. Each add is undone by the delete that follows, so the
+    // files stay as they were made.
+    SiteCommands& commands = s.main->siteCommands();
+    std::vector<double> deletes;
+    printTimes(
+        "add", counts.sites, repeat(options, [&](int i) {
+            const QString name = QStringLiteral("Bench Added Site %1").arg(i);
+            commands.addSite();
+            AddSiteDialog* box = commands.addBox();
+            box->nameBox()->setText(name);
+            box->addressBox()->setText(QStringLiteral("https://www.added-site.example.org/"));
+            static_cast<QPlainTextEdit*>(box->descriptionBox())->setPlainText(QString(300, u'a'));
+            drain();
+            const Stopwatch clock;
+            QTest::mouseClick(box->addButton(), Qt::LeftButton);
+            drain();
+            // Add leaves the first site current; the arrow goes on to the second.
+            QTest::mouseClick(next, Qt::LeftButton);
+            drain();
+            const double ms = clock.ms();
+            if (s.list->count() != n + 1 || s.list->item(n) != name || commands.addBox()) {
+                fail(QStringLiteral("Add Site did not add %1").arg(name));
+            }
+            expectSelected(s, 1, "Add and the next arrow");
+            s.list->select(n);
+            drain();
+            expectSelected(s, n, "a click on the added site");
+            const int row = n - 1 - i % 3;
+            s.desktop->queueAnswer(platform::Answer::Ok);
+            const Stopwatch deleteClock;
+            s.main->action("Delete")->trigger();
+            drain();
+            // Where the entry is now: the list scrolled up by the entry that went.
+            QTest::mouseClick(s.list->viewport(), Qt::LeftButton, {}, listRect(row).center());
+            drain();
+            if (i >= options.warmups) {
+                deletes.push_back(deleteClock.ms());
+            }
+            if (s.list->count() != n || s.list->firstIndexOf(name) >= 0 ||
+                !s.desktop->allAnswered()) {
+                fail(QStringLiteral("Delete did not delete %1").arg(name));
+            }
+            expectSelected(s, row, "Delete and a click in the list");
+            return ms;
+        }));
+    printTimes("delete", counts.sites, deletes);
+
+    // next: one click on the navigator's next arrow, the list following, after the commands.
+    s.list->select(0);
+    drain();
     int current = 0;
     printTimes("next", counts.sites,
                repeat(
                    options,
                    [&](int) {
-                       const double ms = timedClick(s.data1->nextButton());
+                       const double ms = timedClick(next);
                        expectSelected(s, ++current, "a click on the next arrow");
                        return ms;
                    },
@@ -397,50 +449,14 @@ void measureCommands(const Options& options)
                    options,
                    [&](int i) {
                        const int row = n - 1 - i % 3;
-                       const QRect r = s.list->visualRect(s.list->model()->index(row, 0));
-                       const double ms = timedClick(s.list->viewport(), r.center());
+                       const double ms = timedClick(s.list->viewport(), listRect(row).center());
                        expectSelected(s, row, "a click in the list");
                        return ms;
                    },
                    clickRuns));
 
-    // add: Add Site with its duplicate scan, the insert, the reload and the new name appended;
-    // delete: the site just added, made current by a click in the list. Each add is undone by
-    // the delete that follows, so the files stay as they were made.
-    SiteCommands& commands = s.main->siteCommands();
-    std::vector<double> deletes;
-    printTimes(
-        "add", counts.sites, repeat(options, [&](int i) {
-            const QString name = QStringLiteral("Bench Added Site %1").arg(i);
-            commands.addSite();
-            AddSiteDialog* box = commands.addBox();
-            box->nameBox()->setText(name);
-            box->addressBox()->setText(QStringLiteral("https://www.added-site.example.org/"));
-            static_cast<QPlainTextEdit*>(box->descriptionBox())->setPlainText(QString(300, u'a'));
-            drain();
-            const double ms = timedClick(box->addButton());
-            if (s.list->count() != n + 1 || s.list->item(n) != name || commands.addBox()) {
-                fail(QStringLiteral("Add Site did not add %1").arg(name));
-            }
-            s.list->select(n);
-            drain();
-            expectSelected(s, n, "a click on the added site");
-            s.desktop->queueAnswer(platform::Answer::Ok);
-            const Stopwatch clock;
-            s.main->action("Delete")->trigger();
-            drain();
-            if (i >= options.warmups) {
-                deletes.push_back(clock.ms());
-            }
-            if (s.list->count() != n || s.list->firstIndexOf(name) >= 0 ||
-                !s.desktop->allAnswered()) {
-                fail(QStringLiteral("Delete did not delete %1").arg(name));
-            }
-            return ms;
-        }));
-    printTimes("delete", counts.sites, deletes);
-
-    // find: a text that only one site near the end holds, in other letter case.
+    // find: a text that only one site near the end holds, in other letter case, with the next
+    // arrow after it.
     int target = n - 3;
     while (countSitesLike(dataFile(options, "www.mdb"), s.list->item(target)) != 1) {
         --target;
@@ -453,15 +469,22 @@ void measureCommands(const Options& options)
                    drain();
                    SearchDialog* dialog = commands.searchDialog();
                    dialog->setSearchText(text);
-                   const double ms = timedClick(dialog->findButton());
+                   const Stopwatch clock;
+                   QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
+                   drain();
                    expectSelected(s, target, "Find");
+                   QTest::mouseClick(next, Qt::LeftButton);
+                   drain();
+                   const double ms = clock.ms();
+                   expectSelected(s, target + 1, "Find and the next arrow");
                    commands.search();
                    drain();
                    return ms;
                }));
     commands.searchDialog()->hide();
 
-    // opendb: Open Database of a site file of the same size, by turns the copy and the first.
+    // opendb: Open Database of a site file of the same size, by turns the copy and the first,
+    // with the next arrow after it.
     const QString files[] = {dataFile(options, "other.mdb"), dataFile(options, "www.mdb")};
     printTimes("opendb", counts.sites, repeat(options, [&](int i) {
                    s.desktop->queueAnswer(platform::Answer::Yes);
@@ -469,11 +492,14 @@ void measureCommands(const Options& options)
                    const Stopwatch clock;
                    s.main->action("OpenDB")->trigger();
                    drain();
-                   const double ms = clock.ms();
                    if (s.data1->databaseName() != files[i % 2] || !s.desktop->allAnswered()) {
                        fail(QStringLiteral("Open Database did not open %1").arg(files[i % 2]));
                    }
                    expectSelected(s, 0, "Open Database");
+                   QTest::mouseClick(next, Qt::LeftButton);
+                   drain();
+                   const double ms = clock.ms();
+                   expectSelected(s, 1, "Open Database and the next arrow");
                    return ms;
                }));
     closeMain(s);

@@ -102,7 +102,8 @@ QString address(Random& random, const char* a, const char* b, qint64 i)
     return url;
 }
 
-void makePasswords(const QString& path)
+void makePasswords(const QString& path,
+                   passwords::Vault::Limits limits = passwords::Vault::Limits::minimum())
 {
     store::schema::createDatabase(path);
     store::Connection db = store::Connection::open(path);
@@ -117,8 +118,7 @@ void makePasswords(const QString& path)
         st.reset();
     }
     db.exec("COMMIT");
-    (void)passwords::Vault::create(db, passwords::SecureBytes::fromUtf8(MasterPassword),
-                                   passwords::Vault::Limits::minimum());
+    (void)passwords::Vault::create(db, passwords::SecureBytes::fromUtf8(MasterPassword), limits);
 }
 
 } // namespace
@@ -179,6 +179,16 @@ void makeSiteFiles(const QString& dir, qint64 n)
     if (!made.open(QIODevice::WriteOnly) || made.write(stamp) != stamp.size()) {
         throw store::StoreError(QStringLiteral("cannot write %1").arg(stampPath));
     }
+}
+
+void makeModeratePasswords(const QString& dir)
+{
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("pass.mdb"));
+    if (QFile::exists(path)) {
+        return;
+    }
+    makePasswords(path, passwords::Vault::Limits::moderate());
 }
 
 } // namespace bench

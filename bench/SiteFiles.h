@@ -13,6 +13,9 @@ inline const QString MasterPassword = QStringLiteral("bench master password");
 // every run. pass.mdb holds a few log-ins sealed under a vault made with the least key
 // derivation cost, so that opening it does not dominate start-up.
 void makeSiteFiles(const QString& dir, qint64 n);
+// Makes pass.mdb in dir as makeSiteFiles does, but sealed with the cost new files get, unless
+// it is there.
+void makeModeratePasswords(const QString& dir);
 
 // The name of site i, as makeSiteFiles stores it.
 QString siteName(qint64 i);

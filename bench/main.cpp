@@ -25,6 +25,7 @@ void quietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 int usage()
 {
     std::fprintf(stderr, "usage: drovemark-bench generate N DIR\n"
+                         "       drovemark-bench generate-moderate DIR\n"
                          "       drovemark-bench MEASURE DIR [--runs R] [--warmups W]\n"
                          "MEASURE: floor startup rss floor-rss commands store exchange\n");
     return 2;
@@ -43,6 +44,11 @@ int main(int argc, char* argv[])
     }
     const QByteArray mode = argv[1];
     try {
+        if (mode == "generate-moderate") {
+            QCoreApplication app(argc, argv);
+            bench::makeModeratePasswords(QString::fromLocal8Bit(argv[2]));
+            return 0;
+        }
         if (mode == "generate") {
             if (argc != 4) {
                 return usage();
