@@ -3,6 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
+#include <utility>
 
 SiteList::SiteList(QWidget* parent) : QListView(parent)
 {
@@ -197,8 +201,18 @@ void SiteList::removeAt(int index)
 void SiteList::clear()
 {
     const QSignalBlocker blocker(selectionModel());
-    m_model.setNames({});
-    m_first.clear();
+    QStringList names = m_model.takeNames();
+    QHash<QString, NameSlots> first = std::exchange(m_first, {});
+    // Letting go of a long list frees every name one by one, which takes about as long as
+    // reading them did: a thread of its own does it when the processor has nothing else to do.
+    if (names.size() > 10000) {
+        std::thread([names = std::move(names), first = std::move(first)]() mutable {
+            sched_param lowest{};
+            pthread_setschedparam(pthread_self(), SCHED_IDLE, &lowest);
+            first.clear();
+            names.clear();
+        }).detach();
+    }
     m_removedSlots.clear();
     m_nextSlot = 0;
     m_indexStale = false;

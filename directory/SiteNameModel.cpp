@@ -7,6 +7,15 @@ void SiteNameModel::setNames(const QStringList& names)
     endResetModel();
 }
 
+QStringList SiteNameModel::takeNames()
+{
+    beginResetModel();
+    QStringList names = std::move(m_names);
+    m_names = QStringList();
+    endResetModel();
+    return names;
+}
+
 void SiteNameModel::append(const QString& name)
 {
     const int row = int(m_names.size());

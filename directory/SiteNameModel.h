@@ -11,6 +11,8 @@ public:
 
     const QStringList& names() const { return m_names; }
     void setNames(const QStringList& names);
+    // Empties the model, handing its names over.
+    QStringList takeNames();
     void append(const QString& name);
     void setName(int row, const QString& name);
     void remove(int row);
