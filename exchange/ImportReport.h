@@ -16,6 +16,8 @@ inline const QString NameEarlier = QStringLiteral("the same name comes earlier i
 inline const QString NoAddress = QStringLiteral("no address");
 inline const QString ControlCharacters = QStringLiteral("the address holds control characters");
 inline const QString Script = QStringLiteral("a script, not a site address");
+inline const QString BrowserQuery =
+    QStringLiteral("a query of the browser's own, not a site address");
 inline const QString NoSite = QStringLiteral("no address and no title to name the site by");
 inline const QString LoginKnown = QStringLiteral("the same log-in is in the list already");
 inline const QString LoginEarlier = QStringLiteral("the same log-in comes earlier in the file");

@@ -45,15 +45,26 @@ bool hasControlCharacters(const QString& text)
     });
 }
 
-bool isScript(const QString& address)
+// The scheme of an address, in lower case; empty when it names none.
+QString schemeOf(const QString& address)
 {
     const qsizetype colon = address.indexOf(u':');
-    if (colon <= 0) {
-        return false;
-    }
-    const QString scheme = address.left(colon).toLower();
+    return colon <= 0 ? QString() : address.left(colon).toLower();
+}
+
+// Addresses that run code in whatever page is open, or hold a page themselves: they open no
+// site, and handing them to the desktop's opener would run them.
+bool isScript(const QString& address)
+{
+    const QString scheme = schemeOf(address);
     return scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript") ||
            scheme == QLatin1String("data");
+}
+
+// A browser's saved query ("Most Visited"), which means nothing outside that browser.
+bool isBrowserQuery(const QString& address)
+{
+    return schemeOf(address) == QLatin1String("place");
 }
 
 QString folded(const QStringList& parts)
@@ -133,6 +144,8 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
             report.skipped.append({b.line, title, reason::ControlCharacters});
         } else if (isScript(b.address)) {
             report.skipped.append({b.line, title, reason::Script});
+        } else if (isBrowserQuery(b.address)) {
+            report.skipped.append({b.line, title, reason::BrowserQuery});
         } else {
             byTitle[store::foldCase(title)].push_back(int(candidates.size()));
             candidates.push_back({&b, title, folded(b.folders), title});

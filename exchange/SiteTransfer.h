@@ -17,9 +17,9 @@ namespace exchange {
 // ignored as the store compares names, is skipped, as is a second bookmark of the same title
 // in the same folder; bookmarks of the same title in different folders are all kept, each
 // named by as many of its innermost folders as tell them apart ("Reading/News",
-// "Work/News"). Links without an address, with control characters in it, or to a script are
-// skipped. A cancel from progress rolls everything back. Throws StoreError or ExchangeError
-// (the table is then unchanged).
+// "Work/News"). Links without an address, with control characters in it, to a script or to a
+// browser's own query are skipped. A cancel from progress rolls everything back. Throws StoreError
+// or ExchangeError (the table is then unchanged).
 ImportReport importBookmarks(store::Database& database, const std::vector<Bookmark>& bookmarks,
                              const Progress& progress = {});
 

@@ -50,6 +50,8 @@ private slots:
     void browserExportComesIn_data();
     void browserExportComesIn();
     void foldersNameSameTitlesApart();
+    void linksThatAreNoSites_data();
+    void linksThatAreNoSites();
     void encodings_data();
     void encodings();
     void notABookmarkFile_data();
@@ -138,6 +140,46 @@ void BookmarkTest::foldersNameSameTitlesApart()
              (QStringList{QStringLiteral("Home/Mail/Inbox"), QStringLiteral("Work/Mail/Inbox"),
                           QStringLiteral("inbox"), QStringLiteral("Only")}));
     QVERIFY(report.skipped.isEmpty());
+}
+
+void BookmarkTest::linksThatAreNoSites_data()
+{
+    QTest::addColumn<QByteArray>("link");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("script") << QByteArray("<A HREF=\"javascript:void(0)\">x</A>")
+                            << exchange::reason::Script;
+    QTest::newRow("script, other letter case and spaces")
+        << QByteArray("<A HREF=\"  JavaScript:alert(1)\">x</A>") << exchange::reason::Script;
+    QTest::newRow("old script") << QByteArray("<A HREF=\"vbscript:msgbox\">x</A>")
+                                << exchange::reason::Script;
+    QTest::newRow("data") << QByteArray("<A HREF=\"data:text/html,<script>1</script>\">x</A>")
+                          << exchange::reason::Script;
+    QTest::newRow("a browser's own query")
+        << QByteArray("<A HREF=\"place:sort=8&amp;maxResults=10\">Most Visited</A>")
+        << exchange::reason::BrowserQuery;
+    QTest::newRow("line break in the address")
+        << QByteArray("<A HREF=\"https://a.example/&#10;b\">x</A>")
+        << exchange::reason::ControlCharacters;
+    QTest::newRow("DEL in the address") << QByteArray("<A HREF=\"https://a.example/&#127;\">x</A>")
+                                        << exchange::reason::ControlCharacters;
+    QTest::newRow("no HREF") << QByteArray("<A NAME=\"anchor\">x</A>")
+                             << exchange::reason::NoAddress;
+    QTest::newRow("an address that is kept")
+        << QByteArray("<A HREF=\"mailto:me@a.example\">x</A>") << QString();
+}
+
+void BookmarkTest::linksThatAreNoSites()
+{
+    QFETCH(QByteArray, link);
+    QFETCH(QString, reason);
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), {});
+    auto database = store::Database::open(data.path(QStringLiteral("www.mdb")));
+    const auto report = exchange::importBookmarks(
+        *database, exchange::readBookmarks("<DL><p>\n<DT>" + link + "\n</DL>"));
+    QCOMPARE(report.added, reason.isEmpty() ? 1 : 0);
+    QCOMPARE(report.skipped.value(0).reason, reason);
+    QCOMPARE(report.skipped.value(0).line, reason.isEmpty() ? 0 : 2);
 }
 
 void BookmarkTest::encodings_data()
