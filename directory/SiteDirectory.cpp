@@ -35,8 +35,28 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
 
 void SiteDirectory::FillSiteList()
 {
+    // The version is read before the walk: a change committed in between is then taken for
+    // one the list has not seen, which costs a refill at most.
+    store::Database& database = navigator().database();
+    try {
+        m_listedVersion = database.connection().dataVersion();
+        m_listedFrom = &database;
+    } catch (const StoreError&) {
+        m_listedFrom = nullptr;
+    }
     // One statement walks the table; the boxes and the list are not touched per record.
     m_controls.list1->appendAll(navigator().recordset().collectToEnd(0));
+}
+
+bool SiteDirectory::listBehindFile()
+{
+    try {
+        store::Database& database = navigator().database();
+        return m_listedFrom != &database || database.connection().dataVersion() != m_listedVersion;
+    } catch (const StoreError&) {
+        // No database open: the reload tells what is wrong.
+        return false;
+    }
 }
 
 template <typename Field> std::optional<store::Value> SiteDirectory::readCurrent(Field field)
@@ -138,12 +158,13 @@ void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
         platform::Style::Exclamation);
 }
 
-void SiteDirectory::refreshSites()
+bool SiteDirectory::reloadSites()
 {
     const store::RecordSource previous = navigator().recordSource();
     navigator().setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
     try {
         navigator().refresh();
+        return true;
     } catch (const store::SaveRefused&) {
         // The edit the store refused stays, and the result set it belongs to; the refusal has
         // been told.
@@ -151,4 +172,30 @@ void SiteDirectory::refreshSites()
     } catch (const StoreError& e) {
         m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
     }
+    return false;
+}
+
+void SiteDirectory::refreshSites()
+{
+    if (!listBehindFile()) {
+        (void)reloadSites();
+        return;
+    }
+    // Another program (the other edition on the same folder) has changed the sites: the list
+    // would name records that are not the stored ones, so it is filled again as at start-up,
+    // and the first site is current with its name selected.
+    SuspendSyncGuard hold(m_sync);
+    if (!reloadSites()) {
+        return;
+    }
+    m_controls.list1->clear();
+    try {
+        FillSiteList();
+        navigator().refresh();
+    } catch (const StoreError& e) {
+        // The file was read a moment ago; should it fail now, the list keeps what was read.
+        m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
+    }
+    hold.release();
+    reposition();
 }

@@ -39,7 +39,9 @@ public:
     // Appends the name of every record from the current one to the end of the result set;
     // leaves the result set at EOF. The caller holds the list still (sync()).
     void FillSiteList();
-    // The site half of Refresh Database: reloads "WWW"; the first site becomes current.
+    // The site half of Refresh Database: reloads "WWW"; the first site becomes current. When
+    // another program has changed the file since the list was filled, the list is filled
+    // again as at start-up.
     void refreshSites();
 
 private:
@@ -47,6 +49,12 @@ private:
     void reposition();
     void validate(store::ValidateEvent& event);
     void saveFailed(const QString& text, bool changedElsewhere);
+    // Whether the file may hold other names than the list: another connection has committed
+    // to it since the list was filled, or the list was filled from another file.
+    bool listBehindFile();
+    // Reloads "WWW" into the navigator; the first site becomes current. False when the
+    // reload did not happen (told, or a refused edit kept).
+    bool reloadSites();
     // The current record's field; none without a current record or a readable row.
     template <typename Field> std::optional<store::Value> readCurrent(Field field);
 
@@ -60,6 +68,10 @@ private:
         QString previous;
         bool appended = false;
     } m_change;
+    // The database the list was filled from and its data version then; none when the
+    // version could not be read.
+    const store::Database* m_listedFrom = nullptr;
+    qint64 m_listedVersion = 0;
     bool m_saveRefused = false;
     bool m_restoringSelection = false;
 };
