@@ -205,10 +205,11 @@ public:
     {
         QStringList tables;
         {
-            store::Statement st = m_connection.prepare(QStringLiteral(
-                "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                "AND sql NOT LIKE 'CREATE VIRTUAL%' AND NOT EXISTS "
-                "(SELECT 1 FROM pragma_index_list(name))"));
+            store::Statement st = m_connection.prepare(
+                QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                               "LIKE 'sqlite\\_%' ESCAPE '\\' "
+                               "AND sql NOT LIKE 'CREATE VIRTUAL%' AND NOT EXISTS "
+                               "(SELECT 1 FROM pragma_index_list(name))"));
             while (st.step()) {
                 tables << st.text(0).value_or(QString());
             }

@@ -719,7 +719,10 @@ void TestVault::rowIdsSurviveSealing()
                           "CREATE TABLE PASS(site, user, password); "
                           "INSERT INTO WWW(rowid, Name) VALUES(3, 'C'), (7, 'E'), (20, 'K'); "
                           "INSERT INTO PASS(rowid, site, user, password) "
-                          "VALUES(5, 'a', 'ann', 'Gap-Pass-1'), (9, 'b', 'bob', 'Gap-Pass-2')");
+                          "VALUES(5, 'a', 'ann', 'Gap-Pass-1'), (9, 'b', 'bob', 'Gap-Pass-2'); "
+                          // Tables the program cannot index: a full-text table and its own.
+                          "CREATE VIRTUAL TABLE notes USING fts5(body); "
+                          "INSERT INTO notes VALUES('kept as it is')");
     const auto rows = [&](const char* sql) {
         QStringList all;
         store::Connection db = store::Connection::open(path);
@@ -737,8 +740,11 @@ void TestVault::rowIdsSurviveSealing()
     QCOMPARE(rows("SELECT rowid, Name FROM WWW ORDER BY rowid"), sites);
     QCOMPARE(rows("SELECT rowid, site FROM PASS ORDER BY rowid"), entries);
     // The indexes that kept them are gone again.
-    QCOMPARE(data.queryValue("both.mdb", "SELECT count(*) FROM sqlite_schema WHERE type = 'index'"),
+    QCOMPARE(data.queryValue("both.mdb", "SELECT count(*) FROM sqlite_schema WHERE type = 'index' "
+                                         "AND name LIKE 'drovemark%'"),
              Value("0"));
+    QCOMPARE(data.queryValue("both.mdb", "SELECT body FROM notes WHERE notes MATCH 'kept'"),
+             Value("kept as it is"));
     QCOMPARE(vault->open(*data.queryValue("both.mdb", "SELECT password FROM PASS WHERE rowid = 9"),
                          {"b", "bob"}),
              std::optional<QString>("Gap-Pass-2"));
