@@ -1,6 +1,6 @@
 #include "AddPasswordDialog.h"
-#include "Colours.h"
 
+#include "Colours.h"
 #include "Controls.h"
 #include "RevealToggle.h"
 #include "Twips.h"

@@ -1,11 +1,12 @@
 #include "MasterPasswordDialog.h"
-#include "Colours.h"
 
+#include "Colours.h"
 #include "Controls.h"
-#include "Twips.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,21 +15,16 @@ namespace passwords {
 
 namespace {
 
-constexpr int ClientWidth = 5520;
-constexpr int BoxLeft = 1920;
-constexpr int BoxWidth = 3360;
-constexpr int RowHeight = 375;
-
-QLabel* rowLabel(QWidget* parent, const char* name, const QString& text, int top)
+QLabel* rowLabel(QWidget* parent, const char* name, const QString& text)
 {
-    return controls::label(parent, name, text, {120, top, BoxLeft - 240, RowHeight},
-                           Qt::AlignRight | Qt::AlignVCenter);
+    QLabel* label =
+        controls::label(parent, name, text, {0, 0, 0, 0}, Qt::AlignRight | Qt::AlignVCenter);
+    return label;
 }
 
-QLineEdit* maskedBox(QWidget* parent, const char* name, const QString& accessible, int top)
+QLineEdit* maskedBox(QWidget* parent, const char* name, const QString& accessible)
 {
-    QLineEdit* box =
-        controls::lineBox(parent, name, accessible, {BoxLeft, top, BoxWidth, RowHeight});
+    QLineEdit* box = controls::lineBox(parent, name, accessible, {0, 0, 0, 0});
     box->setEchoMode(QLineEdit::Password);
     return box;
 }
@@ -45,57 +41,77 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
                    Qt::WindowCloseButtonHint);
     colours::useFace(this);
 
+    // No layout of this window is given in twips: it is laid out from its font's measures, so
+    // that a larger font or scale grows the window rather than cutting its words.
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.averageCharWidth() * 64;
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setHorizontalSpacing(metrics.averageCharWidth() * 2);
+    grid->setVerticalSpacing(metrics.lineSpacing() / 2);
+
     const bool choosing = mode == Mode::Choose;
     auto* intro = new QLabel(this);
     intro->setObjectName(QStringLiteral("Intro"));
     intro->setWordWrap(true);
     intro->setTextFormat(Qt::PlainText);
     intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Room for the path and what choosing means, or for the one line of unlocking.
-    const int introHeight = choosing ? 855 : 495;
-    twips::place(intro, 120, 120, ClientWidth - 240, introHeight);
+    intro->setFixedWidth(textWidth);
     // A long path is shortened in its middle; the whole of it is in the tool tip.
-    const QString shown = QFontMetrics(intro->font())
-                              .elidedText(QFileInfo(file).absoluteFilePath(), Qt::ElideMiddle,
-                                          twips::toPixels(ClientWidth - 240));
+    const QString shown =
+        metrics.elidedText(QFileInfo(file).absoluteFilePath(), Qt::ElideMiddle, textWidth);
     intro->setText(choosing
                        ? tr("%1\nhas no master password yet. Choose one: every password "
                             "in the file is sealed with it.")
                              .arg(shown)
                        : tr("Type the master password that opens the passwords in\n%1").arg(shown));
     intro->setToolTip(controls::plainToolTip(file));
+    grid->addWidget(intro, 0, 0, 1, 2);
+    grid->setRowMinimumHeight(1, metrics.lineSpacing() / 2);
 
-    int top = introHeight + 225;
     // Each caption's access key (Alt and the underlined letter) goes to its box.
-    QLabel* passwordLabel = rowLabel(this, "PasswordLabel", tr("&Master password"), top);
-    m_password = maskedBox(this, "Password", tr("Master password"), top);
+    int row = 2;
+    QLabel* passwordLabel = rowLabel(this, "PasswordLabel", tr("&Master password"));
+    m_password = maskedBox(this, "Password", tr("Master password"));
     passwordLabel->setBuddy(m_password);
+    grid->addWidget(passwordLabel, row, 0);
+    grid->addWidget(m_password, row++, 1);
     if (choosing) {
-        top += 480;
-        QLabel* repeatLabel = rowLabel(this, "RepeatLabel", tr("&Type it again"), top);
-        m_repeat = maskedBox(this, "Repeat", tr("Master password again"), top);
+        QLabel* repeatLabel = rowLabel(this, "RepeatLabel", tr("&Type it again"));
+        m_repeat = maskedBox(this, "Repeat", tr("Master password again"));
         repeatLabel->setBuddy(m_repeat);
+        grid->addWidget(repeatLabel, row, 0);
+        grid->addWidget(m_repeat, row++, 1);
     }
-    top += 480;
+
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("Note"));
     m_note->setTextFormat(Qt::PlainText);
     m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warning = m_note->palette();
     warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
     m_note->setPalette(warning);
-    twips::place(m_note, BoxLeft, top, BoxWidth, 435);
-    top += 555;
+    // Room for two lines of a note, so that the window keeps its size when one shows.
+    m_note->setMinimumHeight(metrics.lineSpacing() * 2 + 2);
+    grid->addWidget(m_note, row++, 1);
 
     m_ok = new QPushButton(tr("&OK"), this);
     m_ok->setObjectName(QStringLiteral("OK"));
     m_ok->setDefault(true);
-    twips::place(m_ok, ClientWidth - 2640, top, 1215, 420);
     m_cancel = new QPushButton(tr("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("Cancel"));
     m_cancel->setAutoDefault(false);
-    twips::place(m_cancel, ClientWidth - 1335, top, 1215, 420);
-    setFixedSize(twips::toPixels(ClientWidth), twips::toPixels(top + 540));
+    const int buttonWidth =
+        std::max(metrics.averageCharWidth() * 12,
+                 std::max(m_ok->sizeHint().width(), m_cancel->sizeHint().width()));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {m_ok, m_cancel}) {
+        button->setMinimumWidth(buttonWidth);
+        buttons->addWidget(button);
+    }
+    grid->addLayout(buttons, row, 0, 1, 2);
 
     connect(m_ok, &QPushButton::clicked, this, &MasterPasswordDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &MasterPasswordDialog::reject);

@@ -1,6 +1,6 @@
 #include "AddSiteDialog.h"
-#include "Colours.h"
 
+#include "Colours.h"
 #include "Controls.h"
 #include "Fonts.h"
 #include "Resources.h"

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QToolButton>
@@ -85,6 +86,8 @@ private slots:
     void dialog_data();
     void dialog();
     void dialogKeys();
+    void dialogFitsItsWords_data();
+    void dialogFitsItsWords();
 
     void startUp_data();
     void startUp();
@@ -200,6 +203,48 @@ void TestMasterPassword::dialog()
         if (choosing && !typed.isEmpty()) {
             QCOMPARE(window.repeatBox()->text(), QString());
         }
+    }
+}
+
+void TestMasterPassword::dialogFitsItsWords_data()
+{
+    QTest::addColumn<bool>("choosing");
+    QTest::addColumn<qreal>("points");
+    for (const qreal points : {9.0, 18.0}) {
+        QTest::addRow("choose, %g pt", points) << true << points;
+        QTest::addRow("unlock, %g pt", points) << false << points;
+    }
+}
+
+void TestMasterPassword::dialogFitsItsWords()
+{
+    // The window is laid out from its font: at any size every caption, note and button shows
+    // whole inside it.
+    QFETCH(bool, choosing);
+    QFETCH(qreal, points);
+    // The desktop's font, as the user set it.
+    const QFont desktopFont = QApplication::font();
+    QFont font = desktopFont;
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
+    MasterPasswordDialog window(choosing ? MasterPasswordDialog::Mode::Choose
+                                         : MasterPasswordDialog::Mode::Unlock,
+                                m_data->path("pass.mdb"));
+    window.setAttempt(2, 3, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        const QSize needed(label->wordWrap() ? label->width() : label->sizeHint().width(),
+                           label->wordWrap() ? label->heightForWidth(label->width())
+                                             : label->sizeHint().height());
+        QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
+                 qPrintable(label->objectName()));
+        QVERIFY2(window.rect().contains(label->geometry()), qPrintable(label->objectName()));
+    }
+    for (QPushButton* button : {window.okButton(), window.findChild<QPushButton*>("Cancel")}) {
+        QVERIFY(button->width() >= button->sizeHint().width());
+        QVERIFY(window.rect().contains(button->geometry()));
     }
 }
 
