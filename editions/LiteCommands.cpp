@@ -177,8 +177,7 @@ void LiteCommands::connectToSite()
             platform::Style::Exclamation, QStringLiteral("No URL"));
     };
     if (!launch::BrowserPath.isEmpty()) {
-        // The browser gets the address as its one argument; a null address gives it the
-        // empty text.
+        // The browser gets the address as its one argument; a null address gives it none.
         launch::openAddress(desktop, parent, address.value_or(QString()), noUrl);
         return;
     }

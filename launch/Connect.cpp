@@ -69,9 +69,11 @@ bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& add
     if (handover == Handover::Browser) {
         // Started directly: blanks, quotes and shell signs in the path or the address reach
         // the browser as they are. A browser runs as long as the user likes, so it is not
-        // watched.
+        // watched. No address is no argument, as a command line that ends in the blank after
+        // the path gives the browser none: an empty one would be read as a file to open.
         QString error;
-        if (!desktop.startProgram(BrowserPath, {address}, &error)) {
+        const QStringList arguments = address.isEmpty() ? QStringList() : QStringList{address};
+        if (!desktop.startProgram(BrowserPath, arguments, &error)) {
             return fail(QStringLiteral("The browser \"%1\" could not be started: the file has "
                                        "gone or is not a program.")
                             .arg(BrowserPath));

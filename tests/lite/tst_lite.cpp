@@ -923,9 +923,13 @@ void TestLite::connect_data()
         << store::Value() << QString() << true << platform::Answer::Yes << QStringList() << true;
     QTest::newRow("browser") << store::Value(address) << browser << true << platform::Answer::Yes
                              << QStringList{browser, address} << false;
+    // The command line is the path and a blank: the browser is started with no argument.
     QTest::newRow("null address, browser")
-        << store::Value() << browser << true << platform::Answer::Yes << QStringList{browser, ""}
+        << store::Value() << browser << true << platform::Answer::Yes << QStringList{browser}
         << false;
+    QTest::newRow("empty address, browser")
+        << store::Value(QString("")) << browser << true << platform::Answer::Yes
+        << QStringList{browser} << false;
     QTest::newRow("browser gone") << store::Value(address) << browser << false
                                   << platform::Answer::Yes << QStringList{browser, address} << true;
 }
