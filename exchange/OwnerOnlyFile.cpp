@@ -50,7 +50,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString& path, qint64 limit)
 {
     QFile file(path);
     if (QFileInfo(path).isDir()) {
@@ -58,6 +58,11 @@ QByteArray readFile(const QString& path)
     }
     if (!file.open(QIODevice::ReadOnly)) {
         throw ExchangeError(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    }
+    if (file.size() > limit) {
+        throw ExchangeError(QStringLiteral("%1 is too large to be read (more than %2 MB).")
+                                .arg(path)
+                                .arg(limit / (1024 * 1024)));
     }
     return file.readAll();
 }

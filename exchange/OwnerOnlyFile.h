@@ -14,7 +14,11 @@ void writeOwnerOnly(const QString& path, const QByteArray& bytes);
 // Writes any other file the same way, with the usual permissions. Throws ExchangeError.
 void writeFile(const QString& path, const QByteArray& bytes);
 
-// The bytes of a file; throws ExchangeError.
-QByteArray readFile(const QString& path);
+// The largest file read: far more than any browser's export, and no more than the parsers and
+// the memory of an ordinary machine take in one piece.
+inline constexpr qint64 MaxFileBytes = qint64(512) * 1024 * 1024;
+
+// The bytes of a file; throws ExchangeError, also for a file larger than the limit.
+QByteArray readFile(const QString& path, qint64 limit = MaxFileBytes);
 
 } // namespace exchange

@@ -56,6 +56,7 @@ private slots:
     void encodings();
     void notABookmarkFile_data();
     void notABookmarkFile();
+    void tooLargeAFileIsNotRead();
     void exportIsTheBrowserFormat();
     void exportThenImportGivesTheSameRows();
     void cancelRollsBack();
@@ -223,6 +224,15 @@ void BookmarkTest::notABookmarkFile()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, exchange::readBookmarks(bytes));
+}
+
+void BookmarkTest::tooLargeAFileIsNotRead()
+{
+    TestData data;
+    const QString file = data.path(QStringLiteral("big.html"));
+    exchange::writeFile(file, QByteArray(3 * 1024 * 1024, 'x'));
+    QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, exchange::readFile(file, 2 * 1024 * 1024));
+    QCOMPARE(exchange::readFile(file, 3 * 1024 * 1024).size(), 3 * 1024 * 1024);
 }
 
 void BookmarkTest::exportIsTheBrowserFormat()
