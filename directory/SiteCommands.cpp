@@ -157,6 +157,7 @@ void SiteCommands::deleteSite()
         return;
     }
     const std::optional<store::Value> storedName = sitesteps::currentName(data1);
+    const int deletedAt = int(rs.position());
     try {
         rs.remove();
     } catch (const StoreError& e) {
@@ -175,7 +176,7 @@ void SiteCommands::deleteSite()
 
     SiteList& list = m_sites.list();
     if (const store::Value name = storedName.value_or(store::Value())) {
-        list.removeAt(list.firstIndexOf(*name));
+        list.removeAt(list.firstIndexOf(*name, deletedAt));
     }
     list.select(-1);
 

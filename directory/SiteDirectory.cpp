@@ -33,6 +33,21 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
         Qt::QueuedConnection);
 }
 
+namespace {
+
+// The current record's place in the table, where its name's entry is when no record before it
+// lacks a name.
+int hintFor(store::RecordNavigator& data1)
+{
+    try {
+        return data1.hasRecordset() ? int(data1.recordset().position()) : -1;
+    } catch (const store::StoreError&) {
+        return -1;
+    }
+}
+
+} // namespace
+
 void SiteDirectory::FillSiteList()
 {
     // The version is read before the walk: a change committed in between is then taken for
@@ -45,7 +60,12 @@ void SiteDirectory::FillSiteList()
         m_listedFrom = nullptr;
     }
     // One statement walks the table; the boxes and the list are not touched per record.
-    m_controls.list1->appendAll(navigator().recordset().collectToEnd(0));
+    store::Recordset& rs = navigator().recordset();
+    // Names the file keeps unique cannot repeat in the list it fills.
+    const bool distinct =
+        !rs.source().isSearch() && rs.position() <= 0 &&
+        rs.database().hasUniqueIndex(QStringLiteral("WWW"), QStringLiteral("Name"));
+    m_controls.list1->appendAll(rs.collectToEnd(0), distinct);
 }
 
 bool SiteDirectory::listBehindFile()
@@ -109,7 +129,7 @@ void SiteDirectory::reposition()
     if (!name) {
         return;
     }
-    const int index = m_controls.list1->firstIndexOf(*name);
+    const int index = m_controls.list1->firstIndexOf(*name, hintFor(navigator()));
     if (index >= 0) {
         m_controls.list1->select(index);
     }
@@ -132,7 +152,7 @@ void SiteDirectory::validate(store::ValidateEvent& event)
     if (!stored) {
         return;
     }
-    const int index = list.firstIndexOf(*stored);
+    const int index = list.firstIndexOf(*stored, hintFor(navigator()));
     if (index >= 0) {
         m_change.index = index;
         m_change.previous = list.item(index);

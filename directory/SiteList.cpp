@@ -142,6 +142,7 @@ void SiteList::unindexName(const QString& name, int slot, int from)
 
 void SiteList::append(const QString& name)
 {
+    m_distinct = false;
     const int slot = m_nextSlot++;
     m_model.append(name);
     if (!m_indexStale) {
@@ -149,9 +150,10 @@ void SiteList::append(const QString& name)
     }
 }
 
-void SiteList::appendAll(const QStringList& names)
+void SiteList::appendAll(const QStringList& names, bool distinct)
 {
     if (count() == 0) {
+        m_distinct = distinct;
         const QSignalBlocker blocker(selectionModel());
         m_model.setNames(names);
         // The hash is made when it is first needed.
@@ -173,6 +175,7 @@ void SiteList::setItem(int index, const QString& name)
     }
     const QString previous = item(index);
     m_model.setName(index, name);
+    m_distinct = m_distinct && previous == name;
     if (!m_indexStale && previous != name) {
         const int slot = slotAt(index);
         unindexName(previous, slot, index + 1);
@@ -216,6 +219,7 @@ void SiteList::clear()
     m_removedSlots.clear();
     m_nextSlot = 0;
     m_indexStale = false;
+    m_distinct = false;
 }
 
 int SiteList::selectedIndex() const
@@ -268,8 +272,12 @@ void SiteList::rebuildIndex() const
     m_indexStale = false;
 }
 
-int SiteList::firstIndexOf(const QString& name) const
+int SiteList::firstIndexOf(const QString& name, int hint) const
 {
+    // Among entries that all differ, the one that holds the name is the first to.
+    if (m_indexStale && m_distinct && hint >= 0 && hint < count() && item(hint) == name) {
+        return hint;
+    }
     if (m_indexStale) {
         // The list has just been filled and the first entry is asked for (the first site is
         // current): the hash can wait.

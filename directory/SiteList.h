@@ -22,7 +22,9 @@ public:
     QString item(int index) const { return m_model.names().value(index); }
     const QStringList& items() const { return m_model.names(); }
     void append(const QString& name);
-    void appendAll(const QStringList& names);
+    // Into an empty list, distinct says that no two names are equal (the file keeps them
+    // unique): until the list changes, a name is then found at a hinted entry without the hash.
+    void appendAll(const QStringList& names, bool distinct = false);
     void setItem(int index, const QString& name);
     void removeAt(int index);
     void clear();
@@ -32,7 +34,8 @@ public:
     // Selects an entry (-1 selects none); a change of the selection raises listClick.
     void select(int index);
     // The first entry equal to the name (letter case counts), -1 for none.
-    int firstIndexOf(const QString& name) const;
+    // The hint is where the entry is likely to be (the record's place in the table).
+    int firstIndexOf(const QString& name, int hint = -1) const;
 
 signals:
     void listClick();
@@ -71,6 +74,8 @@ private:
     mutable std::vector<int> m_removedSlots;
     mutable int m_nextSlot = 0;
     mutable bool m_indexStale = false;
+    // The entries are known to differ from each other: filled so, and only removed from since.
+    bool m_distinct = false;
     int m_pressedOnSelected = -1;
     bool m_scrollWhenShown = false;
 };

@@ -38,6 +38,14 @@ void SiteNameModel::remove(int row)
     endRemoveRows();
 }
 
+QModelIndex SiteNameModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0 || row >= m_names.size() || parent.isValid()) {
+        return QModelIndex();
+    }
+    return createIndex(row, 0);
+}
+
 int SiteNameModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_names.size());

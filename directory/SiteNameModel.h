@@ -17,6 +17,10 @@ public:
     void setName(int row, const QString& name);
     void remove(int row);
 
+    // The view asks for an index of every row each time it lays the list out (after any row
+    // comes or goes): this one answers without the base class's calls back into the model.
+    QModelIndex index(int row, int column = 0,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 

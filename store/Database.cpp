@@ -135,6 +135,23 @@ bool Database::hasTable(const QString& table)
     return st.step();
 }
 
+bool Database::hasUniqueIndex(const QString& table, const QString& field)
+{
+    Statement indexes = m_connection.prepare(
+        QStringLiteral("SELECT name FROM pragma_index_list(?1) WHERE \"unique\" AND NOT partial"));
+    indexes.bind(1, Value(table));
+    while (indexes.step()) {
+        Statement columns = m_connection.prepare(
+            QStringLiteral("SELECT group_concat(name, char(10)) FROM pragma_index_info(?1)"));
+        columns.bind(1, indexes.text(0));
+        if (columns.step() &&
+            columns.text(0).value_or(QString()).compare(field, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const Database::TableShape& Database::shape(const QString& table)
 {
     const QString key = table.toLower();

@@ -56,6 +56,9 @@ public:
     // three, or as columns() does.
     QString rowIdName(const QString& table);
     bool hasTable(const QString& table);
+    // Whether an index of the whole table keeps the field's values unique (in any collation,
+    // so no two are equal); throws StoreError.
+    bool hasUniqueIndex(const QString& table, const QString& field);
 
     void setCodec(const QString& table, const QString& field, std::shared_ptr<FieldCodec> codec);
     FieldCodec* codec(const QString& table, const QString& field) const;

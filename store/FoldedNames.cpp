@@ -54,9 +54,13 @@ void FoldedNames::add(qint64 rowId, const QString& name)
 
 void FoldedNames::addUtf8(qint64 rowId, QByteArrayView utf8)
 {
-    if (!isAscii(utf8)) {
-        add(rowId, QString::fromUtf8(utf8));
+    if (isAscii(utf8)) {
+        return;
     }
+    // A walk gives each row once: nothing of the row is there to take out first.
+    const size_t k = key(foldCase(QString::fromUtf8(utf8)));
+    m_rows.insert(k, rowId);
+    m_keys.insert(rowId, k);
 }
 
 void FoldedNames::remove(qint64 rowId)

@@ -19,6 +19,7 @@ public:
 
     // The name stored in a row; kept only when it is not all ASCII.
     void add(qint64 rowId, const QString& name);
+    // The same for a row a walk reads, which is not in the names yet.
     void addUtf8(qint64 rowId, QByteArrayView utf8);
     void remove(qint64 rowId);
     // The rows whose name may fold to the text (already folded), in no particular order.

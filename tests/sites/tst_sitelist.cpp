@@ -13,6 +13,7 @@ class TestSiteList : public QObject
 private slots:
     void firstIndexAfterChanges_data();
     void firstIndexAfterChanges();
+    void hintedLookUpsAfterDistinctFill();
 };
 
 void TestSiteList::firstIndexAfterChanges_data()
@@ -68,6 +69,39 @@ void TestSiteList::firstIndexAfterChanges()
                      qPrintable(QString("step %1 (%2): %3").arg(step).arg(done, name)));
         }
         QCOMPARE(list.model()->rowCount(), list.count());
+    }
+}
+
+void TestSiteList::hintedLookUpsAfterDistinctFill()
+{
+    // Filled with names that all differ, the list trusts a hint until a change could repeat a
+    // name. Each trial makes one change to a fresh list, then asks with the hint most likely
+    // to mislead: the last entry of the name.
+    QRandomGenerator random(23);
+    QStringList start;
+    for (int i = 0; i < 30; ++i) {
+        start << QString("n%1").arg(i);
+    }
+    for (int trial = 0; trial < 300; ++trial) {
+        SiteList list;
+        list.appendAll(start, true);
+        const int at = random.bounded(int(start.size()));
+        // The changes bring back names already there, so that the list can hold one twice.
+        const QString name = start[random.bounded(int(start.size()))];
+        const int what = random.bounded(4);
+        if (what == 0) {
+            list.append(name);
+        } else if (what == 1) {
+            list.setItem(at, name);
+        } else if (what == 2) {
+            list.removeAt(at);
+        }
+        const int expected = int(list.items().indexOf(name));
+        QVERIFY2(
+            list.firstIndexOf(name, int(list.items().lastIndexOf(name))) == expected,
+            qPrintable(
+                QString("trial %1, change %2 at %3: %4").arg(trial).arg(what).arg(at).arg(name)));
+        QCOMPARE(list.firstIndexOf(name, -1), expected);
     }
 }
 
