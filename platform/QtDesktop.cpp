@@ -1,13 +1,17 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -116,7 +120,20 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const
 static void placeOver(QFileDialog* dialog, QWidget* parent)
 {
     const QFontMetrics metrics(dialog->font());
-    const QSize useful(metrics.averageCharWidth() * 100, metrics.height() * 28);
+    const int em = metrics.averageCharWidth();
+    // Qt's own dialog (where the desktop offers none) gives its detail columns room for a
+    // size, a type and a date as this locale writes them, and the names the rest.
+    int columns = 0;
+    if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        const QString date = QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+        const int widths[] = {metrics.horizontalAdvance(QStringLiteral("1,023.9 KiB")) + 3 * em,
+                              em * 18, metrics.horizontalAdvance(date) + 4 * em};
+        for (int i = 0; i < 3; ++i) {
+            details->header()->resizeSection(i + 1, widths[i]);
+            columns += widths[i];
+        }
+    }
+    const QSize useful(std::max(em * 100, columns + em * 80), metrics.height() * 28);
     dialog->resize(dialog->sizeHint().expandedTo(useful));
     QWidget* over = parent ? parent->window() : nullptr;
     QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();

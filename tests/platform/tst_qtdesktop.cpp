@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 // The real desktop: message boxes answered from the keyboard and the close box as a user
@@ -120,10 +124,18 @@ void TestQtDesktop::fileDialogOpensOverTheWindow()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QRect shown;
-    QTimer::singleShot(0, this, [&shown] {
+    bool dateFits = false;
+    QTimer::singleShot(0, this, [&shown, &dateFits] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (dialog) {
             shown = dialog->frameGeometry();
+            // The detail columns show a date whole.
+            if (auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+                const QString date =
+                    QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+                dateFits = details->header()->sectionSize(3) >
+                           details->fontMetrics().horizontalAdvance(date);
+            }
             dialog->close();
         }
     });
@@ -139,6 +151,7 @@ void TestQtDesktop::fileDialogOpensOverTheWindow()
     QVERIFY(shown.width() >= std::min(metrics.averageCharWidth() * 100, room.width()));
     QVERIFY(shown.height() >= std::min(metrics.height() * 28, room.height()));
     QVERIFY(room.contains(shown));
+    QVERIFY(dateFits);
 }
 
 QTEST_MAIN(TestQtDesktop)
