@@ -101,7 +101,7 @@ void SiteCommands::addSite()
 
 void SiteCommands::nameBoxClicked()
 {
-    if (m_sites.controls().text1->text().isEmpty()) {
+    if (m_sites.controls().nameBox->text().isEmpty()) {
         addSite();
     }
 }
@@ -145,7 +145,7 @@ void SiteCommands::deleteSite()
         data1.editMode() == store::EditMode::AddNew) {
         return;
     }
-    if (!sitesteps::confirmDelete(host, m_sites.controls().text1->text())) {
+    if (!sitesteps::confirmDelete(host, m_sites.controls().nameBox->text())) {
         return;
     }
     store::Recordset& rs = data1.recordset();

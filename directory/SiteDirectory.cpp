@@ -12,10 +12,10 @@ using store::StoreError;
 SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* parent)
     : QObject(parent), m_host(host), m_controls(controls)
 {
-    store::RecordNavigator* data1 = m_controls.data1;
-    data1->bind(m_controls.text1, QStringLiteral("Name"));
-    data1->bind(m_controls.text2, QStringLiteral("Address"));
-    data1->bind(m_controls.text3, QStringLiteral("Description"));
+    store::RecordNavigator* data1 = m_controls.navigator;
+    data1->bind(m_controls.nameBox, QStringLiteral("Name"));
+    data1->bind(m_controls.addressBox, QStringLiteral("Address"));
+    data1->bind(m_controls.descriptionBox, QStringLiteral("Description"));
     connect(data1, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
     connect(data1, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
             Qt::DirectConnection);
@@ -23,7 +23,7 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
     connect(data1, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
         m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
     });
-    connect(m_controls.list1, &SiteList::listClick, this, &SiteDirectory::listClick);
+    connect(m_controls.nameList, &SiteList::listClick, this, &SiteDirectory::listClick);
     // Told once the move that showed the record has ended, not in the middle of a command.
     connect(
         data1, &store::RecordNavigator::valueTooLong, this,
@@ -65,7 +65,7 @@ void SiteDirectory::FillSiteList()
     const bool distinct =
         !rs.source().isSearch() && rs.position() <= 0 &&
         rs.database().hasUniqueIndex(QStringLiteral("WWW"), QStringLiteral("Name"));
-    m_controls.list1->appendAll(rs.collectToEnd(0), distinct);
+    m_controls.nameList->appendAll(rs.collectToEnd(0), distinct);
 }
 
 bool SiteDirectory::listBehindFile()
@@ -91,7 +91,7 @@ template <typename Field> std::optional<store::Value> SiteDirectory::readCurrent
 
 void SiteDirectory::listClick()
 {
-    const int index = m_controls.list1->selectedIndex();
+    const int index = m_controls.nameList->selectedIndex();
     if (index < 0 || m_restoringSelection) {
         return;
     }
@@ -102,7 +102,7 @@ void SiteDirectory::listClick()
             // The name is bound as a value, so a name with an apostrophe is found like any
             // other.
             (void)navigator().recordset().findFirst(QStringLiteral("Name"),
-                                                    m_controls.list1->item(index));
+                                                    m_controls.nameList->item(index));
         } catch (const StoreError&) {
             // Any other failure of the store ends the click: the list has no way to tell it.
         }
@@ -113,9 +113,9 @@ void SiteDirectory::listClick()
         m_restoringSelection = true;
         int still = -1;
         if (const std::optional<store::Value> name = readCurrent(0); name && *name) {
-            still = m_controls.list1->firstIndexOf(**name);
+            still = m_controls.nameList->firstIndexOf(**name);
         }
-        m_controls.list1->select(still);
+        m_controls.nameList->select(still);
         m_restoringSelection = false;
     }
 }
@@ -129,9 +129,9 @@ void SiteDirectory::reposition()
     if (!name) {
         return;
     }
-    const int index = m_controls.list1->firstIndexOf(*name, hintFor(navigator()));
+    const int index = m_controls.nameList->firstIndexOf(*name, hintFor(navigator()));
     if (index >= 0) {
-        m_controls.list1->select(index);
+        m_controls.nameList->select(index);
     }
 }
 
@@ -141,9 +141,9 @@ void SiteDirectory::validate(store::ValidateEvent& event)
     if (event.save == 0) {
         return;
     }
-    SiteList& list = *m_controls.list1;
+    SiteList& list = *m_controls.nameList;
     if (navigator().editMode() == store::EditMode::AddNew) {
-        list.append(m_controls.text1->text());
+        list.append(m_controls.nameBox->text());
         m_change.appended = true;
         event.action = store::Action::MoveLast;
         return;
@@ -156,7 +156,7 @@ void SiteDirectory::validate(store::ValidateEvent& event)
     if (index >= 0) {
         m_change.index = index;
         m_change.previous = list.item(index);
-        list.setItem(index, m_controls.text1->text());
+        list.setItem(index, m_controls.nameBox->text());
     }
 }
 
@@ -165,7 +165,7 @@ void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
     // The store refused what was typed: the list goes back to naming what is stored, and the
     // edit stays in the boxes for the user to correct.
     m_saveRefused = true;
-    SiteList& list = *m_controls.list1;
+    SiteList& list = *m_controls.nameList;
     if (m_change.appended && list.count() > 0) {
         list.removeAt(list.count() - 1);
     } else if (m_change.index >= 0) {
@@ -208,7 +208,7 @@ void SiteDirectory::refreshSites()
     if (!reloadSites()) {
         return;
     }
-    m_controls.list1->clear();
+    m_controls.nameList->clear();
     try {
         FillSiteList();
         navigator().refresh();

@@ -20,19 +20,19 @@ class SiteDirectory : public QObject
 public:
     struct Controls
     {
-        store::RecordNavigator* data1;
-        QLineEdit* text1;
-        QLineEdit* text2;
-        QPlainTextEdit* text3;
-        SiteList* list1;
+        store::RecordNavigator* navigator; // Data1
+        QLineEdit* nameBox;                // Text1
+        QLineEdit* addressBox;             // Text2
+        QPlainTextEdit* descriptionBox;    // Text3
+        SiteList* nameList;                // List1
     };
 
     SiteDirectory(SiteHost& host, const Controls& controls, QObject* parent = nullptr);
 
     SiteHost& host() { return m_host; }
     const Controls& controls() const { return m_controls; }
-    store::RecordNavigator& navigator() { return *m_controls.data1; }
-    SiteList& list() { return *m_controls.list1; }
+    store::RecordNavigator& navigator() { return *m_controls.navigator; }
+    SiteList& list() { return *m_controls.nameList; }
 
     // The switch that holds the list selection still while a command walks or reloads.
     SyncSwitch& sync() { return m_sync; }

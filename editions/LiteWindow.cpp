@@ -39,21 +39,22 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
 
     // The navigator is the whole client area, with no caption of its own: the window's
     // caption names the site.
-    m_data1 = new store::RecordNavigator(this);
-    m_data1->setObjectName(QStringLiteral("Data1"));
-    m_data1->setAccessibleName(tr("Sites"));
-    m_data1->setFont(fonts::make(fonts::Serif, 9));
-    setCentralWidget(m_data1);
+    m_sitesNavigator = new store::RecordNavigator(this);
+    m_sitesNavigator->setObjectName(QStringLiteral("Data1"));
+    m_sitesNavigator->setAccessibleName(tr("Sites"));
+    m_sitesNavigator->setFont(fonts::make(fonts::Serif, 9));
+    setCentralWidget(m_sitesNavigator);
 
     m_commands = new LiteCommands(*this, this);
     m_bookmarks = new BookmarkCommands(
-        *this, *m_data1, [this] { refreshCommand(); }, this);
+        *this, *m_sitesNavigator, [this] { refreshCommand(); }, this);
     buildMenus();
 
-    connect(m_data1, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
-    connect(m_data1, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
-        m_desktop.messageBox(this, text, platform::Style::Exclamation);
-    });
+    connect(m_sitesNavigator, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
+    connect(m_sitesNavigator, &store::RecordNavigator::moveFailed, this,
+            [this](const QString& text) {
+                m_desktop.messageBox(this, text, platform::Style::Exclamation);
+            });
 
     menuBar()->ensurePolished();
     // The strip never changes its size: the menu bar over a navigator that fills the client
@@ -124,9 +125,9 @@ bool LiteWindow::startUp()
         {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
         [this](QString& failedPath) {
             failedPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
-            m_data1->setDatabaseName(failedPath);
-            m_data1->setRecordSource(sitesteps::siteTable());
-            m_data1->refresh();
+            m_sitesNavigator->setDatabaseName(failedPath);
+            m_sitesNavigator->setRecordSource(sitesteps::siteTable());
+            m_sitesNavigator->refresh();
             setCaptionByRule();
         });
 }
@@ -134,10 +135,10 @@ bool LiteWindow::startUp()
 std::optional<store::Value> LiteWindow::currentName()
 {
     // A new record begun by a refused Add Site is no stored site: nothing names it.
-    if (m_data1->editMode() == store::EditMode::AddNew) {
+    if (m_sitesNavigator->editMode() == store::EditMode::AddNew) {
         return std::nullopt;
     }
-    return sitesteps::currentName(*m_data1);
+    return sitesteps::currentName(*m_sitesNavigator);
 }
 
 void LiteWindow::setCaptionByRule()
@@ -172,9 +173,9 @@ void LiteWindow::searchCommand()
 
 void LiteWindow::refreshCommand()
 {
-    m_data1->setRecordSource(sitesteps::siteTable());
+    m_sitesNavigator->setRecordSource(sitesteps::siteTable());
     try {
-        m_data1->refresh();
+        m_sitesNavigator->refresh();
     } catch (const store::StoreError& e) {
         m_desktop.messageBox(this, e.text(), platform::Style::Exclamation);
     }

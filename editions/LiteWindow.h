@@ -31,7 +31,7 @@ public:
     // and false comes back; the window must not be shown.
     bool startUp();
 
-    store::RecordNavigator& navigator() { return *m_data1; }
+    store::RecordNavigator& navigator() { return *m_sitesNavigator; }
     // The switch that holds the caption still while a command walks or reloads the sites.
     SyncSwitch& captionSync() { return m_captionSync; }
     LiteCommands& commands() { return *m_commands; }
@@ -75,7 +75,7 @@ private:
     platform::Desktop& m_desktop;
     QString m_appDir;
     SyncSwitch m_captionSync;
-    store::RecordNavigator* m_data1 = nullptr;
+    store::RecordNavigator* m_sitesNavigator = nullptr;
     LiteCommands* m_commands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
 };

@@ -75,15 +75,16 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     buildControls();
     buildMenus();
     m_sites = std::make_unique<SiteDirectory>(
-        *this, SiteDirectory::Controls{m_data1, m_text1, m_text2, m_text3, m_list1});
+        *this, SiteDirectory::Controls{m_sitesNavigator, m_nameBox, m_addressBox, m_descriptionBox,
+                                       m_nameList});
     m_siteCommands = new SiteCommands(
         *m_sites, [this](const QString& path) { openPasswordDatabase(path); }, this);
     m_bookmarks = new BookmarkCommands(
-        *this, *m_data1, [this] { m_siteCommands->reloadSites(); }, this);
-    connect(m_text1, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
-    connect(m_list1, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
-    connect(m_list1, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
-    m_text1->installEventFilter(this);
+        *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); }, this);
+    connect(m_nameBox, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
+    connect(m_nameList, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
+    connect(m_nameList, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
+    m_nameBox->installEventFilter(this);
 
     menuBar()->ensurePolished();
     const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
@@ -129,45 +130,45 @@ void MainWindow::buildControls()
     m_status->setFont(fonts::plain());
     twips::place(m_status, 0, 4335, 6135, 255);
 
-    m_text1 = new QLineEdit(sitesPage);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setAccessibleName(tr("Site name"));
-    twips::place(m_text1, 150, 405, 3735, 315);
+    m_nameBox = new QLineEdit(sitesPage);
+    m_nameBox->setObjectName(QStringLiteral("Text1"));
+    m_nameBox->setAccessibleName(tr("Site name"));
+    twips::place(m_nameBox, 150, 405, 3735, 315);
 
-    m_list1 = new SiteList(sitesPage);
-    m_list1->setObjectName(QStringLiteral("List1"));
-    m_list1->setAccessibleName(tr("Site names"));
-    m_list1->setFont(fonts::plain());
-    twips::place(m_list1, 165, 810, 3735, 840);
+    m_nameList = new SiteList(sitesPage);
+    m_nameList->setObjectName(QStringLiteral("List1"));
+    m_nameList->setAccessibleName(tr("Site names"));
+    m_nameList->setFont(fonts::plain());
+    twips::place(m_nameList, 165, 810, 3735, 840);
 
-    m_image1 = new QLabel(sitesPage);
-    m_image1->setObjectName(QStringLiteral("Image1"));
-    m_image1->setAccessibleName(tr("About Drovemark"));
-    m_image1->setPixmap(picture(QStringLiteral("logo"), QSize(72, 50)));
-    m_image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_image1->installEventFilter(this);
-    twips::place(m_image1, 4560, 600, 1080, 750);
+    m_logo = new QLabel(sitesPage);
+    m_logo->setObjectName(QStringLiteral("Image1"));
+    m_logo->setAccessibleName(tr("About Drovemark"));
+    m_logo->setPixmap(picture(QStringLiteral("logo"), QSize(72, 50)));
+    m_logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_logo->installEventFilter(this);
+    twips::place(m_logo, 4560, 600, 1080, 750);
 
-    m_text2 = new QLineEdit(sitesPage);
-    m_text2->setObjectName(QStringLiteral("Text2"));
-    m_text2->setAccessibleName(tr("Site address"));
-    m_text2->setFont(fonts::make(fonts::Arial, 8.25, true, true));
-    twips::place(m_text2, 150, 1710, 5775, 315);
+    m_addressBox = new QLineEdit(sitesPage);
+    m_addressBox->setObjectName(QStringLiteral("Text2"));
+    m_addressBox->setAccessibleName(tr("Site address"));
+    m_addressBox->setFont(fonts::make(fonts::Arial, 8.25, true, true));
+    twips::place(m_addressBox, 150, 1710, 5775, 315);
 
-    m_text3 = new LimitedTextEdit(sitesPage);
-    m_text3->setObjectName(QStringLiteral("Text3"));
-    m_text3->setAccessibleName(tr("Site description"));
-    m_text3->setMaxLength(400);
-    m_text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text3->setFont(fonts::make(fonts::Arial, 8.25));
-    twips::place(m_text3, 120, 2100, 5835, 855);
+    m_descriptionBox = new LimitedTextEdit(sitesPage);
+    m_descriptionBox->setObjectName(QStringLiteral("Text3"));
+    m_descriptionBox->setAccessibleName(tr("Site description"));
+    m_descriptionBox->setMaxLength(400);
+    m_descriptionBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_descriptionBox->setFont(fonts::make(fonts::Arial, 8.25));
+    twips::place(m_descriptionBox, 120, 2100, 5835, 855);
 
-    m_data1 = new store::RecordNavigator(sitesPage);
-    m_data1->setObjectName(QStringLiteral("Data1"));
-    m_data1->setAccessibleName(tr("Sites"));
-    m_data1->setCaption(QStringLiteral("Click on arrows to move through database"));
-    m_data1->setFont(fonts::make(fonts::Serif, 9));
-    twips::place(m_data1, 120, 3120, 5850, 330);
+    m_sitesNavigator = new store::RecordNavigator(sitesPage);
+    m_sitesNavigator->setObjectName(QStringLiteral("Data1"));
+    m_sitesNavigator->setAccessibleName(tr("Sites"));
+    m_sitesNavigator->setCaption(QStringLiteral("Click on arrows to move through database"));
+    m_sitesNavigator->setFont(fonts::make(fonts::Serif, 9));
+    twips::place(m_sitesNavigator, 120, 3120, 5850, 330);
 
     if (m_passwords) {
         m_passwords->build(passwordsPage);
@@ -177,14 +178,14 @@ void MainWindow::buildControls()
 
 void MainWindow::buildToolbar()
 {
-    m_picture7 = new QWidget(m_client);
-    m_picture7->setObjectName(QStringLiteral("Picture7"));
-    m_picture7->setMouseTracking(true);
-    m_picture7->installEventFilter(this);
-    twips::place(m_picture7, 0, 0, 6510, 660);
+    m_toolbarStrip = new QWidget(m_client);
+    m_toolbarStrip->setObjectName(QStringLiteral("Picture7"));
+    m_toolbarStrip->setMouseTracking(true);
+    m_toolbarStrip->installEventFilter(this);
+    twips::place(m_toolbarStrip, 0, 0, 6510, 660);
 
     for (int i = 0; i < int(std::size(Toolbar)); ++i) {
-        auto* button = new QPushButton(m_picture7);
+        auto* button = new QPushButton(m_toolbarStrip);
         button->setObjectName(QString::fromLatin1(Toolbar[i].name));
         button->setAccessibleName(tr(Toolbar[i].accessibleName));
         button->setMouseTracking(true);
@@ -199,7 +200,7 @@ void MainWindow::buildToolbar()
     // The icons lie over their buttons and take no input, so the buttons get every pointer
     // move and click over them.
     for (const ToolbarButton& button : Toolbar) {
-        auto* icon = new QLabel(m_picture7);
+        auto* icon = new QLabel(m_toolbarStrip);
         icon->setObjectName(QString::fromLatin1(button.picture));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         controls::fill(icon, colours::LightGrey);
@@ -310,8 +311,9 @@ bool MainWindow::startUp()
         {QStringLiteral("drovemark"), QStringLiteral("Drovemark")}, [this](QString& failedPath) {
             const QString sitesPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
             const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
-            m_data1->setDatabaseName(sitesPath);
-            m_data1->setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+            m_sitesNavigator->setDatabaseName(sitesPath);
+            m_sitesNavigator->setRecordSource(
+                store::RecordSource::fromTable(QStringLiteral("WWW")));
             // The master password is asked for first; its key is derived while the sites are
             // read, so that start-up takes the longer of the two, not both.
             auto openPasswords = [&] {
@@ -328,7 +330,7 @@ bool MainWindow::startUp()
             failedPath = sitesPath;
             SuspendSyncGuard hold(m_sites->sync());
             try {
-                m_data1->refresh();
+                m_sitesNavigator->refresh();
                 m_sites->FillSiteList();
             } catch (...) {
                 hold.release();
@@ -338,8 +340,8 @@ bool MainWindow::startUp()
             }
             hold.release();
             openPasswords();
-            if (m_list1->count() > 0) {
-                m_list1->select(0);
+            if (m_nameList->count() > 0) {
+                m_nameList->select(0);
             }
         });
     if (opened) {
@@ -403,7 +405,7 @@ void MainWindow::connectCommand()
     if (const std::optional<store::Value> name = sitesteps::currentName(m_sites->navigator())) {
         storedName = name->value_or(QString());
     }
-    launch::connectToSite(m_desktop, this, {m_text1->text(), m_text2->text(), storedName});
+    launch::connectToSite(m_desktop, this, {m_nameBox->text(), m_addressBox->text(), storedName});
 }
 
 void MainWindow::setupBrowserCommand()
@@ -422,7 +424,7 @@ void MainWindow::refreshDatabase()
 
 view::MainView MainWindow::mainView() const
 {
-    return {const_cast<MainWindow*>(this), m_picture7, m_tabs, action("mnuToolbar"),
+    return {const_cast<MainWindow*>(this), m_toolbarStrip, m_tabs, action("mnuToolbar"),
             action("mnuShrink")};
 }
 
@@ -461,14 +463,14 @@ QString MainWindow::hint(Button which) const
             return QStringLiteral("Delete Password Entry: ") +
                    (m_passwords ? m_passwords->siteText() : QString());
         }
-        return QStringLiteral("Delete Internet Site: ") + m_text1->text();
+        return QStringLiteral("Delete Internet Site: ") + m_nameBox->text();
     case AddButton:
         return passwordsTab ? QStringLiteral("Add a New Password")
                             : QStringLiteral("Add a New Internet Site");
     case SearchButton:
         return QStringLiteral("Search for Internet Site");
     case ConnectButton:
-        return QStringLiteral("Connect to: ") + m_text1->text();
+        return QStringLiteral("Connect to: ") + m_nameBox->text();
     case ShrinkButton:
         return QStringLiteral("Shrink View");
     }
@@ -487,7 +489,7 @@ bool MainWindow::overTabControl(QWidget* widget, const QPoint& pos) const
 
 bool MainWindow::saveEdits()
 {
-    bool saved = m_data1->saveEdits();
+    bool saved = m_sitesNavigator->saveEdits();
     if (m_passwords) {
         saved = m_passwords->navigator().saveEdits() && saved;
     }
@@ -526,7 +528,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         // Only the strip around the buttons clears the line; a button passes its moves on to
         // the strip once it has shown its hint.
-        if ((widget == m_picture7 && !m_picture7->childAt(pos)) || overTabControl(widget, pos)) {
+        if ((widget == m_toolbarStrip && !m_toolbarStrip->childAt(pos)) ||
+            overTabControl(widget, pos)) {
             m_status->clearHint();
         }
         break;
@@ -543,10 +546,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // The right button is for the box's own menu; only a left click adds a site.
-        if (watched == m_text1 && mouse->button() == Qt::LeftButton) {
+        if (watched == m_nameBox && mouse->button() == Qt::LeftButton) {
             m_siteCommands->nameBoxClicked();
-        } else if (watched == m_image1 && mouse->button() == Qt::LeftButton &&
-                   m_image1->rect().contains(mouse->position().toPoint())) {
+        } else if (watched == m_logo && mouse->button() == Qt::LeftButton &&
+                   m_logo->rect().contains(mouse->position().toPoint())) {
             logoClicked();
             return true;
         }

@@ -41,15 +41,16 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
 
     // Each caption's access key (Alt and the underlined letter) goes to its box.
     QLabel* label1 = controls::label(this, "Label1", QStringLiteral("&Name"), layout.label1);
-    m_text1 = controls::lineBox(this, "Text1", tr("New site name"), layout.text1);
-    label1->setBuddy(m_text1);
+    m_nameBox = controls::lineBox(this, "Text1", tr("New site name"), layout.text1);
+    label1->setBuddy(m_nameBox);
     QLabel* label2 = controls::label(this, "Label2", QStringLiteral("A&ddress"), layout.label2);
-    m_text2 = controls::lineBox(this, "Text2", tr("New site address"), layout.text2);
-    label2->setBuddy(m_text2);
+    m_addressBox = controls::lineBox(this, "Text2", tr("New site address"), layout.text2);
+    label2->setBuddy(m_addressBox);
     QLabel* label3 = controls::label(this, "Label3", QStringLiteral("De&scription"), layout.label3);
     if (layout.oneLineDescription) {
         // One line only, so Enter in it runs Add.
-        m_text3 = controls::lineBox(this, "Text3", tr("New site description"), layout.text3);
+        m_descriptionBox =
+            controls::lineBox(this, "Text3", tr("New site description"), layout.text3);
     } else {
         auto* text3 = new QPlainTextEdit(this);
         text3->setObjectName(QStringLiteral("Text3"));
@@ -57,9 +58,9 @@ AddSiteDialog::AddSiteDialog(const Layout& layout, AddHandler onAdd, QWidget* pa
         text3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         text3->setTabChangesFocus(true);
         twips::place(text3, layout.text3);
-        m_text3 = text3;
+        m_descriptionBox = text3;
     }
-    label3->setBuddy(m_text3);
+    label3->setBuddy(m_descriptionBox);
 
     m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_add->setObjectName(QStringLiteral("Command1"));
@@ -104,22 +105,22 @@ void AddSiteDialog::resizeEvent(QResizeEvent* event)
 
 QString AddSiteDialog::nameText() const
 {
-    return m_text1->text();
+    return m_nameBox->text();
 }
 QString AddSiteDialog::addressText() const
 {
-    return m_text2->text();
+    return m_addressBox->text();
 }
 
 QString AddSiteDialog::descriptionText() const
 {
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(m_text3)) {
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(m_descriptionBox)) {
         return lines->toPlainText();
     }
-    return static_cast<QLineEdit*>(m_text3)->text();
+    return static_cast<QLineEdit*>(m_descriptionBox)->text();
 }
 
 void AddSiteDialog::clearName()
 {
-    m_text1->clear();
+    m_nameBox->clear();
 }

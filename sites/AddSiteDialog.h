@@ -43,10 +43,10 @@ public:
     // Empties the name box, as every failure of Add does; the other boxes keep their text.
     void clearName();
 
-    QLineEdit* nameBox() const { return m_text1; }
-    QLineEdit* addressBox() const { return m_text2; }
+    QLineEdit* nameBox() const { return m_nameBox; }
+    QLineEdit* addressBox() const { return m_addressBox; }
     // The description box: several lines in the full edition, one line in the Lite edition.
-    QWidget* descriptionBox() const { return m_text3; }
+    QWidget* descriptionBox() const { return m_descriptionBox; }
     QPushButton* addButton() const { return m_add; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -59,9 +59,9 @@ private:
     bool m_centred = false;
     QList<QPair<QWidget*, QPoint>> m_laidOut;
     AddHandler m_onAdd;
-    QLineEdit* m_text1;
-    QLineEdit* m_text2;
-    QWidget* m_text3;
+    QLineEdit* m_nameBox;
+    QLineEdit* m_addressBox;
+    QWidget* m_descriptionBox;
     QPushButton* m_add;
     QPushButton* m_cancel;
 };

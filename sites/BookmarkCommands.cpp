@@ -19,7 +19,7 @@ const QString Filter = QStringLiteral("Bookmark files|*.html;*.htm|All files|*")
 
 BookmarkCommands::BookmarkCommands(SiteHost& host, store::RecordNavigator& data1,
                                    std::function<void()> reload, QObject* parent)
-    : QObject(parent), m_host(host), m_data1(data1), m_reload(std::move(reload))
+    : QObject(parent), m_host(host), m_sitesNavigator(data1), m_reload(std::move(reload))
 {
 }
 
@@ -28,7 +28,7 @@ void BookmarkCommands::importBookmarks()
     platform::Desktop& desktop = m_host.desktop();
     QWidget* window = m_host.window();
     // What was typed is saved first, as on any move; a refused save has told why.
-    if (!m_data1.saveEdits()) {
+    if (!m_sitesNavigator.saveEdits()) {
         return;
     }
     const QString file =
@@ -42,7 +42,8 @@ void BookmarkCommands::importBookmarks()
             exchange::readBookmarks(exchange::readFile(file));
         ImportProgress progress(desktop, window, QStringLiteral("Importing bookmarks..."),
                                 qint64(bookmarks.size()));
-        report = exchange::importBookmarks(m_data1.database(), bookmarks, progress.callback());
+        report =
+            exchange::importBookmarks(m_sitesNavigator.database(), bookmarks, progress.callback());
     } catch (const exchange::ExchangeError& e) {
         desktop.messageBox(window, e.text(), platform::Style::Exclamation, ImportTitle);
         return;
@@ -62,7 +63,7 @@ void BookmarkCommands::exportBookmarks()
 {
     platform::Desktop& desktop = m_host.desktop();
     QWidget* window = m_host.window();
-    if (!m_data1.saveEdits()) {
+    if (!m_sitesNavigator.saveEdits()) {
         return;
     }
     const QString file = desktop.showSave(
@@ -71,7 +72,8 @@ void BookmarkCommands::exportBookmarks()
         return;
     }
     try {
-        const std::vector<exchange::SiteRecord> sites = exchange::readSites(m_data1.database());
+        const std::vector<exchange::SiteRecord> sites =
+            exchange::readSites(m_sitesNavigator.database());
         exchange::writeFile(file, exchange::writeBookmarks(sites));
         desktop.messageBox(window,
                            QStringLiteral("%1 sites exported to %2.").arg(sites.size()).arg(file),

@@ -24,6 +24,6 @@ public:
 
 private:
     SiteHost& m_host;
-    store::RecordNavigator& m_data1;
+    store::RecordNavigator& m_sitesNavigator;
     std::function<void()> m_reload;
 };

@@ -144,15 +144,15 @@ SiteList& SiteFixture::list()
 }
 QLineEdit& SiteFixture::text1()
 {
-    return *directory().controls().text1;
+    return *directory().controls().nameBox;
 }
 QLineEdit& SiteFixture::text2()
 {
-    return *directory().controls().text2;
+    return *directory().controls().addressBox;
 }
 QPlainTextEdit& SiteFixture::text3()
 {
-    return *directory().controls().text3;
+    return *directory().controls().descriptionBox;
 }
 
 QString SiteFixture::currentName()
