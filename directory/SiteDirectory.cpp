@@ -1,6 +1,7 @@
 #include "SiteDirectory.h"
 
 #include "Desktop.h"
+#include "Schema.h"
 #include "SiteHost.h"
 #include "SiteList.h"
 
@@ -13,9 +14,9 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
     : QObject(parent), m_host(host), m_controls(controls)
 {
     store::RecordNavigator* data1 = m_controls.navigator;
-    data1->bind(m_controls.nameBox, QStringLiteral("Name"));
-    data1->bind(m_controls.addressBox, QStringLiteral("Address"));
-    data1->bind(m_controls.descriptionBox, QStringLiteral("Description"));
+    data1->bind(m_controls.nameBox, store::schema::SiteName);
+    data1->bind(m_controls.addressBox, store::schema::SiteAddress);
+    data1->bind(m_controls.descriptionBox, store::schema::SiteDescription);
     connect(data1, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
     connect(data1, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
             Qt::DirectConnection);
@@ -101,7 +102,7 @@ void SiteDirectory::listClick()
         try {
             // The name is bound as a value, so a name with an apostrophe is found like any
             // other.
-            (void)navigator().recordset().findFirst(QStringLiteral("Name"),
+            (void)navigator().recordset().findFirst(store::schema::SiteName,
                                                     m_controls.nameList->item(index));
         } catch (const StoreError&) {
             // Any other failure of the store ends the click: the list has no way to tell it.
@@ -125,7 +126,7 @@ void SiteDirectory::reposition()
     if (m_sync.suspended()) {
         return;
     }
-    const store::Value name = readCurrent(QStringLiteral("name")).value_or(store::Value());
+    const store::Value name = readCurrent(store::schema::SiteName).value_or(store::Value());
     if (!name) {
         return;
     }
@@ -181,7 +182,7 @@ void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
 bool SiteDirectory::reloadSites()
 {
     const store::RecordSource previous = navigator().recordSource();
-    navigator().setRecordSource(store::RecordSource::fromTable(QStringLiteral("WWW")));
+    navigator().setRecordSource(store::RecordSource::fromTable(store::schema::SiteTable));
     try {
         navigator().refresh();
         return true;

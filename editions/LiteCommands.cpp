@@ -6,6 +6,7 @@
 #include "LiteLayouts.h"
 #include "LiteWindow.h"
 #include "RecordNavigator.h"
+#include "Schema.h"
 #include "SearchDialog.h"
 #include "SiteSteps.h"
 #include "SiteTexts.h"
@@ -156,7 +157,7 @@ void LiteCommands::connectToSite()
     try {
         // A table without the field: the site has no address to hand over.
         address =
-            m_main.navigator().currentValue(QStringLiteral("Address")).value_or(store::Value());
+            m_main.navigator().currentValue(store::schema::SiteAddress).value_or(store::Value());
     } catch (const store::ValueTooLongError& e) {
         // Longer than the store reads: there is an address, but nothing is handed over.
         desktop.messageBox(parent, e.text(), platform::Style::Exclamation,

@@ -12,6 +12,7 @@
 #include "LimitedTextEdit.h"
 #include "PasswordPane.h"
 #include "Resources.h"
+#include "Schema.h"
 #include "SiteCommands.h"
 #include "SiteList.h"
 #include "SiteSteps.h"
@@ -313,7 +314,7 @@ bool MainWindow::startUp()
             const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
             m_sitesNavigator->setDatabaseName(sitesPath);
             m_sitesNavigator->setRecordSource(
-                store::RecordSource::fromTable(QStringLiteral("WWW")));
+                store::RecordSource::fromTable(store::schema::SiteTable));
             // The master password is asked for first; its key is derived while the sites are
             // read, so that start-up takes the longer of the two, not both.
             auto openPasswords = [&] {

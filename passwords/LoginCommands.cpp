@@ -21,7 +21,7 @@ const QString Filter = QStringLiteral("CSV files|*.csv|All files|*");
 Vault& vaultOf(store::RecordNavigator& data2)
 {
     auto* codec = dynamic_cast<VaultCodec*>(
-        data2.database().codec(store::schema::PasswordTable, QStringLiteral("password")));
+        data2.database().codec(store::schema::PasswordTable, store::schema::LoginPassword));
     if (!codec) {
         throw store::StoreError(QStringLiteral("The password file is not open."));
     }

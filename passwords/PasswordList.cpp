@@ -89,13 +89,13 @@ void PasswordList::build(QWidget* page)
     twips::place(m_unreadable, 840, 2850, 4695, 420);
     m_unreadable->hide();
 
-    m_data2->bind(m_text5, QStringLiteral("site"));
-    m_data2->bind(m_text6, QStringLiteral("user"));
-    m_data2->bind(m_text7, QStringLiteral("password"));
+    m_data2->bind(m_text5, store::schema::LoginSite);
+    m_data2->bind(m_text6, store::schema::LoginUser);
+    m_data2->bind(m_text7, store::schema::LoginPassword);
     m_data2->setDatabasePreparer([this](store::Database& database) { prepare(database); });
     connect(m_data2, &store::RecordNavigator::reposition, this, &PasswordList::entryShown);
     connect(m_data2, &store::RecordNavigator::fieldUnreadable, this, [this](const QString& field) {
-        if (field.compare(QStringLiteral("password"), Qt::CaseInsensitive) == 0) {
+        if (field.compare(store::schema::LoginPassword, Qt::CaseInsensitive) == 0) {
             m_unreadable->show();
         }
     });
@@ -345,7 +345,7 @@ void PasswordList::entryShown()
     bool unreadable = false;
     if (entry) {
         try {
-            unreadable = m_data2->recordset().isUnreadable(QStringLiteral("password"));
+            unreadable = m_data2->recordset().isUnreadable(store::schema::LoginPassword);
         } catch (const StoreError&) {
             // The row went underneath; the boxes show empty and there is nothing to tell.
         }

@@ -9,7 +9,7 @@ VaultCodec::VaultCodec(std::shared_ptr<Vault> vault) : m_vault(std::move(vault))
 
 void VaultCodec::install(store::Database& database, std::shared_ptr<Vault> vault)
 {
-    database.setCodec(store::schema::PasswordTable, QStringLiteral("password"),
+    database.setCodec(store::schema::PasswordTable, store::schema::LoginPassword,
                       std::make_shared<VaultCodec>(std::move(vault)));
 }
 
@@ -24,7 +24,7 @@ Vault::Entry entryOf(const QList<store::Value>& bound)
 
 QStringList VaultCodec::boundFields() const
 {
-    return {QStringLiteral("site"), QStringLiteral("user")};
+    return {store::schema::LoginSite, store::schema::LoginUser};
 }
 
 QString VaultCodec::encode(const QString& plain, const QList<store::Value>& bound)

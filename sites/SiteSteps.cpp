@@ -2,6 +2,7 @@
 
 #include "AddSiteDialog.h"
 #include "RecordNavigator.h"
+#include "Schema.h"
 #include "SearchDialog.h"
 #include "SiteHost.h"
 #include "SiteTexts.h"
@@ -13,9 +14,6 @@ using store::StoreError;
 namespace sitesteps {
 
 namespace {
-
-const QString SiteTableName = QStringLiteral("WWW");
-const QString NameField = QStringLiteral("Name");
 
 // Shows a window and brings it to the front with the input focus, also when it was shown
 // already.
@@ -30,19 +28,19 @@ void bringForward(QWidget* window)
 
 store::RecordSource siteTable()
 {
-    return store::RecordSource::fromTable(SiteTableName);
+    return store::RecordSource::fromTable(store::schema::SiteTable);
 }
 
 store::RecordSource searchSource(const QString& text)
 {
-    return store::RecordSource::whereLike(SiteTableName, NameField,
+    return store::RecordSource::whereLike(store::schema::SiteTable, store::schema::SiteName,
                                           QStringLiteral("*") + text + QStringLiteral("*"));
 }
 
 std::optional<store::Value> currentName(store::RecordNavigator& data1)
 {
     try {
-        return data1.currentValue(QStringLiteral("name"));
+        return data1.currentValue(store::schema::SiteName);
     } catch (const StoreError&) {
         // A row gone from under the result set names nothing.
         return std::nullopt;
@@ -124,7 +122,7 @@ bool moveToFirst(store::RecordNavigator& data1)
 bool scanForDuplicate(store::RecordNavigator& data1, const QString& name)
 {
     try {
-        return data1.recordset().scanForExact(QStringLiteral("name"), name);
+        return data1.recordset().scanForExact(store::schema::SiteName, name);
     } catch (const StoreError&) {
         return false;
     }
@@ -140,9 +138,9 @@ bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& di
         if (rs.editMode() != store::EditMode::AddNew) {
             throw StoreError(QStringLiteral("No new record could be begun."));
         }
-        rs.setValue(QStringLiteral("Name"), dialog.nameText());
-        rs.setValue(QStringLiteral("Address"), dialog.addressText());
-        rs.setValue(QStringLiteral("Description"), dialog.descriptionText());
+        rs.setValue(store::schema::SiteName, dialog.nameText());
+        rs.setValue(store::schema::SiteAddress, dialog.addressText());
+        rs.setValue(store::schema::SiteDescription, dialog.descriptionText());
         rs.update();
         data1.setRecordSource(siteTable());
         data1.refresh();

@@ -12,8 +12,15 @@ namespace schema {
 // Constant expressions, so that no file that includes this builds them at start-up and no
 // program carries the names it does not use.
 inline constexpr QLatin1String SiteTable{"WWW"};
+inline constexpr QLatin1String SiteName{"Name"};
+inline constexpr QLatin1String SiteAddress{"Address"};
+inline constexpr QLatin1String SiteDescription{"Description"};
 inline constexpr QLatin1String PasswordTable{"PASS"};
-inline constexpr QLatin1String UniqueField{"Name"};
+inline constexpr QLatin1String LoginSite{"site"};
+inline constexpr QLatin1String LoginUser{"user"};
+inline constexpr QLatin1String LoginPassword{"password"};
+// The field whose values no two records of the site table share, letter case ignored.
+inline constexpr QLatin1String UniqueField = SiteName;
 
 // Makes a new database file with both tables, empty; throws StoreError.
 void createDatabase(const QString& path);
