@@ -370,7 +370,7 @@ void measureCommands(const Options& options)
     }
     Started s = startMain();
     checkStarted(s, counts);
-    s.main->showTab(0);
+    s.main->showTab(Tab::Sites);
     drain();
     const int n = s.list->count();
     // Sub-millisecond clicks: more runs for a steady median.

@@ -254,12 +254,12 @@ void SiteCommands::openDatabase()
         if (!m_sites.navigator().saveEdits()) {
             return;
         }
-        host.showTab(0);
+        host.showTab(Tab::Sites);
     } else if (desktop.messageBox(window, sitetext::OpenPasswordsQuestion, question,
                                   sitetext::OpenPasswordsTitle,
                                   platform::Dismiss::EndsCommand) == platform::Answer::Yes) {
         passwords = true;
-        host.showTab(1);
+        host.showTab(Tab::Passwords);
     } else {
         return;
     }

@@ -58,8 +58,8 @@ public:
     QWidget* window() override { return this; }
     void setSiteCaption(const QString& name) override;
     // The Lite edition has one view of the sites and no password list.
-    int currentTab() const override { return 0; }
-    void showTab(int) override {}
+    Tab currentTab() const override { return Tab::Sites; }
+    void showTab(Tab) override {}
     bool alwaysOnTop() const override;
     QString appDir() const override { return m_appDir; }
 

@@ -266,7 +266,7 @@ void MainWindow::buildMenus()
     // Moving between the tabs has keys only, as in any tabbed window.
     const auto stepTab = [this](int step) {
         const int count = m_tabs->tabBar()->count();
-        showTab((currentTab() + step + count) % count);
+        showTab(Tab((int(currentTab()) + step + count) % count));
     };
     connect(commands::addKeysOnly(this, "NextTab", tr("Next Tab"), keys::nextTab()),
             &QAction::triggered, this, [stepTab] { stepTab(1); });
@@ -356,13 +356,13 @@ void MainWindow::setSiteCaption(const QString& name)
     setWindowTitle(Title + QStringLiteral(" - ") + name);
 }
 
-int MainWindow::currentTab() const
+Tab MainWindow::currentTab() const
 {
-    return m_tabs->currentIndex();
+    return Tab(m_tabs->currentIndex());
 }
-void MainWindow::showTab(int tab)
+void MainWindow::showTab(Tab tab)
 {
-    m_tabs->setCurrentIndex(tab);
+    m_tabs->setCurrentIndex(int(tab));
 }
 bool MainWindow::alwaysOnTop() const
 {
@@ -379,7 +379,7 @@ void MainWindow::openPasswordDatabase(const QString& path)
 
 void MainWindow::addCommand()
 {
-    if (currentTab() == 1 && m_passwords) {
+    if (currentTab() == Tab::Passwords && m_passwords) {
         m_passwords->add();
     } else {
         m_siteCommands->addSite();
@@ -388,7 +388,7 @@ void MainWindow::addCommand()
 
 void MainWindow::deleteCommand()
 {
-    if (currentTab() == 1 && m_passwords) {
+    if (currentTab() == Tab::Passwords && m_passwords) {
         m_passwords->deleteCurrent();
     } else {
         m_siteCommands->deleteSite();
@@ -416,7 +416,7 @@ void MainWindow::setupBrowserCommand()
 
 void MainWindow::refreshDatabase()
 {
-    if (currentTab() == 1 && m_passwords) {
+    if (currentTab() == Tab::Passwords && m_passwords) {
         m_passwords->refresh();
     } else {
         m_sites->refreshSites();
@@ -455,7 +455,7 @@ void MainWindow::logoClicked()
 
 QString MainWindow::hint(Button which) const
 {
-    const bool passwordsTab = currentTab() == 1;
+    const bool passwordsTab = currentTab() == Tab::Passwords;
     switch (which) {
     case OpenButton:
         return QStringLiteral("Open Database");

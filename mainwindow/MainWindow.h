@@ -48,8 +48,8 @@ public:
     platform::Desktop& desktop() override { return m_desktop; }
     QWidget* window() override { return this; }
     void setSiteCaption(const QString& name) override;
-    int currentTab() const override;
-    void showTab(int tab) override;
+    Tab currentTab() const override;
+    void showTab(Tab tab) override;
     bool alwaysOnTop() const override;
     QString appDir() const override { return m_appDir; }
 

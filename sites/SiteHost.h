@@ -8,6 +8,9 @@ namespace platform {
 class Desktop;
 }
 
+// The main window's tabs, in their order on the tab control.
+enum class Tab { Sites = 0, Passwords = 1 };
+
 // What the site commands need of the main window they work in.
 class SiteHost
 {
@@ -18,9 +21,9 @@ public:
     virtual QWidget* window() = 0;
     // The caption names the site: "<title> - " followed by the name.
     virtual void setSiteCaption(const QString& name) = 0;
-    // The tab shown: 0 Internet Sites, 1 Passwords.
-    virtual int currentTab() const = 0;
-    virtual void showTab(int tab) = 0;
+    // The tab shown.
+    virtual Tab currentTab() const = 0;
+    virtual void showTab(Tab tab) = 0;
     // Whether Always on Top is checked, for dialogs made topmost when they are created.
     virtual bool alwaysOnTop() const = 0;
     // The program's folder: the current directory at start-up, where the empty template lies.

@@ -122,7 +122,7 @@ QWidget* TestAccessKeys::open(const QString& dialog)
         return nullptr;
     }
     m_main->show();
-    m_main->showTab(dialog == "AddPass" ? 1 : 0);
+    m_main->showTab(dialog == "AddPass" ? Tab::Passwords : Tab::Sites);
     m_main->action(dialog == "SEngine" ? "search" : "add")->trigger();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == dialog && w->isVisible()) {

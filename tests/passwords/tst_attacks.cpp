@@ -214,7 +214,7 @@ void TestAttacks::attackedFile()
     QCOMPARE(startMain(answers), told.isEmpty());
     if (told.isEmpty()) {
         QVERIFY(m_desktop->messages.isEmpty());
-        m_main->showTab(1);
+        m_main->showTab(Tab::Passwords);
         QCOMPARE(noteShown(), note);
         QCOMPARE(shown("Text5"), after[0].site);
         QCOMPARE(shown("Text7"), note ? QString() : after[0].password);
@@ -459,7 +459,7 @@ void TestAttacks::siteChangedElsewhere()
     QCOMPARE(name, store::Value(stored[0]));
     QCOMPARE(address, store::Value(stored[1]));
     // Refresh Database shows what is stored, without trying the refused save again.
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     m_main->refreshDatabase();
     QCOMPARE(m_desktop->messages.size(), told.isEmpty() ? 0 : 1);
     QCOMPARE(shown("Text1"), stored[0]);
@@ -502,7 +502,7 @@ void TestAttacks::entryChangedElsewhere()
     QFETCH(QString, after);
     const QString path = passfile::make(*m_data, "pass.mdb", Entries, Master);
     QVERIFY(startMain({Master}));
-    m_main->showTab(1);
+    m_main->showTab(Tab::Passwords);
     QCOMPARE(shown("Text7"), Entries[0].password);
     {
         // The other window saves its entry, sealed as the program seals it.

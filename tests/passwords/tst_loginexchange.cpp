@@ -230,7 +230,7 @@ void LoginExchangeTest::menuImportAndExport()
 {
     SiteFixture f;
     QVERIFY(f.start(QStringList{QStringLiteral("Alpha")}));
-    f.main().showTab(1);
+    f.main().showTab(Tab::Passwords);
     f.desktop.queueFile(fixture("browser-logins.csv"));
     f.desktop.queueAnswer(platform::Answer::Ok);
     f.main().action("mnuImportLogins")->trigger();

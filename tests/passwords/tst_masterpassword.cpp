@@ -325,7 +325,7 @@ void TestMasterPassword::firstStartChoosesMasterPassword()
     auto* list = static_cast<PasswordList*>(pane);
     for (const Entry& e : {Entry{"mail.example", "ann", "First-Login-Pass"},
                            Entry{"bank.example", "bob", "Second-Login-Pass"}}) {
-        m_main->showTab(1);
+        m_main->showTab(Tab::Passwords);
         m_main->addCommand();
         QVERIFY(list->addDialog());
         list->addDialog()->siteBox()->setText(e.site);
@@ -384,7 +384,7 @@ void TestMasterPassword::openPasswordDatabase()
         // The file that was open stays open and named, so Refresh reads it without asking.
         QCOMPARE(shown("Text7"), QString("First-Pass-1"));
         QCOMPARE(data2().databaseName(), first);
-        m_main->showTab(1);
+        m_main->showTab(Tab::Passwords);
         m_main->refreshDatabase();
         QCOMPARE(shown("Text5"), QString("first.example"));
     }

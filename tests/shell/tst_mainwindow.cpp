@@ -234,7 +234,7 @@ void TestMainWindow::hints()
     QFETCH(bool, shrunk);
     QFETCH(QString, hint);
     QVERIFY(m_f.start());
-    m_f.main->showTab(tab);
+    m_f.main->showTab(Tab(tab));
     m_f.find<QLineEdit>("Text1")->setText(name);
     m_f.pane->text5->setText(site);
     if (shrunk) {
@@ -300,7 +300,7 @@ void TestMainWindow::pointerMovesClearOrKeepHint()
     QFETCH(int, tab);
     QFETCH(bool, clears);
     QVERIFY(m_f.start());
-    m_f.main->showTab(tab);
+    m_f.main->showTab(Tab(tab));
     m_f.moveTo(m_f.main->button(MainWindow::SearchButton));
     QCOMPARE(m_f.find<QLabel>("Label5")->text(), QString("Search for Internet Site"));
     QWidget* widget = m_f.find(qPrintable(over));
@@ -316,7 +316,7 @@ void TestMainWindow::captionFollowsNameField()
 {
     QVERIFY(m_f.start());
     QCOMPARE(m_f.main->windowTitle(), QString("Tanselby Drovemark - Gamma"));
-    m_f.main->showTab(0);
+    m_f.main->showTab(Tab::Sites);
     auto* text1 = m_f.find<QLineEdit>("Text1");
     text1->setFocus();
     QTest::keyClick(text1, Qt::Key_End);
@@ -344,7 +344,7 @@ void TestMainWindow::descriptionKeepsStoredTextLongerThanLimit()
     const QString stored(450, QChar('d'));
     QVERIFY(m_f.start(QVector<TestData::Site>{{QString("Long"), QString("a"), stored},
                                               {QString("Short"), QString("b"), QString("s")}}));
-    m_f.main->showTab(0);
+    m_f.main->showTab(Tab::Sites);
     auto* text3 = m_f.find<QPlainTextEdit>("Text3");
     QCOMPARE(text3->toPlainText(), stored);
     text3->setFocus();
@@ -384,7 +384,7 @@ void TestMainWindow::commandsFollowTab()
     QFETCH(int, tab);
     QFETCH(QString, passwordCall);
     QVERIFY(m_f.start());
-    m_f.main->showTab(tab);
+    m_f.main->showTab(Tab(tab));
     // Stand on the second site so that a refresh of the site table shows.
     QTest::mouseClick(m_f.find<store::RecordNavigator>("Data1")->nextButton(), Qt::LeftButton);
     auto* text1 = m_f.find<QLineEdit>("Text1");
@@ -469,7 +469,7 @@ void TestMainWindow::keysRunTheirCommands()
     QFETCH(QString, command);
     QFETCH(QList<int>, answers);
     QVERIFY(m_f.start());
-    m_f.main->showTab(tab);
+    m_f.main->showTab(Tab(tab));
     for (int answer : answers) {
         m_f.desktop->queueAnswer(answer);
     }
@@ -501,7 +501,7 @@ void TestMainWindow::keysRunTheirCommands()
     QCOMPARE(ran, command.isEmpty() ? QStringList() : QStringList{command});
     QVERIFY(m_f.desktop->allAnswered());
     if (command.endsWith("Tab")) {
-        QCOMPARE(m_f.main->currentTab(), 1 - tab);
+        QCOMPARE(int(m_f.main->currentTab()), 1 - tab);
     } else if (command.isEmpty()) {
         // The name box deleted a letter of the name.
         QCOMPARE(text1->text(), name.mid(1));
@@ -511,7 +511,7 @@ void TestMainWindow::keysRunTheirCommands()
 void TestMainWindow::toolbarButtonsLeaveTheTabOrder()
 {
     QVERIFY(m_f.start());
-    m_f.main->showTab(0);
+    m_f.main->showTab(Tab::Sites);
     m_f.main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
     // Going all the way round the window never stops on a toolbar button.
@@ -529,7 +529,7 @@ void TestMainWindow::toolbarButtonsLeaveTheTabOrder()
         QVERIFY2(!reached.contains(button), qPrintable(button->objectName()));
     }
     // A click still runs the button's command.
-    m_f.main->showTab(1);
+    m_f.main->showTab(Tab::Passwords);
     QTest::mouseClick(m_f.main->button(MainWindow::AddButton), Qt::LeftButton);
     QCOMPARE(m_f.pane->calls.last(), QString("add"));
 }
@@ -548,7 +548,7 @@ void TestMainWindow::connectHasThreeWaysIn()
     QFETCH(QString, how);
     QFETCH(int, tab);
     QVERIFY(m_f.start());
-    m_f.main->showTab(tab);
+    m_f.main->showTab(Tab(tab));
     auto* list = m_f.find<SiteList>("List1");
     if (how == "list") {
         // The first click of the double-click makes Alpha current.

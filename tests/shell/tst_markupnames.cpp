@@ -78,7 +78,7 @@ void TestMarkupNames::mainWindowShowsNamesAsText()
 {
     QFETCH(QString, name);
     QVERIFY(m_f.start(QVector<TestData::Site>{{name, name, name}}));
-    m_f.main->showTab(0);
+    m_f.main->showTab(Tab::Sites);
     QCOMPARE(m_f.find<QLineEdit>("Text1")->text(), name);
     QCOMPARE(m_f.find<QLineEdit>("Text2")->text(), name);
     QCOMPARE(m_f.find<QPlainTextEdit>("Text3")->toPlainText(), name);
@@ -95,7 +95,7 @@ void TestMarkupNames::mainWindowShowsNamesAsText()
     QCOMPARE(status->text(), QString("Delete Internet Site: ") + name);
     QVERIFY(showsAsText(status));
 
-    m_f.main->showTab(1);
+    m_f.main->showTab(Tab::Passwords);
     m_f.pane->text5->setText(name);
     m_f.moveTo(m_f.main->button(MainWindow::OpenButton));
     m_f.moveTo(m_f.main->button(MainWindow::DeleteButton));

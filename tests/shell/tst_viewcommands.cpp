@@ -219,7 +219,7 @@ void TestViewCommands::alwaysOnTopChangesOnlyTheMainWindow()
 void TestViewCommands::dialogsTakeTopmostOnlyWhenCreated()
 {
     QVERIFY(m_f.start());
-    m_f.main->showTab(0);
+    m_f.main->showTab(Tab::Sites);
     auto dialog = [this](const char* name) {
         return m_f.main->findChild<QWidget*>(QString::fromLatin1(name));
     };
@@ -274,7 +274,7 @@ void TestViewCommands::about()
     if (alwaysOnTop) {
         m_f.main->action("mnuTop")->trigger();
     }
-    m_f.main->showTab(0);
+    m_f.main->showTab(Tab::Sites);
     bool seen = false;
     QPointer<QWidget> about;
     whenModalShows([&](QWidget* modal) {

@@ -100,7 +100,7 @@ void TestDatabaseFiles::openQuestions()
     QFETCH(QList<int>, answers);
     QFETCH(int, tab);
     QVERIFY(m_f->start(QStringList{"Alpha"}));
-    m_f->main().showTab(tab == 0 ? 1 : 0);
+    m_f->main().showTab(Tab(tab == 0 ? Tab::Passwords : Tab::Sites));
     for (int a : answers) {
         m_f->desktop.queueAnswer(a);
     }
@@ -121,7 +121,7 @@ void TestDatabaseFiles::openQuestions()
     }
     if (tab < 0) {
         QCOMPARE(m_f->desktop.fileDialogs.size(), 0);
-        QCOMPARE(m_f->main().currentTab(), 0);
+        QCOMPARE(m_f->main().currentTab(), Tab::Sites);
         QCOMPARE(m_f->list().items(), QStringList({"Alpha"}));
         return;
     }
@@ -133,7 +133,7 @@ void TestDatabaseFiles::openQuestions()
     QCOMPARE(d.settings.filterIndex, 1);
     QCOMPARE(d.settings.fileName, QString());
     // A cancelled dialog leaves the chosen tab shown and nothing else changed.
-    QCOMPARE(m_f->main().currentTab(), tab);
+    QCOMPARE(int(m_f->main().currentTab()), tab);
     QCOMPARE(m_f->desktop.windowPointer, 0);
     QCOMPARE(m_f->list().items(), QStringList({"Alpha"}));
 }
@@ -198,7 +198,7 @@ void TestDatabaseFiles::opensSiteDatabase()
     QCOMPARE(m_f->currentName(), QString("Xeno"));
     QCOMPARE(m_f->data1().databaseName(), m_f->data.path("other.mdb"));
     QCOMPARE(m_f->data1().database().path(), m_f->data.path("other.mdb"));
-    QCOMPARE(m_f->main().currentTab(), 0);
+    QCOMPARE(m_f->main().currentTab(), Tab::Sites);
     QCOMPARE(m_f->desktop.windowPointer, 0);
     QCOMPARE(m_f->directory().sync().suspended(), false);
 }
@@ -253,7 +253,7 @@ void TestDatabaseFiles::opensPasswordDatabase()
     m_f->commands().openDatabase();
     QCOMPARE(m_f->desktop.messages.size(), 2);
     QCOMPARE(data2().database().path(), m_f->data.path("pass2.mdb"));
-    QCOMPARE(m_f->main().currentTab(), 1);
+    QCOMPARE(m_f->main().currentTab(), Tab::Passwords);
     // The sites are not touched.
     QCOMPARE(m_f->list().items(), QStringList({"Alpha", "Beta"}));
     QCOMPARE(m_f->list().selectedIndex(), 1);
@@ -290,7 +290,7 @@ void TestDatabaseFiles::newDatabase()
     QFETCH(QString, file);
     QFETCH(bool, exists);
     QVERIFY(m_f->start(QStringList{"Alpha", "Beta"}));
-    m_f->main().showTab(1);
+    m_f->main().showTab(Tab::Passwords);
     // The template's own site shows that the copy is what gets opened.
     m_f->data.makeSites("blank.mdb", SiteFixture::sites({"From template"}));
     if (exists) {
@@ -315,7 +315,7 @@ void TestDatabaseFiles::newDatabase()
     QCOMPARE(m_f->list().items(), QStringList({"From template"}));
     QCOMPARE(m_f->list().selectedIndex(), -1);
     QCOMPARE(m_f->currentName(), QString("From template"));
-    QCOMPARE(m_f->main().currentTab(), 1);
+    QCOMPARE(m_f->main().currentTab(), Tab::Passwords);
     QCOMPARE(m_f->directory().sync().suspended(), false);
     // The template itself is untouched.
     QCOMPARE(m_f->data.storedNames("blank.mdb"), QStringList({"From template"}));

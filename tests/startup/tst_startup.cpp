@@ -110,13 +110,13 @@ void TestStartup::startsOnFirstSite()
     QCOMPARE(list->items(), QStringList({"Gamma", "Alpha", "Beta"}));
     QCOMPARE(list->selectedIndex(), 0);
     QVERIFY(m_main->action("mnuToolbar")->isChecked());
-    QCOMPARE(m_main->currentTab(), 1);
+    QCOMPARE(m_main->currentTab(), Tab::Passwords);
     QCOMPARE(m_main->appDir(), m_data->dir());
     QCOMPARE(m_desktop->windowPointer, 0);
     // Showing the window moves nothing.
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     // Whatever showing the tab posts is handled before the check.
     QTRY_VERIFY(list->isVisible());
     QCoreApplication::processEvents();
@@ -278,7 +278,7 @@ void TestStartup::arrowsMoveSelectionAndCaption()
 void TestStartup::listClickShowsSite()
 {
     m_main = start(TestData::sitesNamed({"Gamma", "Bob's", "Beta"}));
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     clickEntry(1);
@@ -301,7 +301,7 @@ void TestStartup::selectionStaysOnCurrentSite()
 {
     QFETCH(QString, gesture);
     m_main = start(TestData::sitesNamed({"Alpha", "Beta", "Gamma"}));
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     clickEntry(1);
@@ -398,7 +398,7 @@ void TestStartup::refusedRenameKeepsEditAndList()
     QCOMPARE(data1()->recordset().value("Name"), store::Value("Alpha"));
     // A click on another name is refused the same way, and the selection stays with the record
     // that is still shown.
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     m_desktop->queueAnswer(platform::Answer::Ok);
@@ -430,11 +430,11 @@ void TestStartup::refreshDatabaseByTab()
 {
     m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
     QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
-    m_main->showTab(1);
+    m_main->showTab(Tab::Passwords);
     m_main->refreshDatabase();
     QCOMPARE(text1()->text(), QString("Beta"));
     QCOMPARE(list()->selectedIndex(), 1);
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     m_main->refreshDatabase();
     QCOMPARE(text1()->text(), QString("Alpha"));
     QCOMPARE(list()->selectedIndex(), 0);
@@ -467,7 +467,7 @@ void TestStartup::typedAddressSurvivesLeaving()
     QFETCH(QString, how);
     m_main = start(TestData::sitesNamed({"Alpha", "Beta"}));
     m_data->makeSites("other.mdb", TestData::sitesNamed({"Other"}));
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     text2()->setCursorPosition(text2()->text().size());

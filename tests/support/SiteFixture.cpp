@@ -35,8 +35,8 @@ public:
     platform::Desktop& desktop() override { return m_desktop; }
     QWidget* window() override { return &m_window; }
     void setSiteCaption(const QString&) override {}
-    int currentTab() const override { return 0; }
-    void showTab(int) override {}
+    Tab currentTab() const override { return Tab::Sites; }
+    void showTab(Tab) override {}
     bool alwaysOnTop() const override { return false; }
     QString appDir() const override { return folder; }
 
@@ -89,7 +89,7 @@ bool SiteFixture::startWithFiles()
         m_main.reset();
         return false;
     }
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     return true;
 }
 

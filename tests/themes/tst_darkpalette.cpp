@@ -2,13 +2,13 @@
 #include "AboutWindow.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
+#include "Launch.h"
 #include "LiteAboutWindow.h"
 #include "LiteWindow.h"
 #include "MainWindow.h"
 #include "MasterPasswordDialog.h"
 #include "PasswordList.h"
 #include "Resources.h"
-#include "Launch.h"
 #include "SiteList.h"
 #include "TabControl.h"
 #include "TestData.h"
@@ -259,7 +259,7 @@ void TestDarkPalette::fullEdition()
     QVERIFY(main.startUp());
     main.show();
     for (const int tab : {0, 1}) {
-        main.showTab(tab);
+        main.showTab(Tab(tab));
         checkWindow(&main);
     }
     // The menus follow the desktop's theme whole.
@@ -297,10 +297,10 @@ void TestDarkPalette::ownDialogs()
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     // Add Site, Search and Add Password, as the commands show them.
-    main.showTab(0);
+    main.showTab(Tab::Sites);
     main.action("add")->trigger();
     main.action("search")->trigger();
-    main.showTab(1);
+    main.showTab(Tab::Passwords);
     main.action("add")->trigger();
     QStringList shown;
     for (QWidget* w : QApplication::topLevelWidgets()) {
