@@ -141,8 +141,11 @@ static void placeOver(QFileDialog* dialog, QWidget* parent)
         return;
     }
     const QRect room = screen->availableGeometry();
-    dialog->resize(dialog->size().boundedTo(room.size()));
-    QRect place(QPoint(0, 0), dialog->size());
+    // The dialog's frame is not known before it is shown; the window manager gives it the
+    // frame the window that asked has.
+    const QSize frame = over ? over->frameGeometry().size() - over->size() : QSize(0, 0);
+    dialog->resize(dialog->size().boundedTo(room.size() - frame));
+    QRect place(QPoint(0, 0), dialog->size() + frame);
     place.moveCenter(over ? over->frameGeometry().center() : room.center());
     // Kept whole on the screen.
     place.moveLeft(std::clamp(place.left(), room.left(), room.right() - place.width() + 1));
