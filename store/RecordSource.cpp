@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Sqlite.h"
 
+#include <QStringList>
 #include <QVarLengthArray>
 #include <optional>
 #include <sqlite3.h>
@@ -106,6 +107,18 @@ void wildcardMatchFunction(sqlite3_context* context, int, sqlite3_value** argv)
 }
 
 } // namespace
+
+RecordSource RecordSource::withRowIds(const QString& table, const std::vector<qint64>& rowIds)
+{
+    QStringList list;
+    list.reserve(qsizetype(rowIds.size()));
+    for (const qint64 id : rowIds) {
+        list << QString::number(id);
+    }
+    RecordSource source{table, {}, QLatin1Char('[') + list.join(u',') + QLatin1Char(']')};
+    source.byRowIds = true;
+    return source;
+}
 
 void registerWildcardMatch(Connection& connection)
 {

@@ -5,15 +5,17 @@
 
 namespace store {
 
-// Where a result set's records come from: a whole table, or the records of a table whose
-// field matches a pattern. In a pattern `*` stands for any run of characters and `?` for one
-// character; every other character stands for itself, and letter case is ignored. The pattern
-// is bound as a value, so no text can change what the statement does.
+// Where a result set's records come from: a whole table, the records of a table whose field
+// matches a pattern, or the records of a table with chosen row ids. In a pattern `*` stands for any
+// run of characters and `?` for one character; every other character stands for itself, and letter
+// case is ignored. The pattern is bound as a value, so no text can change what the statement does.
 struct RecordSource
 {
     QString table;
     QString field; // empty for a whole table
+    // The pattern; for chosen row ids, their list (in JSON), bound as one value.
     QString pattern;
+    bool byRowIds = false;
 
     static RecordSource fromTable(const QString& table) { return {table, {}, {}}; }
     static RecordSource whereLike(const QString& table, const QString& field,
@@ -21,7 +23,9 @@ struct RecordSource
     {
         return {table, field, pattern};
     }
-    bool isSearch() const { return !field.isEmpty(); }
+    // In the table's own order, whatever the order of the list.
+    static RecordSource withRowIds(const QString& table, const std::vector<qint64>& rowIds);
+    bool isSearch() const { return !field.isEmpty() || byRowIds; }
     bool operator==(const RecordSource&) const = default;
 };
 

@@ -21,7 +21,7 @@ Recordset::Recordset(Database& database, RecordSource source)
 {
     m_fields = m_database.columns(m_source.table);
     m_rowId = m_database.rowIdName(m_source.table);
-    if (m_source.isSearch()) {
+    if (!m_source.field.isEmpty()) {
         if (fieldIndex(m_source.field) < 0) {
             throw StoreError(QStringLiteral("The field '%1' is not in the table '%2'.")
                                  .arg(m_source.field, m_source.table));
@@ -138,7 +138,9 @@ Recordset::~Recordset() = default;
 QString Recordset::selectFrom(const QString& what) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, quoteName(m_source.table));
-    if (m_source.isSearch()) {
+    if (m_source.byRowIds) {
+        sql += QStringLiteral(" WHERE %1 IN (SELECT value FROM json_each(?1))").arg(m_rowId);
+    } else if (m_source.isSearch()) {
         // The pattern is bound as ?1; the match ignores letter case in every script.
         sql += QStringLiteral(" WHERE wildcard_match(%1, ?1)").arg(quoteName(m_source.field));
     }
@@ -385,17 +387,23 @@ std::vector<qint64> Recordset::rowsFoldingTo(int field, const QString& value)
     return rows;
 }
 
-void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
+bool Recordset::isTaken(const QString& fieldName, const Value& value, qint64 exceptRowId)
 {
-    if (!value || !schema::isUniqueIgnoringCase(m_source.table, m_fields[field])) {
-        return;
+    const int field = fieldIndex(fieldName);
+    if (field < 0 || !value || !schema::isUniqueIgnoringCase(m_source.table, m_fields[field])) {
+        return false;
     }
     const std::vector<qint64> rows = rowsFoldingTo(field, *value);
-    if (std::any_of(rows.begin(), rows.end(), [&](qint64 id) { return id != exceptRowId; })) {
-        throw DuplicateNameError(
-            QStringLiteral("The name '%1' is taken: a site of that name, in the "
-                           "same or other letter case, is in the table already.")
-                .arg(*value));
+    return std::any_of(rows.begin(), rows.end(), [&](qint64 id) { return id != exceptRowId; });
+}
+
+void Recordset::checkUnique(int field, const Value& value, qint64 exceptRowId)
+{
+    if (isTaken(m_fields[field], value, exceptRowId)) {
+        throw DuplicateNameError(QStringLiteral("The name '%1' is taken: a site of that name, in "
+                                                "the same or other letter case, is in the table "
+                                                "already.")
+                                     .arg(*value));
     }
 }
 

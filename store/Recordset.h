@@ -107,6 +107,9 @@ public:
     bool findFirst(const QString& field, const QString& value);
     qint64 currentRowId() const;
     bool moveToRowId(qint64 rowId);
+    // Whether a record other than exceptRowId holds the value in a field that must be unique
+    // ignoring letter case (the site name); false for every other field.
+    bool isTaken(const QString& field, const Value& value, qint64 exceptRowId = -1);
 
     // Walks from the current record to the end in one statement: the non-null values of the
     // field at that position, in order. Leaves the result set at EOF.

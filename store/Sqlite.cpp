@@ -293,6 +293,18 @@ StoredValue::~StoredValue()
     sqlite3_value_free(m_value);
 }
 
+Value StoredValue::text() const
+{
+    if (!m_value || sqlite3_value_type(m_value) == SQLITE_NULL) {
+        return std::nullopt;
+    }
+    // Reading a number or a blob as text may change how SQLite holds the value; the copy kept
+    // here must stay as it was read.
+    const StoredValue reading(*this);
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(reading.m_value));
+    return QString::fromUtf8(data, sqlite3_value_bytes(reading.m_value));
+}
+
 StoredValue Statement::stored(int column) const
 {
     sqlite3_value* copy = sqlite3_value_dup(sqlite3_column_value(m_stmt, column));

@@ -73,6 +73,8 @@ public:
     StoredValue& operator=(StoredValue&& other) noexcept;
     ~StoredValue();
     sqlite3_value* handle() const { return m_value; }
+    // The value as text, as Statement::text reads it; null for a null or an empty value.
+    Value text() const;
 
 private:
     sqlite3_value* m_value = nullptr;
