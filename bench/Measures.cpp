@@ -138,6 +138,10 @@ public:
     {
         fail(QStringLiteral("%1 has no master password").arg(file));
     }
+    std::optional<Change> askChange(QWidget*, const QString&, int, bool) override
+    {
+        fail(QStringLiteral("the benchmark changes no master password"));
+    }
 };
 
 // Notes the first paint of a window.

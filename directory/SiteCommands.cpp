@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "FullLayouts.h"
 #include "RecordNavigator.h"
+#include "RowCopy.h"
 #include "SearchDialog.h"
 #include "SiteDirectory.h"
 #include "SiteHost.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <algorithm>
 
 using store::StoreError;
 namespace Style = platform::Style;
@@ -158,7 +160,10 @@ void SiteCommands::deleteSite()
     }
     const std::optional<store::Value> storedName = sitesteps::currentName(data1);
     const int deletedAt = int(rs.position());
+    std::optional<store::RowCopy> row;
     try {
+        // The whole row as the file holds it, for Undo Delete.
+        row = store::RowCopy::take(data1.database(), rs.source().table, rs.currentRowId());
         rs.remove();
     } catch (const StoreError& e) {
         hold.release();
@@ -170,6 +175,7 @@ void SiteCommands::deleteSite()
         // The record was not left, so it was not deleted.
         return;
     }
+    m_deleted.push_back({openFile(), std::move(*row)});
     (void)sitesteps::reload(data1, sitesteps::siteTable());
     sitesteps::captionFromCurrent(host, data1);
     hold.release();
@@ -192,6 +198,71 @@ void SiteCommands::deleteSite()
     } catch (const StoreError&) {
         // The table was emptied, or the reload failed: there is no record to move to.
     }
+    host.showStatus(tr("Site deleted. Ctrl+Z brings it back."));
+}
+
+QString SiteCommands::openFile()
+{
+    try {
+        const QString path = m_sites.navigator().database().path();
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return canonical.isEmpty() ? path : canonical;
+    } catch (const StoreError&) {
+        return QString();
+    }
+}
+
+void SiteCommands::undoDelete()
+{
+    SiteHost& host = m_sites.host();
+    store::RecordNavigator& data1 = m_sites.navigator();
+    const QString file = openFile();
+    auto newest = std::find_if(m_deleted.rbegin(), m_deleted.rend(),
+                               [&file](const DeletedSite& d) { return d.file == file; });
+    if (file.isEmpty() || newest == m_deleted.rend() || !data1.hasRecordset()) {
+        host.showStatus(tr("There is no deleted site to bring back."));
+        return;
+    }
+    // What was typed is saved first, so that the name test below sees the table as it will be.
+    if (!data1.saveEdits()) {
+        return;
+    }
+    const store::Value name = newest->row.text(QStringLiteral("Name"));
+    qint64 rowId = 0;
+    try {
+        // Names stay unique: a site added since under the same name keeps it, and the deleted
+        // one waits until that one is renamed or deleted.
+        if (data1.recordset().isTaken(QStringLiteral("Name"), name)) {
+            host.desktop().messageBox(
+                host.window(),
+                tr("The deleted site %1 cannot be brought back: a site of that name, in the same "
+                   "or other letter case, is in the table already.")
+                    .arg(name.value_or(QString())),
+                Style::Exclamation);
+            return;
+        }
+        rowId = newest->row.restore(data1.database());
+    } catch (const StoreError& e) {
+        host.desktop().messageBox(
+            host.window(), tr("The deleted site could not be brought back.\n%1").arg(e.text()),
+            Style::Exclamation);
+        return;
+    }
+    m_deleted.erase(std::next(newest).base());
+    // The list follows the table's order, in which the site has its old place again.
+    {
+        SuspendSyncGuard hold(m_sites.sync());
+        if (!sitesteps::reload(data1, sitesteps::siteTable())) {
+            return;
+        }
+        replaceList();
+    }
+    try {
+        (void)data1.recordset().moveToRowId(rowId);
+    } catch (const StoreError&) {
+        // The first site stays current.
+    }
+    host.showStatus(tr("Site brought back."));
 }
 
 void SiteCommands::search()

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "RowCopy.h"
+
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class AddSiteDialog;
 class SearchDialog;
@@ -28,8 +31,11 @@ public:
     void addSite();
     // A click in the Name box: shows the Add Site dialog when the box is empty.
     void nameBoxClicked();
-    // Delete on the Internet Sites tab.
+    // Delete on the Internet Sites tab; the deleted row can be brought back.
     void deleteSite();
+    // Undo Delete on the Internet Sites tab: the site deleted last from the open file comes
+    // back whole, unless a site of its name has been added since.
+    void undoDelete();
     // The Search command: shows the search dialog.
     void search();
     void openDatabase();
@@ -53,7 +59,18 @@ private:
     // current. The caller holds the list still.
     void replaceList();
 
+    // The file open in Data1, as a canonical path; empty when none is open.
+    QString openFile();
+
+    // A site deleted in this run, as its file held it.
+    struct DeletedSite
+    {
+        QString file;
+        store::RowCopy row;
+    };
+
     SiteDirectory& m_sites;
+    std::vector<DeletedSite> m_deleted;
     OpenOtherDatabase m_openOther;
     QPointer<AddSiteDialog> m_addBox;
     QPointer<SearchDialog> m_search;

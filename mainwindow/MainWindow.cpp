@@ -24,10 +24,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -86,6 +88,15 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     connect(m_nameList, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
     connect(m_nameList, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
     m_nameBox->installEventFilter(this);
+    for (QWidget* box : m_client->findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
+    for (QWidget* box : m_client->findChildren<QPlainTextEdit*>()) {
+        box->installEventFilter(this);
+    }
+    if (m_passwords) {
+        m_passwords->setStatusReporter([this](const QString& text) { showStatus(text); });
+    }
 
     menuBar()->ensurePolished();
     const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
@@ -262,6 +273,7 @@ void MainWindow::buildMenus()
     help->setObjectName(QStringLiteral("mnuHelp"));
     connect(addItem(help, "About", QStringLiteral("&About"), keys::about()), &QAction::triggered,
             this, &MainWindow::aboutCommand);
+    addLoginItems(file, edit);
 
     // Moving between the tabs has keys only, as in any tabbed window.
     const auto stepTab = [this](int step) {
@@ -297,6 +309,30 @@ void MainWindow::addExchangeItems(QMenu* file)
     }
 }
 
+void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
+{
+    // Each after its menu's own items, behind a separator; the access keys clash with none.
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       const QList<QKeySequence>& keys, void (MainWindow::*command)()) {
+        connect(commands::addItem(menu, name, caption, keys), &QAction::triggered, this, command);
+    };
+    file->addSeparator()->setObjectName(QStringLiteral("mnuLockSeparator"));
+    item(file, "mnuLock", QStringLiteral("&Lock"), keys::lock(), &MainWindow::lockCommand);
+    item(file, "mnuChangeMaster", QStringLiteral("Change &Master Password..."), {},
+         &MainWindow::changeMasterPasswordCommand);
+    edit->addSeparator()->setObjectName(QStringLiteral("mnuLoginSeparator"));
+    item(edit, "mnuCopyUser", QStringLiteral("Copy User &Name"), keys::copyUserName(),
+         &MainWindow::copyUserNameCommand);
+    // Ctrl+C reaches this only where no text is selected in a box (see eventFilter).
+    item(edit, "mnuCopyPassword", QStringLiteral("Copy &Password"), keys::copyPassword(),
+         &MainWindow::copyPasswordCommand);
+    // Ctrl+Z reaches this only where the focus is in no text box with its own undo.
+    item(edit, "mnuUndoDelete", QStringLiteral("&Undo Delete"), keys::undoDelete(),
+         &MainWindow::undoDeleteCommand);
+    item(edit, "mnuSiteLogins", QStringLiteral("Log-&ins of This Site"), keys::siteLogins(),
+         &MainWindow::siteLoginsCommand);
+}
+
 QAction* MainWindow::action(const char* name) const
 {
     return findChild<QAction*>(QString::fromLatin1(name));
@@ -320,7 +356,8 @@ bool MainWindow::startUp()
             auto openPasswords = [&] {
                 if (m_passwords) {
                     failedPath = passwordsPath;
-                    m_passwords->open(passwordsPath);
+                    // A cancelled master password leaves the passwords locked; the sites open.
+                    m_passwords->openAtStartUp(passwordsPath);
                     failedPath = sitesPath;
                 }
             };
@@ -407,6 +444,63 @@ void MainWindow::connectCommand()
         storedName = name->value_or(QString());
     }
     launch::connectToSite(m_desktop, this, {m_nameBox->text(), m_addressBox->text(), storedName});
+}
+
+void MainWindow::copyUserNameCommand()
+{
+    if (m_passwords) {
+        m_passwords->copyUserName();
+    }
+}
+
+void MainWindow::copyPasswordCommand()
+{
+    if (m_passwords) {
+        m_passwords->copyPassword();
+    }
+}
+
+void MainWindow::lockCommand()
+{
+    if (!m_passwords) {
+        return;
+    }
+    if (m_passwords->isLocked()) {
+        showTab(Tab::Passwords);
+        m_passwords->unlock();
+    } else {
+        m_passwords->lock();
+    }
+}
+
+void MainWindow::changeMasterPasswordCommand()
+{
+    if (m_passwords) {
+        m_passwords->changeMasterPassword();
+    }
+}
+
+void MainWindow::undoDeleteCommand()
+{
+    if (currentTab() == Tab::Passwords && m_passwords) {
+        m_passwords->undoDelete();
+    } else {
+        m_siteCommands->undoDelete();
+    }
+}
+
+void MainWindow::siteLoginsCommand()
+{
+    if (!m_passwords) {
+        return;
+    }
+    showTab(Tab::Passwords);
+    m_passwords->showLoginsOf(m_nameBox->text(), m_addressBox->text());
+}
+
+void MainWindow::showStatus(const QString& text)
+{
+    m_status->showHint(text);
 }
 
 void MainWindow::setupBrowserCommand()
@@ -518,6 +612,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Ctrl+C copies the password unless text is selected in the box that has the focus;
+        // the box copies that. Refusing the key here leaves it to the shortcut of the menu.
+        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            const auto* line = qobject_cast<QLineEdit*>(watched);
+            const auto* plain = qobject_cast<QPlainTextEdit*>(watched);
+            if ((line && !line->hasSelectedText()) ||
+                (plain && !plain->textCursor().hasSelection())) {
+                event->ignore();
+                return true;
+            }
+        }
+        break;
     case QEvent::MouseMove: {
         auto* widget = static_cast<QWidget*>(watched);
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();

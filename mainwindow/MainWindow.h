@@ -78,6 +78,16 @@ public:
     void aboutCommand();
     // A click on the logo: the About window, never made topmost.
     void logoClicked();
+    // The log-in commands: Copy User Name, Copy Password, Lock (and unlock), Change Master
+    // Password, Undo Delete (of a log-in or a site, by the tab), Log-ins of This Site.
+    void copyUserNameCommand();
+    void copyPasswordCommand();
+    void lockCommand();
+    void changeMasterPasswordCommand();
+    void undoDeleteCommand();
+    void siteLoginsCommand();
+    // A line on the status line: what a command did.
+    void showStatus(const QString& text) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +99,8 @@ private:
     void buildMenus();
     // The File menu's items that bring records in and out, after its own items.
     void addExchangeItems(QMenu* file);
+    // The log-in commands, after the File and Edit menus' own items.
+    void addLoginItems(QMenu* file, QMenu* edit);
     QAction* addViewItem(QMenu* menu, const char* name, const QString& caption,
                          void (MainWindow::*command)(), const QList<QKeySequence>& keys = {});
     view::MainView mainView() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -21,7 +22,8 @@ public:
     virtual void open(const QString& path) = 0;
     // Begins opening a password database that open() will then be given: asks for its master
     // password now and derives the key in the background, so that the caller can read its
-    // other files meanwhile. Throws store::StoreError as open() would; open() does the rest.
+    // other files meanwhile. Throws store::StoreError as open() would; open() (or
+    // openAtStartUp()) does the rest.
     virtual void beginOpen(const QString& path) { (void)path; }
     // Add on the Passwords tab: shows the Add Password dialog.
     virtual void add() = 0;
@@ -34,4 +36,23 @@ public:
     virtual void exportLogins() = 0;
     // The text of the Site field, for the Delete hint.
     virtual QString siteText() const = 0;
+
+    // What the pane tells the user on the status line; the window hands it in once.
+    using StatusReporter = std::function<void(const QString&)>;
+    virtual void setStatusReporter(StatusReporter reporter) = 0;
+    // Opens pass.mdb at start-up as open() does, except that a master password the user
+    // cancels (here or in beginOpen()) leaves the passwords locked instead of failing.
+    virtual void openAtStartUp(const QString& path) = 0;
+    // Copy User Name and Copy Password: the current log-in's field onto the clipboard.
+    virtual void copyUserName() = 0;
+    virtual void copyPassword() = 0;
+    // Lock forgets the key of the passwords; unlock asks for the master password again.
+    virtual bool isLocked() const = 0;
+    virtual void lock() = 0;
+    virtual void unlock() = 0;
+    virtual void changeMasterPassword() = 0;
+    // Undo Delete on the Passwords tab: the log-in deleted last comes back.
+    virtual void undoDelete() = 0;
+    // Log-ins of This Site: only the log-ins of the site with this name and address.
+    virtual void showLoginsOf(const QString& siteName, const QString& address) = 0;
 };

@@ -133,7 +133,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://drovemark.example.org/)
 # dpkg-shlibdeps names the libraries the programs load (Qt 6, SQLite, libsodium, libxml2);
 # the rest are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2")
+# libpwquality itself comes in through the shared-library scan; its dictionary check
+# needs the word list, which nothing links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, cracklib-runtime")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/NormalizePermissions.cmake)

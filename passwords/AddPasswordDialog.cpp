@@ -2,9 +2,11 @@
 
 #include "Colours.h"
 #include "Controls.h"
+#include "PasswordGenerator.h"
 #include "RevealToggle.h"
 #include "Twips.h"
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,12 +73,43 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
     m_cancel->setAutoDefault(false);
     twips::place(m_cancel, 2880, 2280, 1215, 495);
 
+    // Under the labels, clear of the two buttons the dialog has always had.
+    m_generate = new QPushButton(tr("&Generate"), this);
+    m_generate->setObjectName(QStringLiteral("Generate"));
+    m_generate->setAutoDefault(false);
+    m_generate->setToolTip(tr("Fill the Password box with %1 random letters, digits and symbols")
+                               .arg(PasswordGenerator::Length));
+    twips::place(m_generate, 120, 2280, 975, 495);
+    connect(m_generate, &QPushButton::clicked, this, &AddPasswordDialog::generate);
+    m_text3->installEventFilter(this);
+
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (m_onAdd) {
             m_onAdd(*this);
         }
     });
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void AddPasswordDialog::generate()
+{
+    m_text3->setText(PasswordGenerator::generate());
+    // Shown until the box is left, so that it can be read or copied down first.
+    m_reveal->setRevealed(true);
+    m_revealedByGenerate = true;
+    m_text3->setFocus(Qt::OtherFocusReason);
+    m_text3->selectAll();
+}
+
+bool AddPasswordDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // A context menu opened on the box does not leave it.
+    if (watched == m_text3 && event->type() == QEvent::FocusOut && m_revealedByGenerate &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        m_revealedByGenerate = false;
+        m_reveal->setRevealed(false);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString AddPasswordDialog::siteText() const

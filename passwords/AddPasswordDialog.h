@@ -34,6 +34,13 @@ public:
     RevealToggle* reveal() const { return m_reveal; }
     QPushButton* addButton() const { return m_add; }
     QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* generateButton() const { return m_generate; }
+
+    // Generate: a new random password in the Password box, shown until the box is left.
+    void generate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     AddHandler m_onAdd;
@@ -43,6 +50,8 @@ private:
     RevealToggle* m_reveal;
     QPushButton* m_add;
     QPushButton* m_cancel;
+    QPushButton* m_generate;
+    bool m_revealedByGenerate = false;
 };
 
 } // namespace passwords

@@ -34,8 +34,11 @@ QLineEdit* maskedBox(QWidget* parent, const char* name, const QString& accessibl
 MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidget* parent)
     : QDialog(parent), m_mode(mode)
 {
-    setObjectName(QStringLiteral("MasterPassword"));
-    setWindowTitle(QStringLiteral("Master Password"));
+    const bool changing = mode == Mode::Change;
+    setObjectName(changing ? QStringLiteral("ChangeMasterPassword")
+                           : QStringLiteral("MasterPassword"));
+    setWindowTitle(changing ? QStringLiteral("Change Master Password")
+                            : QStringLiteral("Master Password"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -50,7 +53,8 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
     grid->setHorizontalSpacing(metrics.averageCharWidth() * 2);
     grid->setVerticalSpacing(metrics.lineSpacing() / 2);
 
-    const bool choosing = mode == Mode::Choose;
+    // Changing asks for a new password twice, as choosing does.
+    const bool choosing = mode != Mode::Unlock;
     auto* intro = new QLabel(this);
     intro->setObjectName(QStringLiteral("Intro"));
     intro->setWordWrap(true);
@@ -60,19 +64,34 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
     // A long path is shortened in its middle; the whole of it is in the tool tip.
     const QString shown =
         metrics.elidedText(QFileInfo(file).absoluteFilePath(), Qt::ElideMiddle, textWidth);
-    intro->setText(choosing
-                       ? tr("%1\nhas no master password yet. Choose one: every password "
-                            "in the file is sealed with it.")
-                             .arg(shown)
-                       : tr("Type the master password that opens the passwords in\n%1").arg(shown));
+    if (changing) {
+        intro->setText(tr("%1\nType its master password, then the new one twice. The passwords "
+                          "stay as they are sealed; only their key is locked anew.")
+                           .arg(shown));
+    } else if (choosing) {
+        intro->setText(tr("%1\nhas no master password yet. Choose one: every password in the "
+                          "file is sealed with it.")
+                           .arg(shown));
+    } else {
+        intro->setText(tr("Type the master password that opens the passwords in\n%1").arg(shown));
+    }
     intro->setToolTip(controls::plainToolTip(file));
     grid->addWidget(intro, 0, 0, 1, 2);
     grid->setRowMinimumHeight(1, metrics.lineSpacing() / 2);
 
     // Each caption's access key (Alt and the underlined letter) goes to its box.
     int row = 2;
-    QLabel* passwordLabel = rowLabel(this, "PasswordLabel", tr("&Master password"));
-    m_password = maskedBox(this, "Password", tr("Master password"));
+    if (changing) {
+        QLabel* currentLabel = rowLabel(this, "CurrentLabel", tr("C&urrent password"));
+        m_current = maskedBox(this, "Current", tr("Current master password"));
+        currentLabel->setBuddy(m_current);
+        grid->addWidget(currentLabel, row, 0);
+        grid->addWidget(m_current, row++, 1);
+    }
+    QLabel* passwordLabel =
+        rowLabel(this, "PasswordLabel", changing ? tr("&New password") : tr("&Master password"));
+    m_password =
+        maskedBox(this, "Password", changing ? tr("New master password") : tr("Master password"));
     passwordLabel->setBuddy(m_password);
     grid->addWidget(passwordLabel, row, 0);
     grid->addWidget(m_password, row++, 1);
@@ -115,7 +134,7 @@ MasterPasswordDialog::MasterPasswordDialog(Mode mode, const QString& file, QWidg
 
     connect(m_ok, &QPushButton::clicked, this, &MasterPasswordDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &MasterPasswordDialog::reject);
-    m_password->setFocus();
+    (m_current ? m_current : m_password)->setFocus();
 }
 
 void MasterPasswordDialog::setAttempt(int attempt, int tries, bool previousWrong)
@@ -131,8 +150,21 @@ void MasterPasswordDialog::tell(const QString& text)
     m_note->setText(text);
 }
 
+void MasterPasswordDialog::setWrongCurrent(int attempt, int tries)
+{
+    tell(tr("The current master password is wrong; nothing was changed. Try again (try %1 of "
+            "%2).")
+             .arg(attempt)
+             .arg(tries));
+}
+
 void MasterPasswordDialog::accept()
 {
+    if (m_current && m_current->text().isEmpty()) {
+        tell(tr("Type the current master password."));
+        m_current->setFocus();
+        return;
+    }
     if (m_password->text().isEmpty()) {
         tell(m_mode == Mode::Choose ? tr("The master password must not be empty.")
                                     : tr("Type the master password."));
@@ -150,6 +182,16 @@ void MasterPasswordDialog::accept()
         }
     }
     QDialog::accept();
+}
+
+SecureBytes MasterPasswordDialog::takeCurrent()
+{
+    if (!m_current) {
+        return SecureBytes();
+    }
+    SecureBytes typed = SecureBytes::fromUtf8(m_current->text());
+    m_current->clear();
+    return typed;
 }
 
 SecureBytes MasterPasswordDialog::takePassword()

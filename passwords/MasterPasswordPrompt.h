@@ -27,6 +27,17 @@ public:
     // A new master password for a file that has no vault yet: typed twice, the same both times,
     // not empty. Nothing when the user cancelled.
     virtual std::optional<SecureBytes> askNew(QWidget* parent, const QString& file) = 0;
+
+    // Change Master Password: the current master password and a new one, typed twice, the same
+    // both times, neither empty. attempt and previousWrong as for askExisting, about the
+    // current password. Nothing when the user cancelled.
+    struct Change
+    {
+        SecureBytes current;
+        SecureBytes chosen;
+    };
+    virtual std::optional<Change> askChange(QWidget* parent, const QString& file, int attempt,
+                                            bool previousWrong) = 0;
 };
 
 } // namespace passwords

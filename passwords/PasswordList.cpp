@@ -2,18 +2,23 @@
 
 #include "AddPasswordDialog.h"
 #include "Desktop.h"
+#include "IdleTimer.h"
 #include "LoginCommands.h"
 #include "OwnerOnly.h"
+#include "PasswordStrength.h"
 #include "RecordNavigator.h"
 #include "RevealToggle.h"
 #include "Schema.h"
+#include "SiteLogins.h"
 #include "Twips.h"
 #include "VaultCodec.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <utility>
+#include <QPushButton>
 
 using passwords::AddPasswordDialog;
 using passwords::SecureBytes;
@@ -27,15 +32,32 @@ store::RecordSource passTable()
     return store::RecordSource::fromTable(store::schema::PasswordTable);
 }
 
+// The user cancelled the master password window: at start-up that leaves the passwords locked
+// rather than ending the program.
+class PromptCancelled : public store::RefusedError
+{
+public:
+    using store::RefusedError::RefusedError;
+};
+
+QString lockedText()
+{
+    return QObject::tr("The passwords are locked. Ctrl+L unlocks them.");
+}
+
 } // namespace
 
 PasswordList::PasswordList(platform::Desktop& desktop,
                            std::unique_ptr<passwords::MasterPasswordPrompt> prompt,
                            std::function<bool()> alwaysOnTop, Vault::Limits newVaultLimits,
-                           QObject* parent)
+                           passwords::PasswordTimings timings, QObject* parent)
     : QObject(parent), m_desktop(desktop), m_prompt(std::move(prompt)),
-      m_alwaysOnTop(std::move(alwaysOnTop)), m_newVaultLimits(newVaultLimits)
+      m_alwaysOnTop(std::move(alwaysOnTop)), m_newVaultLimits(newVaultLimits),
+      m_timings(std::move(timings))
 {
+    m_clipboard = new passwords::SecretClipboard(m_timings.clipboardClear, m_timings.clock, this);
+    m_idle = new passwords::IdleTimer(
+        m_timings.idleLock, [this] { lock(); }, this);
 }
 
 PasswordList::~PasswordList() = default;
@@ -88,6 +110,29 @@ void PasswordList::build(QWidget* page)
                              "one replaces it."));
     twips::place(m_unreadable, 840, 2850, 4695, 420);
     m_unreadable->hide();
+
+    // Above the boxes, while the tab shows one site's log-ins only.
+    m_filterNote = new QLabel(page);
+    m_filterNote->setObjectName(QStringLiteral("Filter"));
+    m_filterNote->setTextFormat(Qt::PlainText);
+    m_filterNote->setAlignment(Qt::AlignCenter);
+    twips::place(m_filterNote, 840, 375, 4695, 285);
+    m_filterNote->hide();
+
+    // Where the unreadable note stands otherwise: a locked tab has no entry to tell about.
+    m_lockedNote = new QLabel(tr("The passwords are locked."), page);
+    m_lockedNote->setObjectName(QStringLiteral("Locked"));
+    m_lockedNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    twips::place(m_lockedNote, 840, 2910, 3015, 375);
+    m_lockedNote->hide();
+    m_unlockButton = new QPushButton(tr("&Unlock"), page);
+    m_unlockButton->setObjectName(QStringLiteral("Unlock"));
+    m_unlockButton->setToolTip(
+        tr("Type the master password to show the passwords again (%1)")
+            .arg(QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText)));
+    twips::place(m_unlockButton, 3975, 2880, 1560, 435);
+    m_unlockButton->hide();
+    connect(m_unlockButton, &QPushButton::clicked, this, &PasswordList::unlock);
 
     m_data2->bind(m_text5, store::schema::LoginSite);
     m_data2->bind(m_text6, store::schema::LoginUser);
@@ -160,7 +205,7 @@ void PasswordList::unlockOrSeal(store::Database& database)
             std::optional<SecureBytes> master =
                 m_prompt->askExisting(dialogParent(), file, attempt, attempt > 1);
             if (!master) {
-                throw store::RefusedError(
+                throw PromptCancelled(
                     tr("No master password was given, so the passwords stay locked."));
             }
             std::shared_ptr<Vault> vault = Vault::unlock(connection, *master);
@@ -177,11 +222,14 @@ void PasswordList::unlockOrSeal(store::Database& database)
     // A file that cannot be sealed as it is, or whose key is missing, is refused before a new
     // master password is asked for.
     Vault::checkSealable(connection);
-    std::optional<SecureBytes> master = m_prompt->askNew(dialogParent(), file);
-    if (!master) {
-        throw store::RefusedError(
-            tr("No master password was chosen, so the file was left as it was."));
-    }
+    std::optional<SecureBytes> master;
+    do {
+        master = m_prompt->askNew(dialogParent(), file);
+        if (!master) {
+            throw PromptCancelled(
+                tr("No master password was chosen, so the file was left as it was."));
+        }
+    } while (!acceptStrength(*master));
     // Owner-only before sealing: SQLite gives the rollback journal, which holds the clear
     // pages while the file is rebuilt and sealed, the permissions of the file.
     if (!passwords::makeOwnerOnly(file)) {
@@ -205,8 +253,9 @@ void PasswordList::beginOpen(const QString& path)
     Vault::Wrapped key = Vault::readWrapped(connection);
     std::optional<SecureBytes> master = m_prompt->askExisting(dialogParent(), path, 1, false);
     if (!master) {
-        throw store::RefusedError(
-            tr("No master password was given, so the passwords stay locked."));
+        // Start-up goes on with the sites; openAtStartUp() leaves the passwords locked.
+        m_cancelledAtStart = path;
+        return;
     }
     m_pending = PendingUnlock{
         path, std::async(std::launch::async, [key = std::move(key), master = std::move(*master)] {
@@ -219,10 +268,48 @@ void PasswordList::open(const QString& path)
     // A refused file leaves the navigator on the file it had open, so that a later Refresh
     // stays on that file without asking for a master password.
     m_data2->openSource(path, passTable());
+    m_locked = false;
+    m_lockedPath.clear();
+    clearFilter();
+    entryShown();
+}
+
+void PasswordList::openAtStartUp(const QString& path)
+{
+    if (std::exchange(m_cancelledAtStart, QString()) == path) {
+        showLocked(path);
+        return;
+    }
+    try {
+        open(path);
+    } catch (const PromptCancelled&) {
+        showLocked(path);
+    }
+}
+
+bool PasswordList::acceptStrength(const SecureBytes& chosen, const SecureBytes* previous)
+{
+    const std::optional<QString> weakness = passwords::PasswordStrength::weakness(chosen, previous);
+    if (!weakness) {
+        return true;
+    }
+    const int style =
+        platform::Style::YesNo + platform::Style::Exclamation + platform::Style::SecondDefault;
+    return m_desktop.messageBox(
+               dialogParent(),
+               tr("This master password is weak: %1.\n\nUse it anyway?").arg(*weakness), style,
+               tr("Weak Master Password")) == platform::Answer::Yes;
 }
 
 void PasswordList::add()
 {
+    // A new log-in is sealed with the key, so the passwords are opened first.
+    if (m_locked) {
+        unlock();
+        if (m_locked) {
+            return;
+        }
+    }
     if (!m_addPass) {
         m_addPass = new AddPasswordDialog([this](AddPasswordDialog& dialog) { addEntry(dialog); },
                                           m_page ? m_page->window() : nullptr);
@@ -271,6 +358,7 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
                              platform::Style::Exclamation);
         return;
     }
+    clearFilter();
     m_data2->setRecordSource(passTable());
     try {
         m_data2->refresh();
@@ -291,6 +379,9 @@ bool PasswordList::hasEntry() const
 
 void PasswordList::deleteCurrent()
 {
+    if (refuseWhileLocked()) {
+        return;
+    }
     // After the last entry was deleted no entry is current and the boxes are empty; a further
     // Delete is then told there is nothing, as on an empty table.
     if (m_text5->text().isEmpty() || !m_data2->hasRecordset() ||
@@ -299,14 +390,24 @@ void PasswordList::deleteCurrent()
                              platform::Style::Exclamation, QStringLiteral("Nothing"));
         return;
     }
+    // What was typed is saved first, as leaving the entry for the delete would save it, so
+    // that the row kept for Undo Delete is the one deleted. A refused save has been told and
+    // keeps the entry.
+    if (!m_data2->saveEdits()) {
+        return;
+    }
     try {
         store::Recordset& rs = m_data2->recordset();
+        store::RowCopy row =
+            store::RowCopy::take(m_data2->database(), rs.source().table, rs.currentRowId());
         rs.remove();
         if (rs.hasCurrent()) {
             // The edit on the tab could not be saved on leaving the entry (saveFailed has told
             // why), so nothing was deleted.
             return;
         }
+        m_deleted.push_back({currentFile(), std::move(row)});
+        report(tr("Log-in deleted. Ctrl+Z brings it back."));
         rs.moveNext();
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(),
@@ -315,16 +416,64 @@ void PasswordList::deleteCurrent()
     }
 }
 
+void PasswordList::undoDelete()
+{
+    if (refuseWhileLocked()) {
+        return;
+    }
+    const QString file = currentFile();
+    auto newest = std::find_if(m_deleted.rbegin(), m_deleted.rend(),
+                               [&file](const DeletedLogin& d) { return d.file == file; });
+    if (file.isEmpty() || newest == m_deleted.rend()) {
+        report(tr("There is no deleted log-in to bring back."));
+        return;
+    }
+    if (!m_data2->saveEdits()) {
+        return;
+    }
+    qint64 rowId = 0;
+    try {
+        rowId = newest->row.restore(m_data2->database());
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(m_page->window(),
+                             tr("The deleted log-in could not be brought back.\n%1").arg(e.text()),
+                             platform::Style::Exclamation);
+        return;
+    }
+    m_deleted.erase(std::next(newest).base());
+    // The row is back in its file whatever is shown next.
+    const bool shown = m_filter ? applyFilter(*m_filter) : showSource(passTable());
+    if (shown) {
+        try {
+            (void)m_data2->recordset().moveToRowId(rowId);
+        } catch (const StoreError&) {
+            // It stays on the first entry.
+        }
+    }
+    report(tr("Log-in brought back."));
+}
+
 void PasswordList::refresh()
 {
-    m_data2->setRecordSource(passTable());
+    if (refuseWhileLocked()) {
+        return;
+    }
+    clearFilter();
+    (void)showSource(passTable());
+}
+
+bool PasswordList::showSource(const store::RecordSource& source)
+{
+    m_data2->setRecordSource(source);
     try {
         m_data2->refresh();
     } catch (const store::SaveRefused&) {
         // The edit of the log-in shown stays; saveFailed has told why.
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(), e.text(), platform::Style::Exclamation);
+        return false;
     }
+    return true;
 }
 
 QString PasswordList::siteText() const
@@ -339,7 +488,11 @@ void PasswordList::entryShown()
     const bool entry = hasEntry();
     for (QLineEdit* box : {m_text5, m_text6, m_text7}) {
         box->setReadOnly(!entry);
+        box->setEnabled(!m_locked);
     }
+    m_data2->setEnabled(!m_locked);
+    m_lockedNote->setVisible(m_locked);
+    m_unlockButton->setVisible(m_locked);
     // A password shown in the clear is masked again when another entry comes up.
     m_reveal7->setRevealed(false);
     bool unreadable = false;
@@ -378,10 +531,244 @@ bool PasswordList::eventFilter(QObject* watched, QEvent* event)
 
 void PasswordList::importLogins()
 {
+    if (refuseWhileLocked()) {
+        return;
+    }
     m_logins->importLogins();
 }
 
 void PasswordList::exportLogins()
 {
+    if (refuseWhileLocked()) {
+        return;
+    }
     m_logins->exportLogins();
+}
+
+QString PasswordList::currentFile() const
+{
+    if (!m_data2->hasRecordset()) {
+        return QString();
+    }
+    const QString path = m_data2->database().path();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+void PasswordList::report(const QString& text) const
+{
+    if (m_report) {
+        m_report(text);
+    }
+}
+
+bool PasswordList::refuseWhileLocked() const
+{
+    if (m_locked) {
+        report(lockedText());
+    }
+    return m_locked;
+}
+
+void PasswordList::copyField(QLineEdit* box, const QString& copiedText, const QString& nothingText)
+{
+    if (refuseWhileLocked()) {
+        return;
+    }
+    // What the box holds is what the user sees (or would see, unmasked), an edit included.
+    if (!hasEntry() || box->text().isEmpty()) {
+        report(nothingText);
+        return;
+    }
+    m_clipboard->copy(box->text());
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(m_clipboard->clearAfter()).count();
+    report(copiedText.arg(seconds));
+}
+
+void PasswordList::copyUserName()
+{
+    copyField(m_text6, tr("User name copied; the clipboard is cleared in %1 s."),
+              tr("There is no user name to copy."));
+}
+
+void PasswordList::copyPassword()
+{
+    copyField(m_text7, tr("Password copied; the clipboard is cleared in %1 s."),
+              tr("There is no password to copy."));
+}
+
+void PasswordList::lock()
+{
+    if (m_locked) {
+        return;
+    }
+    if (!m_data2->hasRecordset()) {
+        // No password file is open: there is no key to forget.
+        return;
+    }
+    if (!m_data2->saveEdits()) {
+        return;
+    }
+    const QString path = m_data2->database().path();
+    if (m_addPass) {
+        // A log-in half typed goes with the key: its password must not wait on the screen.
+        m_addPass->passwordBox()->clear();
+        m_addPass->close();
+    }
+    // Closing the file drops its codec, the one owner of the vault, which wipes the key.
+    m_data2->closeDatabase();
+    showLocked(path);
+    report(tr("The passwords are locked."));
+}
+
+void PasswordList::showLocked(const QString& path)
+{
+    m_locked = true;
+    m_lockedPath = path;
+    m_data2->setDatabaseName(path);
+    m_data2->setRecordSource(passTable());
+    m_clipboard->clearNow();
+    clearFilter();
+    for (QLineEdit* box : {m_text5, m_text6, m_text7}) {
+        box->clear();
+    }
+    entryShown();
+}
+
+void PasswordList::unlock()
+{
+    if (!m_locked) {
+        return;
+    }
+    try {
+        open(m_lockedPath);
+    } catch (const PromptCancelled&) {
+        report(tr("The passwords stay locked."));
+        return;
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(dialogParent(), QStringLiteral("%1\n%2").arg(m_lockedPath, e.text()),
+                             platform::Style::Exclamation);
+        return;
+    }
+    report(QString());
+}
+
+void PasswordList::changeMasterPassword()
+{
+    const QString title = tr("Change Master Password");
+    if (m_locked) {
+        m_desktop.messageBox(m_page->window(),
+                             tr("The passwords are locked. Unlock them first (Ctrl+L)."),
+                             platform::Style::Exclamation, title);
+        return;
+    }
+    if (!m_data2->hasRecordset()) {
+        m_desktop.messageBox(m_page->window(), tr("No password file is open."),
+                             platform::Style::Exclamation, title);
+        return;
+    }
+    store::Database& database = m_data2->database();
+    store::Connection& connection = database.connection();
+    int attempt = 1;
+    bool previousWrong = false;
+    while (attempt <= passwords::MasterPasswordTries) {
+        std::optional<passwords::MasterPasswordPrompt::Change> change =
+            m_prompt->askChange(m_page->window(), database.path(), attempt, previousWrong);
+        if (!change) {
+            return;
+        }
+        if (!acceptStrength(change->chosen, &change->current)) {
+            previousWrong = false;
+            continue;
+        }
+        m_desktop.setWindowPointer(m_page->window(), platform::Pointer::Hourglass);
+        try {
+            // The data key stays the same, so no sealed password is touched: only its wrapping
+            // under the master password is written anew, in one transaction.
+            std::unique_ptr<Vault> vault = Vault::unlock(connection, change->current);
+            if (vault) {
+                vault->changeMasterPassword(connection, change->chosen);
+            }
+            m_desktop.setWindowPointer(m_page->window(), platform::Pointer::Default);
+            if (vault) {
+                report(tr("The master password was changed."));
+                return;
+            }
+        } catch (const StoreError& e) {
+            m_desktop.setWindowPointer(m_page->window(), platform::Pointer::Default);
+            m_desktop.messageBox(m_page->window(),
+                                 tr("The master password was not changed.\n%1").arg(e.text()),
+                                 platform::Style::Exclamation, title);
+            return;
+        }
+        ++attempt;
+        previousWrong = true;
+    }
+    m_desktop.messageBox(m_page->window(),
+                         tr("The current master password was wrong %1 times, so nothing was "
+                            "changed.")
+                             .arg(passwords::MasterPasswordTries),
+                         platform::Style::Exclamation, title);
+}
+
+void PasswordList::showLoginsOf(const QString& siteName, const QString& address)
+{
+    if (refuseWhileLocked() || !m_data2->hasRecordset()) {
+        return;
+    }
+    if (!m_data2->saveEdits()) {
+        return;
+    }
+    if (applyFilter({siteName, address}) && !m_data2->recordset().hasCurrent()) {
+        report(tr("No log-in of %1 was found.").arg(siteName));
+    }
+}
+
+bool PasswordList::applyFilter(const SiteFilter& filter)
+{
+    std::vector<qint64> rowIds;
+    const passwords::SiteLogins logins(filter.name, filter.address);
+    try {
+        store::Database& database = m_data2->database();
+        const QString table = store::schema::PasswordTable;
+        const QStringList columns = database.columns(table);
+        QString siteColumn;
+        for (const QString& column : columns) {
+            if (column.compare(QStringLiteral("site"), Qt::CaseInsensitive) == 0) {
+                siteColumn = column;
+            }
+        }
+        if (siteColumn.isEmpty()) {
+            throw StoreError(tr("The password table has no site field."));
+        }
+        const QString rowId = database.rowIdName(table);
+        store::Statement select = database.connection().prepare(
+            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                .arg(rowId, store::quoteName(siteColumn), store::quoteName(table)));
+        while (select.step()) {
+            if (logins.matches(select.text(1).value_or(QString()))) {
+                rowIds.push_back(select.integer(0));
+            }
+        }
+    } catch (const StoreError& e) {
+        m_desktop.messageBox(m_page->window(), e.text(), platform::Style::Exclamation);
+        return false;
+    }
+    if (!showSource(store::RecordSource::withRowIds(store::schema::PasswordTable, rowIds))) {
+        return false;
+    }
+    m_filter = filter;
+    m_filterNote->setText(tr("Showing the log-ins of %1").arg(filter.name));
+    m_filterNote->show();
+    return true;
+}
+
+void PasswordList::clearFilter()
+{
+    m_filter.reset();
+    if (m_filterNote) {
+        m_filterNote->hide();
+        m_filterNote->clear();
+    }
 }

@@ -3,17 +3,23 @@
 #include "AddPasswordDialog.h"
 #include "MasterPasswordPrompt.h"
 #include "PasswordPane.h"
+#include "RecordSource.h"
+#include "RowCopy.h"
+#include "SecretClipboard.h"
 #include "Vault.h"
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace platform {
 class Desktop;
@@ -25,12 +31,23 @@ class Database;
 
 namespace passwords {
 class LoginCommands;
+class IdleTimer;
 class RevealToggle;
+
+// How long a copy stays on the clipboard and how long without input locks the passwords;
+// tests shorten both and may tell the clipboard's time themselves.
+struct PasswordTimings
+{
+    std::chrono::milliseconds clipboardClear = std::chrono::seconds(10);
+    std::chrono::milliseconds idleLock = std::chrono::minutes(5);
+    SecretClipboard::Clock clock = std::chrono::steady_clock::now;
+};
 } // namespace passwords
 
 // The log-ins on the Passwords tab: Data2 over the table PASS with its three bound boxes, the
 // Add Password dialog and DeletePassword. The password column is sealed in the file: every
-// file opened into Data2 is unlocked with its master password, or gets one first.
+// file opened into Data2 is unlocked with its master password, or gets one first. Locking
+// closes the file, which wipes its key; unlocking opens it again.
 class PasswordList : public QObject, public PasswordPane
 {
     Q_OBJECT
@@ -43,7 +60,7 @@ public:
                  std::unique_ptr<passwords::MasterPasswordPrompt> prompt,
                  std::function<bool()> alwaysOnTop = {},
                  passwords::Vault::Limits newVaultLimits = passwords::Vault::Limits::moderate(),
-                 QObject* parent = nullptr);
+                 passwords::PasswordTimings timings = {}, QObject* parent = nullptr);
     ~PasswordList() override;
 
     void build(QWidget* page) override;
@@ -55,33 +72,75 @@ public:
     void open(const QString& path) override;
     // The first master password is asked for here, and the key derived on a worker thread;
     // open() waits for it, and asks again when it was wrong.
+    // A cancel there is kept for openAtStartUp(), which then leaves the passwords locked.
     void beginOpen(const QString& path) override;
+    void openAtStartUp(const QString& path) override;
     // Shows AddPass, or brings the open one forward with its contents kept.
     void add() override;
-    // DeletePassword.
+    // DeletePassword; the deleted row can be brought back.
     void deleteCurrent() override;
     void refresh() override;
     void importLogins() override;
     void exportLogins() override;
     QString siteText() const override;
+    void setStatusReporter(StatusReporter reporter) override { m_report = std::move(reporter); }
+
+    void copyUserName() override;
+    void copyPassword() override;
+    bool isLocked() const override { return m_locked; }
+    // Saves what was typed first; a refused save keeps the passwords open (the reason told).
+    void lock() override;
+    void unlock() override;
+    void changeMasterPassword() override;
+    void undoDelete() override;
+    void showLoginsOf(const QString& siteName, const QString& address) override;
 
     // The open Add Password dialog, or null.
     passwords::AddPasswordDialog* addDialog() const { return m_addPass; }
     passwords::RevealToggle* passwordReveal() const { return m_reveal7; }
+    passwords::SecretClipboard& clipboard() { return *m_clipboard; }
+    passwords::IdleTimer& idleTimer() { return *m_idle; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A log-in deleted in this run, as its file held it.
+    struct DeletedLogin
+    {
+        QString file;
+        store::RowCopy row;
+    };
+    // The site whose log-ins alone are shown.
+    struct SiteFilter
+    {
+        QString name;
+        QString address;
+    };
+
     // Unlocks or makes the vault of a newly opened file; throws StoreError to refuse a file
     // that is no password file, RefusedError to refuse one for another reason.
     void prepare(store::Database& database);
     void unlockOrSeal(store::Database& database);
+    // Asks whether to keep a master password that libpwquality rates weak; true to keep it.
+    bool acceptStrength(const passwords::SecureBytes& chosen,
+                        const passwords::SecureBytes* previous = nullptr);
     void addEntry(passwords::AddPasswordDialog& dialog);
     // After the navigator has shown a record (or none): what the boxes allow and the note say.
     void entryShown();
     bool hasEntry() const;
     QWidget* dialogParent() const;
+    void report(const QString& text) const;
+    // True, and the user told, while the passwords are locked.
+    bool refuseWhileLocked() const;
+    void copyField(QLineEdit* box, const QString& copiedText, const QString& nothingText);
+    // The key is gone and the file closed: the tab shows it and waits for Unlock.
+    void showLocked(const QString& path);
+    // Runs a source over PASS and makes its first entry current; false (and told) on failure.
+    bool showSource(const store::RecordSource& source);
+    bool applyFilter(const SiteFilter& filter);
+    void clearFilter();
+    QString currentFile() const;
 
     platform::Desktop& m_desktop;
     std::unique_ptr<passwords::MasterPasswordPrompt> m_prompt;
@@ -92,15 +151,28 @@ private:
         std::future<std::unique_ptr<passwords::Vault>> vault;
     };
     std::optional<PendingUnlock> m_pending;
+    // The file whose first master password was cancelled at start-up.
+    QString m_cancelledAtStart;
     std::function<bool()> m_alwaysOnTop;
     passwords::Vault::Limits m_newVaultLimits;
+    passwords::PasswordTimings m_timings;
+    StatusReporter m_report;
     QWidget* m_page = nullptr;
     QLineEdit* m_text5 = nullptr;
     QLineEdit* m_text6 = nullptr;
     QLineEdit* m_text7 = nullptr;
     passwords::RevealToggle* m_reveal7 = nullptr;
     QLabel* m_unreadable = nullptr;
+    QLabel* m_filterNote = nullptr;
+    QLabel* m_lockedNote = nullptr;
+    QPushButton* m_unlockButton = nullptr;
     store::RecordNavigator* m_data2 = nullptr;
     QPointer<passwords::AddPasswordDialog> m_addPass;
     passwords::LoginCommands* m_logins = nullptr;
+    passwords::SecretClipboard* m_clipboard = nullptr;
+    passwords::IdleTimer* m_idle = nullptr;
+    bool m_locked = false;
+    QString m_lockedPath;
+    std::optional<SiteFilter> m_filter;
+    std::vector<DeletedLogin> m_deleted;
 };

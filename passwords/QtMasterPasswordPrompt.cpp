@@ -24,4 +24,20 @@ std::optional<SecureBytes> QtMasterPasswordPrompt::askNew(QWidget* parent, const
     return dialog.takePassword();
 }
 
+std::optional<MasterPasswordPrompt::Change> QtMasterPasswordPrompt::askChange(QWidget* parent,
+                                                                              const QString& file,
+                                                                              int attempt,
+                                                                              bool previousWrong)
+{
+    MasterPasswordDialog dialog(MasterPasswordDialog::Mode::Change, file, parent);
+    if (previousWrong) {
+        dialog.setWrongCurrent(attempt, MasterPasswordTries);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    Change change{dialog.takeCurrent(), dialog.takePassword()};
+    return change;
+}
+
 } // namespace passwords

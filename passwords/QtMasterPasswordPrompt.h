@@ -11,6 +11,8 @@ public:
     std::optional<SecureBytes> askExisting(QWidget* parent, const QString& file, int attempt,
                                            bool previousWrong) override;
     std::optional<SecureBytes> askNew(QWidget* parent, const QString& file) override;
+    std::optional<Change> askChange(QWidget* parent, const QString& file, int attempt,
+                                    bool previousWrong) override;
 };
 
 } // namespace passwords

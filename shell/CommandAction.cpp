@@ -51,6 +51,27 @@ QList<QKeySequence> previousTab()
             QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
 }
 
+QList<QKeySequence> lock()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_L)};
+}
+QList<QKeySequence> copyUserName()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_B)};
+}
+QList<QKeySequence> copyPassword()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_C)};
+}
+QList<QKeySequence> undoDelete()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_Z)};
+}
+QList<QKeySequence> siteLogins()
+{
+    return {QKeySequence(Qt::CTRL | Qt::Key_I)};
+}
+
 } // namespace keys
 
 namespace commands {

@@ -23,6 +23,14 @@ QList<QKeySequence> refresh();
 QList<QKeySequence> about();
 QList<QKeySequence> nextTab();
 QList<QKeySequence> previousTab();
+// The log-in commands of the full edition.
+QList<QKeySequence> lock();
+QList<QKeySequence> copyUserName();
+// Copy belongs to a text box while text is selected in it: the box copies that.
+QList<QKeySequence> copyPassword();
+// Undo belongs to a text box while one with its own undo has the focus.
+QList<QKeySequence> undoDelete();
+QList<QKeySequence> siteLogins();
 } // namespace keys
 
 namespace commands {

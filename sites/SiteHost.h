@@ -28,4 +28,7 @@ public:
     virtual bool alwaysOnTop() const = 0;
     // The program's folder: the current directory at start-up, where the empty template lies.
     virtual QString appDir() const = 0;
+    // Tells what a command did, where the window has a status line; a window without one
+    // shows nothing.
+    virtual void showStatus(const QString& text) { (void)text; }
 };

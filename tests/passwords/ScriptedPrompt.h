@@ -15,6 +15,7 @@ public:
     struct Call
     {
         bool choosing = false; // askNew rather than askExisting
+        bool changing = false; // askChange
         QString file;
         int attempt = 0;
         bool previousWrong = false;
@@ -27,21 +28,44 @@ public:
 
     // The answer to the next prompt; nothing stands for Cancel.
     void queue(std::optional<QString> answer) { m_answers.enqueue(std::move(answer)); }
-    bool allAnswered() const { return m_answers.isEmpty(); }
+    // The answer to the next Change Master Password: the current and the new password.
+    void queueChange(const QString& current, const QString& chosen)
+    {
+        m_changes.enqueue(std::pair{current, chosen});
+    }
+    void queueChangeCancel() { m_changes.enqueue(std::nullopt); }
+    bool allAnswered() const { return m_answers.isEmpty() && m_changes.isEmpty(); }
 
     QList<Call> calls;
 
     std::optional<passwords::SecureBytes> askExisting(QWidget*, const QString& file, int attempt,
                                                       bool previousWrong) override
     {
-        calls.append({false, file, attempt, previousWrong});
+        calls.append({false, false, file, attempt, previousWrong});
         return next();
     }
 
     std::optional<passwords::SecureBytes> askNew(QWidget*, const QString& file) override
     {
-        calls.append({true, file, 0, false});
+        calls.append({true, false, file, 0, false});
         return next();
+    }
+
+    std::optional<Change> askChange(QWidget*, const QString& file, int attempt,
+                                    bool previousWrong) override
+    {
+        calls.append({false, true, file, attempt, previousWrong});
+        if (m_changes.isEmpty()) {
+            QTest::qFail("unexpected Change Master Password window", __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        const auto answer = m_changes.dequeue();
+        if (!answer) {
+            return std::nullopt;
+        }
+        Change change{passwords::SecureBytes::fromUtf8(answer->first),
+                      passwords::SecureBytes::fromUtf8(answer->second)};
+        return change;
     }
 
 private:
@@ -63,4 +87,5 @@ private:
 
     std::optional<QString> m_fallback;
     QQueue<std::optional<QString>> m_answers;
+    QQueue<std::optional<std::pair<QString, QString>>> m_changes;
 };

@@ -97,6 +97,7 @@ private slots:
     void choosingSealsAClearFile_data();
     void choosingSealsAClearFile();
     void damagedVaultIsRefused();
+    void lockedPasswordsLeaveTheSitesUsable();
     void nothingOfPasswordsInOutput();
 
 private:
@@ -270,26 +271,28 @@ void TestMasterPassword::dialogKeys()
 void TestMasterPassword::startUp_data()
 {
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<bool>("starts");
-    QTest::newRow("right at once") << QStringList{Master} << true;
-    QTest::newRow("wrong, then right") << QStringList{"Wrong-Guess-1", Master} << true;
+    QTest::addColumn<QString>("outcome"); // open, locked (the sites open), or fails
+    QTest::newRow("right at once") << QStringList{Master} << "open";
+    QTest::newRow("wrong, then right") << QStringList{"Wrong-Guess-1", Master} << "open";
     QTest::newRow("right on the third try")
-        << QStringList{"Wrong-Guess-1", "Wrong-Guess-2", Master} << true;
+        << QStringList{"Wrong-Guess-1", "Wrong-Guess-2", Master} << "open";
     QTest::newRow("three wrong") << QStringList{"Wrong-Guess-1", "Wrong-Guess-2", "Wrong-Guess-3"}
-                                 << false;
-    QTest::newRow("cancelled") << QStringList{Cancel} << false;
-    QTest::newRow("wrong, then cancelled") << QStringList{"Wrong-Guess-1", Cancel} << false;
+                                 << "fails";
+    QTest::newRow("cancelled") << QStringList{Cancel} << "locked";
+    QTest::newRow("wrong, then cancelled") << QStringList{"Wrong-Guess-1", Cancel} << "locked";
 }
 
 void TestMasterPassword::startUp()
 {
     QFETCH(QStringList, answers);
-    QFETCH(bool, starts);
-    passfile::make(*m_data, "pass.mdb", {{"mail.example", "ann", "Start-Pass-1"}}, Master);
-    if (!starts) {
+    QFETCH(QString, outcome);
+    const QString path =
+        passfile::make(*m_data, "pass.mdb", {{"mail.example", "ann", "Start-Pass-1"}}, Master);
+    const QByteArray before = passfile::bytes(path);
+    if (outcome == "fails") {
         m_desktop->queueAnswer(platform::Answer::Ok);
     }
-    QCOMPARE(startMain(answers), starts);
+    QCOMPARE(startMain(answers), outcome != "fails");
     QCOMPARE(prompt().calls.size(), answers.size());
     for (int i = 0; i < answers.size(); ++i) {
         QVERIFY(!prompt().calls[i].choosing);
@@ -297,9 +300,26 @@ void TestMasterPassword::startUp()
         QCOMPARE(prompt().calls[i].attempt, i + 1);
         QCOMPARE(prompt().calls[i].previousWrong, i > 0);
     }
-    if (starts) {
+    if (outcome == "open") {
         QVERIFY(m_desktop->messages.isEmpty());
+        QVERIFY(!m_main->passwords()->isLocked());
         QCOMPARE(shown("Text5"), QString("mail.example"));
+        QCOMPARE(shown("Text7"), QString("Start-Pass-1"));
+        return;
+    }
+    if (outcome == "locked") {
+        // A cancel is no failure: the sites open, the passwords wait locked, nothing is told.
+        QVERIFY(m_desktop->messages.isEmpty());
+        QVERIFY(m_main->passwords()->isLocked());
+        QCOMPARE(shown("Text1"), QString("Alpha"));
+        QCOMPARE(shown("Text5"), QString());
+        QVERIFY(m_main->findChild<QPushButton*>("Unlock")->isVisibleTo(m_main.get()));
+        QCOMPARE(passfile::bytes(path), before);
+        // Unlocking later asks again, with the three tries of start-up.
+        prompt().queue(Master);
+        m_main->lockCommand();
+        QVERIFY(!m_main->passwords()->isLocked());
+        QCOMPARE(prompt().calls.last().attempt, 1);
         QCOMPARE(shown("Text7"), QString("Start-Pass-1"));
         return;
     }
@@ -505,6 +525,38 @@ void TestMasterPassword::nothingOfPasswordsInOutput()
         QVERIFY2(!everything.contains(QString::fromLatin1(secret)), secret);
     }
     QVERIFY(!passfile::bytes(path).contains("Typed-Secret-B2"));
+}
+
+void TestMasterPassword::lockedPasswordsLeaveTheSitesUsable()
+{
+    QFile::remove(m_data->path("www.mdb"));
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
+    passfile::make(*m_data, "pass.mdb", {{"mail.example", "ann", "Start-Pass-1"}}, Master);
+    QVERIFY(startMain({Master}));
+    m_main->show();
+    m_main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QTest::keyClick(m_main.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(m_main->passwords()->isLocked());
+    QCOMPARE(shown("Text7"), QString());
+    QCOMPARE(m_main->findChild<QLabel*>("Label5")->text(), QString("The passwords are locked."));
+
+    // The sites go on as before: moving, editing and saving.
+    m_main->showTab(0);
+    auto* data1 = m_main->findChild<store::RecordNavigator*>("Data1");
+    QTest::mouseClick(data1->nextButton(), Qt::LeftButton);
+    QCOMPARE(shown("Text1"), QString("Beta"));
+    m_main->findChild<QLineEdit*>("Text2")->setText("https://beta.example.net/");
+    QTest::keyClicks(m_main->findChild<QLineEdit*>("Text2"), "x");
+    QTest::mouseClick(data1->previousButton(), Qt::LeftButton);
+    QCOMPARE(m_data->storedSites("www.mdb")[1].address, store::Value("https://beta.example.net/x"));
+
+    // Ctrl+L again unlocks, on the Passwords tab.
+    prompt().queue(Master);
+    QTest::keyClick(m_main.get(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!m_main->passwords()->isLocked());
+    QCOMPARE(m_main->currentTab(), 1);
+    QCOMPARE(shown("Text7"), QString("Start-Pass-1"));
 }
 
 QTEST_MAIN(TestMasterPassword)

@@ -43,9 +43,35 @@ public:
     void importLogins() override { calls << QStringLiteral("import logins"); }
     void exportLogins() override { calls << QStringLiteral("export logins"); }
     QString siteText() const override { return text5->text(); }
+    void setStatusReporter(StatusReporter reporter) override { report = std::move(reporter); }
+    void openAtStartUp(const QString& path) override
+    {
+        calls << QStringLiteral("open at start-up ") + QFileInfo(path).fileName();
+    }
+    void copyUserName() override { calls << QStringLiteral("copy user name"); }
+    void copyPassword() override { calls << QStringLiteral("copy password"); }
+    bool isLocked() const override { return locked; }
+    void lock() override
+    {
+        calls << QStringLiteral("lock");
+        locked = true;
+    }
+    void unlock() override
+    {
+        calls << QStringLiteral("unlock");
+        locked = false;
+    }
+    void changeMasterPassword() override { calls << QStringLiteral("change master password"); }
+    void undoDelete() override { calls << QStringLiteral("undo delete"); }
+    void showLoginsOf(const QString& name, const QString& address) override
+    {
+        calls << QStringLiteral("log-ins of %1 %2").arg(name, address);
+    }
 
     QStringList calls;
     QLineEdit* text5 = nullptr;
+    bool locked = false;
+    StatusReporter report;
 
 private:
     store::RecordNavigator* m_data2 = nullptr;

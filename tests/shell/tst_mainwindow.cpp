@@ -4,12 +4,15 @@
 #include "TabControl.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolButton>
@@ -48,6 +51,10 @@ private slots:
     void toolbarButtonsLeaveTheTabOrder();
     void connectHasThreeWaysIn_data();
     void connectHasThreeWaysIn();
+
+    void loginItemsFollowEachMenusOwn();
+    void loginCommands_data();
+    void loginCommands();
 
 private:
     ShellFixture m_f;
@@ -567,6 +574,105 @@ void TestMainWindow::connectHasThreeWaysIn()
     const QString name = how == "list" ? "Alpha" : "Gamma";
     QCOMPARE(m_f.desktop->messages[0].text, "Do you want Sitelode to connect you to: " + name);
     QVERIFY(m_f.desktop->started.isEmpty());
+}
+
+void TestMainWindow::loginItemsFollowEachMenusOwn()
+{
+    QVERIFY(m_f.start());
+    auto captions = [this](const char* menu) {
+        QStringList shown;
+        for (QAction* a : m_f.find<QMenu>(menu)->actions()) {
+            shown << (a->isSeparator() ? QString("-") : a->text()) +
+                         (a->shortcut().isEmpty() ? QString() : " " + a->shortcut().toString());
+        }
+        return shown;
+    };
+    // Last in their menus, after every item of the menu's own.
+    const QStringList file = captions("File");
+    QCOMPARE(file.mid(file.size() - 3),
+             (QStringList{"-", "&Lock Ctrl+L", "Change &Master Password..."}));
+    QVERIFY(file.indexOf(QRegularExpression("&Exit.*")) < file.size() - 3);
+    const QStringList edit = captions("Edit");
+    QCOMPARE(edit.mid(edit.size() - 5),
+             (QStringList{"-", "Copy User &Name Ctrl+B", "Copy &Password Ctrl+C",
+                          "&Undo Delete Ctrl+Z", "Log-&ins of This Site Ctrl+I"}));
+    QVERIFY(edit.indexOf(QRegularExpression("&Refresh Database.*")) < edit.size() - 5);
+    // No access key is taken twice in a menu.
+    for (const QStringList& menu : {file, edit}) {
+        QSet<QChar> keys;
+        for (const QString& item : menu) {
+            const int amp = item.indexOf('&');
+            if (amp >= 0) {
+                const QChar key = item[amp + 1].toLower();
+                QVERIFY2(!keys.contains(key), qPrintable(item));
+                keys.insert(key);
+            }
+        }
+    }
+}
+
+void TestMainWindow::loginCommands_data()
+{
+    QTest::addColumn<QString>("how"); // a menu path, or a key with the box that has the focus
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("passwordCall");
+    QTest::newRow("Alt+F L") << "alt+F L" << 1 << "lock";
+    QTest::newRow("Alt+F M") << "alt+F M" << 1 << "change master password";
+    QTest::newRow("Ctrl+L") << "ctrl+L Text5" << 1 << "lock";
+    QTest::newRow("Alt+E N") << "alt+E N" << 1 << "copy user name";
+    QTest::newRow("Ctrl+B on the Internet Sites tab") << "ctrl+B List1" << 0 << "copy user name";
+    QTest::newRow("Alt+E P") << "alt+E P" << 1 << "copy password";
+    QTest::newRow("Ctrl+C with nothing selected") << "ctrl+C Text5" << 1 << "copy password";
+    QTest::newRow("Ctrl+C with text selected copies it") << "ctrl+C Text1 selected" << 0 << "";
+    QTest::newRow("Alt+E U, Passwords") << "alt+E U" << 1 << "undo delete";
+    QTest::newRow("Alt+E U, Internet Sites") << "alt+E U" << 0 << "";
+    QTest::newRow("Ctrl+Z in a box undoes its typing") << "ctrl+Z Text5" << 1 << "";
+    QTest::newRow("Ctrl+Z out of a box") << "ctrl+Z Command2" << 1 << "undo delete";
+    QTest::newRow("Alt+E I") << "alt+E I" << 0 << "log-ins of Gamma https://gamma.example.org/";
+    QTest::newRow("Ctrl+I") << "ctrl+I List1" << 0 << "log-ins of Gamma https://gamma.example.org/";
+}
+
+void TestMainWindow::loginCommands()
+{
+    QFETCH(QString, how);
+    QFETCH(int, tab);
+    QFETCH(QString, passwordCall);
+    QVERIFY(m_f.start());
+    m_f.main->showTab(tab);
+    m_f.main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
+    QGuiApplication::clipboard()->clear();
+    m_f.pane->calls.clear();
+    const QStringList parts = how.split(' ');
+    if (parts[0].startsWith("alt+")) {
+        QTest::keyClick(m_f.main.get(), parts[0].back().toLatin1(), Qt::AltModifier);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QTest::keyClick(menu, parts[1].back().toLatin1());
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    } else {
+        QWidget* focus = m_f.find(qPrintable(parts[1]));
+        focus->setFocus();
+        if (auto* box = qobject_cast<QLineEdit*>(focus)) {
+            box->deselect();
+            if (parts.size() > 2) {
+                box->selectAll();
+            }
+        }
+        QTest::keyClick(focus, parts[0].back().toLatin1(), Qt::ControlModifier);
+    }
+    QCOMPARE(m_f.pane->calls, passwordCall.isEmpty() ? QStringList() : QStringList{passwordCall});
+    if (how == "ctrl+C Text1 selected") {
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Gamma"));
+    }
+    if (how == "alt+E U" && tab == 0) {
+        // The sites' own Undo Delete: nothing was deleted yet.
+        QCOMPARE(m_f.find<QLabel>("Label5")->text(),
+                 QString("There is no deleted site to bring back."));
+    }
+    if (how.contains(" I")) {
+        QCOMPARE(m_f.main->currentTab(), 1);
+    }
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -4,6 +4,7 @@
 #include "SiteFixture.h"
 #include "SiteList.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -21,6 +22,9 @@ private slots:
     void removesDeletedNameWhenSelectionDidNotFollow();
     void unsavedRenameIsTheNameRemoved();
     void emptyTableAsksNothing();
+    void undoDeleteBringsTheWholeRowBack_data();
+    void undoDeleteBringsTheWholeRowBack();
+    void undoDeleteKeepsNamesUnique();
 
 private:
     std::unique_ptr<SiteFixture> m_f;
@@ -135,6 +139,100 @@ void TestDeleteSite::emptyTableAsksNothing()
     QCOMPARE(m_f->desktop.messages.size(), 0);
     QCOMPARE(m_f->currentName(), QString("<none>"));
     QCOMPARE(m_f->directory().sync().suspended(), false);
+}
+
+namespace {
+
+// Every row of WWW as SQLite quotes it, with its row id and a column another tool added.
+QStringList rawSites(TestData& data)
+{
+    store::Connection db = store::Connection::open(data.path("www.mdb"));
+    store::Statement st = db.prepare(
+        "SELECT rowid, quote(Name), quote(Address), quote(Description), quote(Visits) FROM WWW "
+        "ORDER BY rowid");
+    QStringList rows;
+    while (st.step()) {
+        rows << QString::number(st.integer(0)) + "|" + *st.text(1) + "|" + *st.text(2) + "|" +
+                    *st.text(3) + "|" + *st.text(4);
+    }
+    return rows;
+}
+
+} // namespace
+
+void TestDeleteSite::undoDeleteBringsTheWholeRowBack_data()
+{
+    QTest::addColumn<QList<int>>("deleted"); // positions, one after the other
+    QTest::newRow("the first") << QList<int>{0};
+    QTest::newRow("the middle one") << QList<int>{1};
+    QTest::newRow("the last") << QList<int>{2};
+    QTest::newRow("two, brought back newest first") << QList<int>{1, 0};
+}
+
+void TestDeleteSite::undoDeleteBringsTheWholeRowBack()
+{
+    QFETCH(QList<int>, deleted);
+    const QStringList names{"A", "B", "C"};
+    m_f->data.makeSites("www.mdb", SiteFixture::sites(names));
+    m_f->data.exec("www.mdb", "ALTER TABLE WWW ADD COLUMN Visits");
+    m_f->data.exec("www.mdb", "UPDATE WWW SET Visits = CASE Name WHEN 'A' THEN 7 WHEN 'B' "
+                              "THEN x'00ff' ELSE 2.5 END");
+    const QStringList before = rawSites(m_f->data);
+    QVERIFY(m_f->startWithFiles());
+    QCOMPARE(rawSites(m_f->data), before);
+
+    QStringList deletedNames;
+    for (const int position : deleted) {
+        m_f->moveQuietly(position);
+        deletedNames.prepend(m_f->text1().text());
+        m_f->desktop.queueAnswer(platform::Answer::Ok);
+        m_f->main().deleteCommand();
+        QCOMPARE(m_f->main().findChild<QLabel*>("Label5")->text(),
+                 QString("Site deleted. Ctrl+Z brings it back."));
+    }
+    for (const QString& name : deletedNames) {
+        m_f->main().undoDeleteCommand();
+        QCOMPARE(m_f->main().findChild<QLabel*>("Label5")->text(), QString("Site brought back."));
+        QCOMPARE(m_f->currentName(), name);
+        QCOMPARE(m_f->list().selectedIndex(), m_f->list().firstIndexOf(name));
+        QCOMPARE(m_f->main().windowTitle(), "Tanselby Drovemark - " + name);
+    }
+    // Each in its old place, every field as it was stored, the list in the table's order.
+    QCOMPARE(rawSites(m_f->data), before);
+    QCOMPARE(m_f->list().items(), names);
+    QCOMPARE(SuspendSync, false);
+    m_f->main().undoDeleteCommand();
+    QCOMPARE(m_f->main().findChild<QLabel*>("Label5")->text(),
+             QString("There is no deleted site to bring back."));
+}
+
+void TestDeleteSite::undoDeleteKeepsNamesUnique()
+{
+    QVERIFY(m_f->start(QStringList{"A", "B", "C"}));
+    m_f->moveQuietly(1);
+    m_f->desktop.queueAnswer(platform::Answer::Ok);
+    m_f->main().deleteCommand();
+    // C takes the deleted site's name in other letter case.
+    QCOMPARE(m_f->text1().text(), QString("C"));
+    m_f->text1().selectAll();
+    QTest::keyClicks(&m_f->text1(), "b");
+    QVERIFY(m_f->data1().saveEdits());
+    m_f->desktop.queueAnswer(platform::Answer::Ok);
+    m_f->main().undoDeleteCommand();
+    QCOMPARE(m_f->desktop.messages.last().text,
+             QString("The deleted site B cannot be brought back: a site of that name, in the "
+                     "same or other letter case, is in the table already."));
+    QCOMPARE(m_f->storedNames(), QStringList({"A", "b"}));
+    QCOMPARE(m_f->list().items(), QStringList({"A", "b"}));
+
+    // Once the name is free again, the site comes back.
+    m_f->text1().selectAll();
+    QTest::keyClicks(&m_f->text1(), "Cee");
+    QVERIFY(m_f->data1().saveEdits());
+    m_f->main().undoDeleteCommand();
+    QCOMPARE(m_f->storedNames(), QStringList({"A", "B", "Cee"}));
+    QCOMPARE(m_f->list().items(), QStringList({"A", "B", "Cee"}));
+    QCOMPARE(m_f->currentName(), QString("B"));
 }
 
 QTEST_MAIN(TestDeleteSite)
