@@ -200,7 +200,7 @@ void TestDeleteSite::undoDeleteBringsTheWholeRowBack()
     // Each in its old place, every field as it was stored, the list in the table's order.
     QCOMPARE(rawSites(m_f->data), before);
     QCOMPARE(m_f->list().items(), names);
-    QCOMPARE(SuspendSync, false);
+    QCOMPARE(m_f->directory().sync().suspended(), false);
     m_f->main().undoDeleteCommand();
     QCOMPARE(m_f->main().findChild<QLabel*>("Label5")->text(),
              QString("There is no deleted site to bring back."));
