@@ -301,7 +301,7 @@ void MainWindow::addExchangeItems(QMenu* file)
             &QAction::triggered, this, [this] { m_bookmarks->exportBookmarks(); });
     if (m_passwords) {
         connect(
-            commands::addItem(file, "mnuImportLogins", QStringLiteral("Import &Log-ins (CSV)...")),
+            commands::addItem(file, "mnuImportLogins", QStringLiteral("Im&port Log-ins (CSV)...")),
             &QAction::triggered, this, [this] { m_passwords->importLogins(); });
         connect(
             commands::addItem(file, "mnuExportLogins", QStringLiteral("Export Lo&g-ins (CSV)...")),
