@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <utility>
 #include <QPushButton>
+#include <utility>
 
 using passwords::AddPasswordDialog;
 using passwords::SecureBytes;

@@ -207,12 +207,16 @@ void TestStartup::unlockWhileSitesAreRead_data()
 {
     QTest::addColumn<QStringList>("typed"); // "<cancel>" cancels
     QTest::addColumn<bool>("sitesBroken");
-    QTest::addColumn<QString>("failedFile"); // empty when start-up succeeds
+    QTest::addColumn<QString>("failedFile"); // empty when start-up succeeds, <locked> as well
+                                             // with the passwords left locked
     // The key of the first try is derived while the sites are read; the tries go on after.
     QTest::newRow("right at once") << QStringList{"master"} << false << "";
     QTest::newRow("wrong, then right") << QStringList{"wrong", "master"} << false << "";
     QTest::newRow("wrong three times") << QStringList{"a", "b", "c"} << false << "pass.mdb";
-    QTest::newRow("cancelled") << QStringList{"<cancel>"} << false << "pass.mdb";
+    QTest::newRow("cancelled") << QStringList{"<cancel>"} << false << "<locked>";
+    QTest::newRow("wrong, then cancelled")
+        << QStringList{"wrong", "<cancel>"} << false << "<locked>";
+    QTest::newRow("sites broken, cancelled") << QStringList{"<cancel>"} << true << "www.mdb";
     // Both files fail: the password file is told, as it is opened first.
     QTest::newRow("sites broken, passwords wrong three times")
         << QStringList{"a", "b", "c"} << true << "pass.mdb";
@@ -238,6 +242,10 @@ void TestStartup::unlockWhileSitesAreRead()
     auto main = std::make_unique<MainWindow>(
         *m_desktop, std::make_unique<PasswordList>(*m_desktop, std::move(prompt), nullptr,
                                                    passwords::Vault::Limits::minimum()));
+    const bool locked = failedFile == "<locked>";
+    if (locked) {
+        failedFile.clear();
+    }
     if (!failedFile.isEmpty()) {
         m_desktop->queueAnswer(platform::Answer::Ok);
     }
@@ -253,8 +261,11 @@ void TestStartup::unlockWhileSitesAreRead()
         QVERIFY(m_desktop->messages.isEmpty());
         m_main = std::move(main);
         QCOMPARE(list()->items(), QStringList({"Alpha", "Beta"}));
-        QCOMPARE(m_main->passwords()->navigator().recordset().value("password"),
-                 store::Value("s3cret"));
+        QCOMPARE(m_main->passwords()->isLocked(), locked);
+        if (!locked) {
+            QCOMPARE(m_main->passwords()->navigator().recordset().value("password"),
+                     store::Value("s3cret"));
+        }
     } else {
         QCOMPARE(m_desktop->messages.size(), 1);
         QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(failedFile) + "\n"),

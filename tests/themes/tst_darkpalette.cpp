@@ -254,7 +254,8 @@ void TestDarkPalette::fullEdition()
     m_data->makeSites("pass.mdb", {});
     MainWindow main(*m_desktop,
                     std::make_unique<PasswordList>(
-                        *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("dark")),
+                        *m_desktop,
+                        std::make_unique<ScriptedPrompt>(QStringLiteral("dark-palette-master")),
                         nullptr, passwords::Vault::Limits::minimum()));
     QVERIFY(main.startUp());
     main.show();
@@ -291,7 +292,8 @@ void TestDarkPalette::ownDialogs()
     m_data->makeSites("pass.mdb", {});
     MainWindow main(*m_desktop,
                     std::make_unique<PasswordList>(
-                        *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("dark")),
+                        *m_desktop,
+                        std::make_unique<ScriptedPrompt>(QStringLiteral("dark-palette-master")),
                         nullptr, passwords::Vault::Limits::minimum()));
     QVERIFY(main.startUp());
     main.show();
