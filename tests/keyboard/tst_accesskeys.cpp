@@ -115,9 +115,10 @@ QWidget* TestAccessKeys::open(const QString& dialog)
         return m_lite->commands().searchDialog();
     }
     m_main = std::make_unique<MainWindow>(
-        *m_desktop, std::make_unique<PasswordList>(
-                        *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("keys")),
-                        nullptr, passwords::Vault::Limits::minimum()));
+        *m_desktop,
+        std::make_unique<PasswordList>(
+            *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("access-keys-master")),
+            nullptr, passwords::Vault::Limits::minimum()));
     if (!m_main->startUp()) {
         return nullptr;
     }

@@ -48,6 +48,14 @@ public:
     std::optional<passwords::SecureBytes> askNew(QWidget*, const QString& file) override
     {
         calls.append({true, false, file, 0, false});
+        // A new master password the program rates weak is asked for again; the fallback would
+        // be given for ever. A cancel ends it, and the test is told why.
+        if (m_answers.isEmpty() && m_fallback && ++m_fallbackNew > 3) {
+            QTest::qFail("the fallback master password was asked for again and again: the "
+                         "program rates it weak",
+                         __FILE__, __LINE__);
+            return std::nullopt;
+        }
         return next();
     }
 
@@ -86,6 +94,7 @@ private:
     }
 
     std::optional<QString> m_fallback;
+    int m_fallbackNew = 0;
     QQueue<std::optional<QString>> m_answers;
     QQueue<std::optional<std::pair<QString, QString>>> m_changes;
 };
