@@ -542,7 +542,7 @@ void TestMasterPassword::lockedPasswordsLeaveTheSitesUsable()
     QCOMPARE(m_main->findChild<QLabel*>("Label5")->text(), QString("The passwords are locked."));
 
     // The sites go on as before: moving, editing and saving.
-    m_main->showTab(0);
+    m_main->showTab(Tab::Sites);
     auto* data1 = m_main->findChild<store::RecordNavigator*>("Data1");
     QTest::mouseClick(data1->nextButton(), Qt::LeftButton);
     QCOMPARE(shown("Text1"), QString("Beta"));
@@ -555,7 +555,7 @@ void TestMasterPassword::lockedPasswordsLeaveTheSitesUsable()
     prompt().queue(Master);
     QTest::keyClick(m_main.get(), Qt::Key_L, Qt::ControlModifier);
     QVERIFY(!m_main->passwords()->isLocked());
-    QCOMPARE(m_main->currentTab(), 1);
+    QCOMPARE(m_main->currentTab(), Tab::Passwords);
     QCOMPARE(shown("Text7"), QString("Start-Pass-1"));
 }
 

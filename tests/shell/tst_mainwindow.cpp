@@ -638,7 +638,7 @@ void TestMainWindow::loginCommands()
     QFETCH(int, tab);
     QFETCH(QString, passwordCall);
     QVERIFY(m_f.start());
-    m_f.main->showTab(tab);
+    m_f.main->showTab(Tab(tab));
     m_f.main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_f.main.get()));
     QGuiApplication::clipboard()->clear();
@@ -671,7 +671,7 @@ void TestMainWindow::loginCommands()
                  QString("There is no deleted site to bring back."));
     }
     if (how.contains(" I")) {
-        QCOMPARE(m_f.main->currentTab(), 1);
+        QCOMPARE(m_f.main->currentTab(), Tab::Passwords);
     }
 }
 
