@@ -2,11 +2,12 @@
 #include "MainWindow.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
-#include "SiteDirectory.h"
 #include "SiteCommands.h"
+#include "SiteDirectory.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,11 @@ void newDatabase(SiteFixture& f)
 {
     f.commands().newDatabase();
 }
+// The import fills the list and reloads the sites once it has added any.
+void importBookmarks(SiteFixture& f)
+{
+    f.main().action("mnuImportBookmarks")->trigger();
+}
 void addSite(SiteFixture& f)
 {
     f.commands().addSite();
@@ -147,6 +153,7 @@ void TestRefusedEdit::refusalEndsCommand_data()
         {"open database", openDatabase, {Yes}},
         {"new database", newDatabase, {}},
         {"add site", addSite, {}},
+        {"import bookmarks", importBookmarks, {}},
     };
     for (const Row& row : rows) {
         QTest::addRow("rename, %s", row.name) << false << row.command << row.answersBefore;
