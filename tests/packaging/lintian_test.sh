@@ -1,6 +1,6 @@
 #!/bin/bash
-# Debian's package checker on the package as CPack makes it: no error and no warning, beyond
-# the ones named here with the reason they do not apply.
+# Debian's package checker on the package as CPack makes it: no error, no warning and no
+# information, beyond the tags named here with the reason they do not apply.
 #   lintian_test.sh BUILDDIR
 set -u
 build=$1
@@ -19,8 +19,8 @@ accepted=initial-upload-closes-no-bugs
     { cat "$tmp/cpack.log"; echo "FAIL: cpack"; exit 1; }
 deb=$(ls "$tmp"/out/*.deb)
 # Root gets a notice that it had better not run lintian; it is no finding.
-lintian --fail-on error,warning --display-level ">=warning" --suppress-tags "$accepted" "$deb" \
+lintian --fail-on error,warning,info --display-level ">=info" --suppress-tags "$accepted" "$deb" \
     2> >(grep -v "running with root privileges" >&2)
 status=$?
-[ $status -eq 0 ] || { echo "FAIL: lintian found errors or warnings in ${deb##*/}"; exit 1; }
-echo "lintian: no error and no warning on ${deb##*/}"
+[ $status -eq 0 ] || { echo "FAIL: lintian has findings on ${deb##*/}"; exit 1; }
+echo "lintian: no finding on ${deb##*/}"

@@ -42,7 +42,9 @@ int writeUntilKilled(const QString& path, qint64 first)
         }
     } catch (const StoreError& e) {
         const QByteArray text = e.text().toUtf8() + '\n';
-        (void)::write(STDERR_FILENO, text.constData(), size_t(text.size()));
+        // A report that cannot be written has nowhere else to go.
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, text.constData(), size_t(text.size()));
         return 2;
     }
 }
