@@ -95,8 +95,9 @@ QWidget* TestAccessKeys::open(const QString& dialog)
 {
     using passwords::MasterPasswordDialog;
     if (dialog.startsWith("MasterPassword")) {
-        const auto mode = dialog.endsWith("choose") ? MasterPasswordDialog::Mode::Choose
-                                                    : MasterPasswordDialog::Mode::Unlock;
+        const auto mode = dialog.endsWith("choose")   ? MasterPasswordDialog::Mode::Choose
+                          : dialog.endsWith("change") ? MasterPasswordDialog::Mode::Change
+                                                      : MasterPasswordDialog::Mode::Unlock;
         m_own = std::make_unique<MasterPasswordDialog>(mode, m_data->path("pass.mdb"));
         m_own->show();
         return m_own.get();
@@ -146,6 +147,8 @@ void TestAccessKeys::dialogs_data()
         << "MasterPassword choose" << QStringList{"PasswordLabel", "RepeatLabel"};
     QTest::newRow("Master Password, unlocking")
         << "MasterPassword unlock" << QStringList{"PasswordLabel"};
+    QTest::newRow("Change Master Password")
+        << "MasterPassword change" << QStringList{"CurrentLabel", "PasswordLabel", "RepeatLabel"};
 }
 
 void TestAccessKeys::dialogs()

@@ -209,19 +209,25 @@ void TestMasterPassword::dialog()
 
 void TestMasterPassword::dialogFitsItsWords_data()
 {
-    QTest::addColumn<bool>("choosing");
+    QTest::addColumn<MasterPasswordDialog::Mode>("mode");
     QTest::addColumn<qreal>("points");
-    for (const qreal points : {9.0, 18.0}) {
-        QTest::addRow("choose, %g pt", points) << true << points;
-        QTest::addRow("unlock, %g pt", points) << false << points;
+    const std::pair<const char*, MasterPasswordDialog::Mode> modes[] = {
+        {"unlock", MasterPasswordDialog::Mode::Unlock},
+        {"choose", MasterPasswordDialog::Mode::Choose},
+        {"change", MasterPasswordDialog::Mode::Change}};
+    for (const qreal points : {7.0, 9.0, 18.0}) {
+        for (const auto& [name, mode] : modes) {
+            QTest::addRow("%s, %g pt", name, points) << mode << points;
+        }
     }
 }
 
 void TestMasterPassword::dialogFitsItsWords()
 {
-    // The window is laid out from its font: at any size every caption, note and button shows
-    // whole inside it.
-    QFETCH(bool, choosing);
+    // The window is laid out from its font: at any size, and at any scale factor (run again as
+    // tst_masterpassword_scale2), every caption, note, box and button shows whole inside it,
+    // with the longest note its mode tells.
+    QFETCH(MasterPasswordDialog::Mode, mode);
     QFETCH(qreal, points);
     // The desktop's font, as the user set it.
     const QFont desktopFont = QApplication::font();
@@ -229,23 +235,50 @@ void TestMasterPassword::dialogFitsItsWords()
     font.setPointSizeF(points);
     QApplication::setFont(font);
     const auto restore = qScopeGuard([&desktopFont] { QApplication::setFont(desktopFont); });
-    MasterPasswordDialog window(choosing ? MasterPasswordDialog::Mode::Choose
-                                         : MasterPasswordDialog::Mode::Unlock,
-                                m_data->path("pass.mdb"));
-    window.setAttempt(2, 3, true);
+    MasterPasswordDialog window(mode, m_data->path("pass.mdb"));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (QLabel* label : window.findChildren<QLabel*>()) {
-        const QSize needed(label->wordWrap() ? label->width() : label->sizeHint().width(),
-                           label->wordWrap() ? label->heightForWidth(label->width())
-                                             : label->sizeHint().height());
-        QVERIFY2(label->width() >= needed.width() && label->height() >= needed.height(),
-                 qPrintable(label->objectName()));
-        QVERIFY2(window.rect().contains(label->geometry()), qPrintable(label->objectName()));
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
+    if (!scale.isEmpty()) {
+        QCOMPARE(window.devicePixelRatio(), scale.toDouble());
     }
-    for (QPushButton* button : {window.okButton(), window.findChild<QPushButton*>("Cancel")}) {
-        QVERIFY(button->width() >= button->sizeHint().width());
-        QVERIFY(window.rect().contains(button->geometry()));
+    switch (mode) {
+    case MasterPasswordDialog::Mode::Unlock:
+        window.setAttempt(2, 3, true);
+        break;
+    case MasterPasswordDialog::Mode::Choose:
+        window.passwordBox()->setText(QStringLiteral("one"));
+        window.repeatBox()->setText(QStringLiteral("two"));
+        QTest::mouseClick(window.okButton(), Qt::LeftButton);
+        break;
+    case MasterPasswordDialog::Mode::Change:
+        window.setWrongCurrent(2, 3);
+        break;
+    }
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.noteLabel()->text().isEmpty());
+    // The window takes its new size from the note as the layout is next run.
+    QCoreApplication::sendPostedEvents();
+
+    const QList<QWidget*> parts = window.findChildren<QWidget*>();
+    QVERIFY(parts.size() >= 6);
+    for (QWidget* part : parts) {
+        const QByteArray name = part->objectName().toUtf8();
+        QVERIFY2(window.rect().contains(part->geometry()), name.constData());
+        QSize needed = part->sizeHint();
+        if (auto* label = qobject_cast<QLabel*>(part); label && label->wordWrap()) {
+            needed = QSize(label->width(), label->heightForWidth(label->width()));
+        } else if (qobject_cast<QLineEdit*>(part)) {
+            // A box shows its text whole at its full height; its width is the layout's.
+            needed.setWidth(0);
+        }
+        QVERIFY2(part->width() >= needed.width() && part->height() >= needed.height(),
+                 qPrintable(QStringLiteral("%1: %2 x %3 for %4 x %5")
+                                .arg(part->objectName())
+                                .arg(part->width())
+                                .arg(part->height())
+                                .arg(needed.width())
+                                .arg(needed.height())));
     }
 }
 
