@@ -182,6 +182,21 @@ check "nothing else in the data folder: $(ls -A "$data" | tr '\n' ' ')" \
 cp "$tmp/drovemark.kept" "$programs/drovemark"
 cp "$tmp/lite.kept" "$programs/lite"
 
+echo "# asked for help or the version: the program at once, no data folder made"
+for command in drovemark drovemark-lite; do
+    for option in --help --version -v; do
+        home=$tmp/asked-$command$option
+        mkdir "$home"
+        rm -f "$records"/*
+        (cd / && env -i PATH="$tmp/notify:/usr/bin:/bin" HOME="$home" "$bin/$command" $option \
+            >/dev/null 2>&1)
+        program=lite
+        [ "$command" = drovemark ] && program=drovemark
+        check "$command $option reaches the program" [ "$(sed -n 2p "$records/$program")" = "$option" ]
+        check "$command $option makes no data folder" [ ! -e "$home/.local" ]
+    done
+done
+
 echo "# a file named on the command line is the one where it was typed, not in the data folder"
 home=$tmp/caller-home
 where=$tmp/caller
