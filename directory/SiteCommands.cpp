@@ -26,15 +26,15 @@ namespace {
 
 // Whether a file is one a navigator of the window holds open now, as the sites or the
 // passwords database.
-bool isOpenDatabase(QWidget* window, store::RecordNavigator& data1, const QString& path)
+bool isOpenDatabase(QWidget* window, store::RecordNavigator& sitesNavigator, const QString& path)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty()) {
         return false;
     }
     QList<store::RecordNavigator*> navigators = window->findChildren<store::RecordNavigator*>();
-    if (!navigators.contains(&data1)) {
-        navigators << &data1;
+    if (!navigators.contains(&sitesNavigator)) {
+        navigators << &sitesNavigator;
     }
     for (store::RecordNavigator* navigator : navigators) {
         if (navigator->hasDatabase() &&
@@ -111,10 +111,10 @@ void SiteCommands::nameBoxClicked()
 void SiteCommands::add(AddSiteDialog& dialog)
 {
     SiteHost& host = m_sites.host();
-    store::RecordNavigator& data1 = m_sites.navigator();
+    store::RecordNavigator& sitesNavigator = m_sites.navigator();
     // What was typed in the main window is saved before the scan leaves the record; a refusal
     // has been told once and ends the command, the dialog keeping what was typed in it.
-    if (!data1.saveEdits()) {
+    if (!sitesNavigator.saveEdits()) {
         return;
     }
     SuspendSyncGuard hold(m_sites.sync());
@@ -123,14 +123,15 @@ void SiteCommands::add(AddSiteDialog& dialog)
     }
     const QString name = dialog.nameText();
     // The scan walks the records with the list held still; an empty table has nothing to scan.
-    if (sitesteps::moveToFirst(data1) && sitesteps::scanForDuplicate(data1, name)) {
+    if (sitesteps::moveToFirst(sitesNavigator) &&
+        sitesteps::scanForDuplicate(sitesNavigator, name)) {
         sitesteps::addFailureTail(host, dialog, sitetext::DuplicateText, sitetext::DuplicateTitle);
         return;
     }
-    if (!sitesteps::insertSite(host, data1, dialog)) {
+    if (!sitesteps::insertSite(host, sitesNavigator, dialog)) {
         return;
     }
-    sitesteps::captionFromCurrent(host, data1);
+    sitesteps::captionFromCurrent(host, sitesNavigator);
     hold.release();
     // The selection stays where it was; the new site is not made current.
     m_sites.list().append(name);
@@ -140,30 +141,30 @@ void SiteCommands::add(AddSiteDialog& dialog)
 void SiteCommands::deleteSite()
 {
     SiteHost& host = m_sites.host();
-    store::RecordNavigator& data1 = m_sites.navigator();
+    store::RecordNavigator& sitesNavigator = m_sites.navigator();
     // With no stored record current (an empty table, or a new record not saved yet) there is
     // nothing to delete.
-    if (!data1.hasRecordset() || !data1.recordset().hasCurrent() ||
-        data1.editMode() == store::EditMode::AddNew) {
+    if (!sitesNavigator.hasRecordset() || !sitesNavigator.recordset().hasCurrent() ||
+        sitesNavigator.editMode() == store::EditMode::AddNew) {
         return;
     }
     if (!sitesteps::confirmDelete(host, m_sites.controls().nameBox->text())) {
         return;
     }
-    store::Recordset& rs = data1.recordset();
+    store::Recordset& rs = sitesNavigator.recordset();
     SuspendSyncGuard hold(m_sites.sync());
     // What was typed is saved first, as leaving the record for the delete would save it, so
     // that the name read next is the one the deleted record has. A refused save has been told
     // and keeps the record.
-    if (!data1.saveEdits()) {
+    if (!sitesNavigator.saveEdits()) {
         return;
     }
-    const std::optional<store::Value> storedName = sitesteps::currentName(data1);
+    const std::optional<store::Value> storedName = sitesteps::currentName(sitesNavigator);
     const int deletedAt = int(rs.position());
     std::optional<store::RowCopy> row;
     try {
         // The whole row as the file holds it, for Undo Delete.
-        row = store::RowCopy::take(data1.database(), rs.source().table, rs.currentRowId());
+        row = store::RowCopy::take(sitesNavigator.database(), rs.source().table, rs.currentRowId());
         rs.remove();
     } catch (const StoreError& e) {
         hold.release();
@@ -176,8 +177,8 @@ void SiteCommands::deleteSite()
         return;
     }
     m_deleted.push_back({openFile(), std::move(*row)});
-    (void)sitesteps::reload(data1, sitesteps::siteTable());
-    sitesteps::captionFromCurrent(host, data1);
+    (void)sitesteps::reload(sitesNavigator, sitesteps::siteTable());
+    sitesteps::captionFromCurrent(host, sitesNavigator);
     hold.release();
 
     SiteList& list = m_sites.list();
@@ -188,7 +189,7 @@ void SiteCommands::deleteSite()
 
     SuspendSyncGuard holdForMove(m_sites.sync());
     try {
-        store::Recordset& now = data1.recordset();
+        store::Recordset& now = sitesNavigator.recordset();
         if (now.recordCount() > 0) {
             now.moveNext();
             if (now.eof()) {
@@ -215,16 +216,16 @@ QString SiteCommands::openFile()
 void SiteCommands::undoDelete()
 {
     SiteHost& host = m_sites.host();
-    store::RecordNavigator& data1 = m_sites.navigator();
+    store::RecordNavigator& sitesNavigator = m_sites.navigator();
     const QString file = openFile();
     auto newest = std::find_if(m_deleted.rbegin(), m_deleted.rend(),
                                [&file](const DeletedSite& d) { return d.file == file; });
-    if (file.isEmpty() || newest == m_deleted.rend() || !data1.hasRecordset()) {
+    if (file.isEmpty() || newest == m_deleted.rend() || !sitesNavigator.hasRecordset()) {
         host.showStatus(tr("There is no deleted site to bring back."));
         return;
     }
     // What was typed is saved first, so that the name test below sees the table as it will be.
-    if (!data1.saveEdits()) {
+    if (!sitesNavigator.saveEdits()) {
         return;
     }
     const store::Value name = newest->row.text(QStringLiteral("Name"));
@@ -232,7 +233,7 @@ void SiteCommands::undoDelete()
     try {
         // Names stay unique: a site added since under the same name keeps it, and the deleted
         // one waits until that one is renamed or deleted.
-        if (data1.recordset().isTaken(QStringLiteral("Name"), name)) {
+        if (sitesNavigator.recordset().isTaken(QStringLiteral("Name"), name)) {
             host.desktop().messageBox(
                 host.window(),
                 tr("The deleted site %1 cannot be brought back: a site of that name, in the same "
@@ -241,7 +242,7 @@ void SiteCommands::undoDelete()
                 Style::Exclamation);
             return;
         }
-        rowId = newest->row.restore(data1.database());
+        rowId = newest->row.restore(sitesNavigator.database());
     } catch (const StoreError& e) {
         host.desktop().messageBox(
             host.window(), tr("The deleted site could not be brought back.\n%1").arg(e.text()),
@@ -252,13 +253,13 @@ void SiteCommands::undoDelete()
     // The list follows the table's order, in which the site has its old place again.
     {
         SuspendSyncGuard hold(m_sites.sync());
-        if (!sitesteps::reload(data1, sitesteps::siteTable())) {
+        if (!sitesteps::reload(sitesNavigator, sitesteps::siteTable())) {
             return;
         }
         replaceList();
     }
     try {
-        (void)data1.recordset().moveToRowId(rowId);
+        (void)sitesNavigator.recordset().moveToRowId(rowId);
     } catch (const StoreError&) {
         // The first site stays current.
     }
@@ -274,31 +275,31 @@ void SiteCommands::search()
 void SiteCommands::find(SearchDialog& dialog)
 {
     SiteHost& host = m_sites.host();
-    store::RecordNavigator& data1 = m_sites.navigator();
+    store::RecordNavigator& sitesNavigator = m_sites.navigator();
     // The search reloads the sites: an edit the store refuses ends it, kept on screen.
-    if (!data1.saveEdits()) {
+    if (!sitesNavigator.saveEdits()) {
         return;
     }
     if (!sitesteps::beginFind(host, dialog)) {
         return;
     }
     SuspendSyncGuard hold(m_sites.sync());
-    if (!sitesteps::reload(data1, sitesteps::searchSource(dialog.searchText())) ||
-        !data1.recordset().hasCurrent()) {
+    if (!sitesteps::reload(sitesNavigator, sitesteps::searchSource(dialog.searchText())) ||
+        !sitesNavigator.recordset().hasCurrent()) {
         hold.release();
-        sitesteps::findFailed(host, data1, dialog);
+        sitesteps::findFailed(host, sitesNavigator, dialog);
         return;
     }
     // The found record is reached again by its row id in the whole table: a list position
     // is no table position once a record without a name stands before it.
-    const qint64 found = data1.recordset().currentRowId();
+    const qint64 found = sitesNavigator.recordset().currentRowId();
     hold.release();
-    if (!sitesteps::reload(data1, sitesteps::siteTable())) {
-        sitesteps::findFailed(host, data1, dialog);
+    if (!sitesteps::reload(sitesNavigator, sitesteps::siteTable())) {
+        sitesteps::findFailed(host, sitesNavigator, dialog);
         return;
     }
     try {
-        (void)data1.recordset().moveToRowId(found);
+        (void)sitesNavigator.recordset().moveToRowId(found);
     } catch (const StoreError&) {
         // The table has just been reloaded; the first site stays current.
     }

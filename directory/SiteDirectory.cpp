@@ -13,21 +13,21 @@ using store::StoreError;
 SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* parent)
     : QObject(parent), m_host(host), m_controls(controls)
 {
-    store::RecordNavigator* data1 = m_controls.navigator;
-    data1->bind(m_controls.nameBox, store::schema::SiteName);
-    data1->bind(m_controls.addressBox, store::schema::SiteAddress);
-    data1->bind(m_controls.descriptionBox, store::schema::SiteDescription);
-    connect(data1, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
-    connect(data1, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
+    store::RecordNavigator* sitesNavigator = m_controls.navigator;
+    sitesNavigator->bind(m_controls.nameBox, store::schema::SiteName);
+    sitesNavigator->bind(m_controls.addressBox, store::schema::SiteAddress);
+    sitesNavigator->bind(m_controls.descriptionBox, store::schema::SiteDescription);
+    connect(sitesNavigator, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
+    connect(sitesNavigator, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
             Qt::DirectConnection);
-    connect(data1, &store::RecordNavigator::saveFailed, this, &SiteDirectory::saveFailed);
-    connect(data1, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
+    connect(sitesNavigator, &store::RecordNavigator::saveFailed, this, &SiteDirectory::saveFailed);
+    connect(sitesNavigator, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
         m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
     });
     connect(m_controls.nameList, &SiteList::listClick, this, &SiteDirectory::listClick);
     // Told once the move that showed the record has ended, not in the middle of a command.
     connect(
-        data1, &store::RecordNavigator::valueTooLong, this,
+        sitesNavigator, &store::RecordNavigator::valueTooLong, this,
         [this](const QString& text) {
             m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
         },
@@ -38,10 +38,10 @@ namespace {
 
 // The current record's place in the table, where its name's entry is when no record before it
 // lacks a name.
-int hintFor(store::RecordNavigator& data1)
+int hintFor(store::RecordNavigator& sitesNavigator)
 {
     try {
-        return data1.hasRecordset() ? int(data1.recordset().position()) : -1;
+        return sitesNavigator.hasRecordset() ? int(sitesNavigator.recordset().position()) : -1;
     } catch (const store::StoreError&) {
         return -1;
     }

@@ -41,22 +41,22 @@ void LiteCommands::showSearch()
 
 void LiteCommands::add(AddSiteDialog& dialog)
 {
-    store::RecordNavigator& data1 = m_main.navigator();
+    store::RecordNavigator& sitesNavigator = m_main.navigator();
     // The caption is free to follow until the scan begins: the move to the first record
     // names it, and the caption keeps that name through the scan.
     if (!sitesteps::checkApostrophe(m_main, dialog)) {
         return;
     }
-    const bool moved = sitesteps::moveToFirst(data1);
+    const bool moved = sitesteps::moveToFirst(sitesNavigator);
     SuspendSyncGuard hold(m_main.captionSync());
     // The scan sees what Data1 holds now: the whole table, or the result of the last Find.
     // An empty table fails the move, and there is nothing to scan.
-    if (moved && sitesteps::scanForDuplicate(data1, dialog.nameText())) {
+    if (moved && sitesteps::scanForDuplicate(sitesNavigator, dialog.nameText())) {
         sitesteps::addFailureTail(m_main, dialog, sitetext::DuplicateText,
                                   sitetext::DuplicateTitle);
         return;
     }
-    if (!sitesteps::insertSite(m_main, data1, dialog)) {
+    if (!sitesteps::insertSite(m_main, sitesNavigator, dialog)) {
         return;
     }
     m_main.setCaptionByRule();
@@ -66,7 +66,7 @@ void LiteCommands::add(AddSiteDialog& dialog)
 
 void LiteCommands::deleteSite()
 {
-    store::RecordNavigator& data1 = m_main.navigator();
+    store::RecordNavigator& sitesNavigator = m_main.navigator();
     // With no stored record current (an empty table) there is nothing to delete or to name.
     const std::optional<store::Value> name = m_main.currentName();
     if (!name) {
@@ -78,13 +78,13 @@ void LiteCommands::deleteSite()
     QString failure;
     SuspendSyncGuard hold(m_main.captionSync());
     try {
-        data1.recordset().remove();
+        sitesNavigator.recordset().remove();
     } catch (const StoreError& e) {
         failure = e.text();
     }
     // Whatever the delete did, the whole table comes back with its first site current, also
     // when the navigator held a search result.
-    (void)sitesteps::reload(data1, sitesteps::siteTable());
+    (void)sitesteps::reload(sitesNavigator, sitesteps::siteTable());
     m_main.setCaptionByRule();
     hold.release();
     if (!failure.isEmpty()) {
@@ -96,17 +96,17 @@ void LiteCommands::deleteSite()
 void LiteCommands::find(SearchDialog& dialog)
 {
     platform::Desktop& desktop = m_main.desktop();
-    store::RecordNavigator& data1 = m_main.navigator();
+    store::RecordNavigator& sitesNavigator = m_main.navigator();
     if (!sitesteps::beginFind(m_main, dialog)) {
         return;
     }
     SuspendSyncGuard hold(m_main.captionSync());
     // The navigator keeps the search as its source: the arrows then step through the matching
     // sites only, until a command loads the whole table again.
-    if (!sitesteps::reload(data1, sitesteps::searchSource(dialog.searchText())) ||
+    if (!sitesteps::reload(sitesNavigator, sitesteps::searchSource(dialog.searchText())) ||
         !m_main.currentName()) {
         hold.release();
-        sitesteps::findFailed(m_main, data1, dialog);
+        sitesteps::findFailed(m_main, sitesNavigator, dialog);
         return;
     }
     m_main.setCaptionByRule();

@@ -54,15 +54,17 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
 
     // Each caption's access key (Alt and the underlined letter) goes to its box.
     QLabel* label1 = label(this, "Label1", QStringLiteral("&Site"), {240, 360, 735, 255});
-    m_text1 = controls::lineBox(this, "Text1", tr("New log-in site"), {1200, 240, 2895, 375});
-    label1->setBuddy(m_text1);
+    m_siteBox = controls::lineBox(this, "Text1", tr("New log-in site"), {1200, 240, 2895, 375});
+    label1->setBuddy(m_siteBox);
     QLabel* label2 = label(this, "Label2", QStringLiteral("&User Name"), {120, 1080, 855, 255});
-    m_text2 = controls::lineBox(this, "Text2", tr("New log-in user name"), {1200, 960, 2895, 375});
-    label2->setBuddy(m_text2);
+    m_userBox =
+        controls::lineBox(this, "Text2", tr("New log-in user name"), {1200, 960, 2895, 375});
+    label2->setBuddy(m_userBox);
     QLabel* label3 = label(this, "Label3", QStringLiteral("&Password"), {120, 1800, 855, 255});
-    m_text3 = controls::lineBox(this, "Text3", tr("New log-in password"), {1200, 1680, 2895, 375});
-    label3->setBuddy(m_text3);
-    m_reveal = new RevealToggle(m_text3);
+    m_passwordBox =
+        controls::lineBox(this, "Text3", tr("New log-in password"), {1200, 1680, 2895, 375});
+    label3->setBuddy(m_passwordBox);
+    m_reveal = new RevealToggle(m_passwordBox);
 
     m_add = new QPushButton(QStringLiteral("&Add"), this);
     m_add->setObjectName(QStringLiteral("Command1"));
@@ -81,7 +83,7 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
                                .arg(PasswordGenerator::Length));
     twips::place(m_generate, 120, 2280, 975, 495);
     connect(m_generate, &QPushButton::clicked, this, &AddPasswordDialog::generate);
-    m_text3->installEventFilter(this);
+    m_passwordBox->installEventFilter(this);
 
     connect(m_add, &QPushButton::clicked, this, [this] {
         if (m_onAdd) {
@@ -93,18 +95,18 @@ AddPasswordDialog::AddPasswordDialog(AddHandler onAdd, QWidget* parent)
 
 void AddPasswordDialog::generate()
 {
-    m_text3->setText(PasswordGenerator::generate());
+    m_passwordBox->setText(PasswordGenerator::generate());
     // Shown until the box is left, so that it can be read or copied down first.
     m_reveal->setRevealed(true);
     m_revealedByGenerate = true;
-    m_text3->setFocus(Qt::OtherFocusReason);
-    m_text3->selectAll();
+    m_passwordBox->setFocus(Qt::OtherFocusReason);
+    m_passwordBox->selectAll();
 }
 
 bool AddPasswordDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // A context menu opened on the box does not leave it.
-    if (watched == m_text3 && event->type() == QEvent::FocusOut && m_revealedByGenerate &&
+    if (watched == m_passwordBox && event->type() == QEvent::FocusOut && m_revealedByGenerate &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         m_revealedByGenerate = false;
         m_reveal->setRevealed(false);
@@ -114,19 +116,19 @@ bool AddPasswordDialog::eventFilter(QObject* watched, QEvent* event)
 
 QString AddPasswordDialog::siteText() const
 {
-    return m_text1->text();
+    return m_siteBox->text();
 }
 QString AddPasswordDialog::userText() const
 {
-    return m_text2->text();
+    return m_userBox->text();
 }
 QString AddPasswordDialog::passwordText() const
 {
-    return m_text3->text();
+    return m_passwordBox->text();
 }
 void AddPasswordDialog::clearSite()
 {
-    m_text1->clear();
+    m_siteBox->clear();
 }
 
 } // namespace passwords

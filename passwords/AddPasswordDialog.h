@@ -28,9 +28,9 @@ public:
     QString passwordText() const;
     void clearSite();
 
-    QLineEdit* siteBox() const { return m_text1; }
-    QLineEdit* userBox() const { return m_text2; }
-    QLineEdit* passwordBox() const { return m_text3; }
+    QLineEdit* siteBox() const { return m_siteBox; }
+    QLineEdit* userBox() const { return m_userBox; }
+    QLineEdit* passwordBox() const { return m_passwordBox; }
     RevealToggle* reveal() const { return m_reveal; }
     QPushButton* addButton() const { return m_add; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -44,9 +44,9 @@ protected:
 
 private:
     AddHandler m_onAdd;
-    QLineEdit* m_text1;
-    QLineEdit* m_text2;
-    QLineEdit* m_text3;
+    QLineEdit* m_siteBox;
+    QLineEdit* m_userBox;
+    QLineEdit* m_passwordBox;
     RevealToggle* m_reveal;
     QPushButton* m_add;
     QPushButton* m_cancel;

@@ -18,10 +18,10 @@ const QString ExportTitle = QStringLiteral("Export Log-ins");
 const QString Filter = QStringLiteral("CSV files|*.csv|All files|*");
 
 // The vault of the open password file, which every file opened into Data2 has.
-Vault& vaultOf(store::RecordNavigator& data2)
+Vault& vaultOf(store::RecordNavigator& navigator)
 {
     auto* codec = dynamic_cast<VaultCodec*>(
-        data2.database().codec(store::schema::PasswordTable, store::schema::LoginPassword));
+        navigator.database().codec(store::schema::PasswordTable, store::schema::LoginPassword));
     if (!codec) {
         throw store::StoreError(QStringLiteral("The password file is not open."));
     }
@@ -30,20 +30,20 @@ Vault& vaultOf(store::RecordNavigator& data2)
 
 } // namespace
 
-LoginCommands::LoginCommands(platform::Desktop& desktop, store::RecordNavigator& data2,
+LoginCommands::LoginCommands(platform::Desktop& desktop, store::RecordNavigator& navigator,
                              QObject* parent)
-    : QObject(parent), m_desktop(desktop), m_data2(data2)
+    : QObject(parent), m_desktop(desktop), m_loginsNavigator(navigator)
 {
 }
 
 QWidget* LoginCommands::window() const
 {
-    return m_data2.window();
+    return m_loginsNavigator.window();
 }
 
 void LoginCommands::importLogins()
 {
-    if (!m_data2.saveEdits()) {
+    if (!m_loginsNavigator.saveEdits()) {
         return;
     }
     const QString file = m_desktop.showOpen(window(), {Filter, ImportTitle, 1, QString()});
@@ -53,11 +53,11 @@ void LoginCommands::importLogins()
     exchange::ImportReport report;
     try {
         const exchange::LoginFile logins = exchange::readLoginCsv(exchange::readFile(file));
-        Vault& vault = vaultOf(m_data2);
+        Vault& vault = vaultOf(m_loginsNavigator);
         ImportProgress progress(m_desktop, window(), QStringLiteral("Importing log-ins..."),
                                 qint64(logins.logins.size()));
         report = exchange::importLogins(
-            m_data2.database(), logins,
+            m_loginsNavigator.database(), logins,
             [&vault](const QString& plain, const QString& site, const QString& user) {
                 return vault.seal(plain, {site, user});
             },
@@ -75,7 +75,7 @@ void LoginCommands::importLogins()
     }
     if (report.added > 0) {
         try {
-            m_data2.refresh();
+            m_loginsNavigator.refresh();
         } catch (const store::StoreError&) {
             // The records are in the file; a later Refresh Database shows them.
         }
@@ -86,7 +86,7 @@ void LoginCommands::importLogins()
 
 void LoginCommands::exportLogins()
 {
-    if (!m_data2.saveEdits()) {
+    if (!m_loginsNavigator.saveEdits()) {
         return;
     }
     // No is the default: a clear copy of every password is what the user must mean.
@@ -104,10 +104,10 @@ void LoginCommands::exportLogins()
         return;
     }
     try {
-        Vault& vault = vaultOf(m_data2);
+        Vault& vault = vaultOf(m_loginsNavigator);
         qint64 unreadable = 0;
         const std::vector<exchange::Login> logins = exchange::readLogins(
-            m_data2.database(),
+            m_loginsNavigator.database(),
             [&vault](const QString& stored, const QString& site, const QString& user) {
                 return vault.open(stored, {site, user});
             },

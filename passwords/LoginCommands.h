@@ -19,7 +19,7 @@ namespace passwords {
 class LoginCommands : public QObject
 {
 public:
-    LoginCommands(platform::Desktop& desktop, store::RecordNavigator& data2,
+    LoginCommands(platform::Desktop& desktop, store::RecordNavigator& navigator,
                   QObject* parent = nullptr);
 
     void importLogins();
@@ -30,7 +30,7 @@ private:
     QWidget* window() const;
 
     platform::Desktop& m_desktop;
-    store::RecordNavigator& m_data2;
+    store::RecordNavigator& m_loginsNavigator;
 };
 
 } // namespace passwords

@@ -85,16 +85,16 @@ void PasswordList::build(QWidget* page)
     QPalette darkGrey = site->palette();
     darkGrey.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
     site->setPalette(darkGrey);
-    m_text5 = box("Text5", tr("Log-in site"), 2040, 720, 3495, 375);
+    m_siteBox = box("Text5", tr("Log-in site"), 2040, 720, 3495, 375);
     label("Label2", QStringLiteral("User Name"), 840, 1440, 1095, 255);
-    m_text6 = box("Text6", tr("User name"), 2040, 1320, 3495, 375);
+    m_userBox = box("Text6", tr("User name"), 2040, 1320, 3495, 375);
     label("Label3", QStringLiteral("Password"), 840, 2040, 1095, 255);
-    m_text7 = box("Text7", tr("Password"), 2040, 1920, 3495, 375);
-    m_reveal7 = new passwords::RevealToggle(m_text7);
-    m_data2 = new store::RecordNavigator(page);
-    m_data2->setObjectName(QStringLiteral("Data2"));
-    twips::place(m_data2, 2040, 2520, 3495, 300);
-    m_logins = new passwords::LoginCommands(m_desktop, *m_data2, this);
+    m_passwordBox = box("Text7", tr("Password"), 2040, 1920, 3495, 375);
+    m_passwordReveal = new passwords::RevealToggle(m_passwordBox);
+    m_loginsNavigator = new store::RecordNavigator(page);
+    m_loginsNavigator->setObjectName(QStringLiteral("Data2"));
+    twips::place(m_loginsNavigator, 2040, 2520, 3495, 300);
+    m_loginCommands = new passwords::LoginCommands(m_desktop, *m_loginsNavigator, this);
 
     // Told on the tab rather than in a message box: the entry can still be looked at, and
     // stepping through the list must not stop at every such entry.
@@ -134,17 +134,20 @@ void PasswordList::build(QWidget* page)
     m_unlockButton->hide();
     connect(m_unlockButton, &QPushButton::clicked, this, &PasswordList::unlock);
 
-    m_data2->bind(m_text5, store::schema::LoginSite);
-    m_data2->bind(m_text6, store::schema::LoginUser);
-    m_data2->bind(m_text7, store::schema::LoginPassword);
-    m_data2->setDatabasePreparer([this](store::Database& database) { prepare(database); });
-    connect(m_data2, &store::RecordNavigator::reposition, this, &PasswordList::entryShown);
-    connect(m_data2, &store::RecordNavigator::fieldUnreadable, this, [this](const QString& field) {
-        if (field.compare(store::schema::LoginPassword, Qt::CaseInsensitive) == 0) {
-            m_unreadable->show();
-        }
-    });
-    connect(m_data2, &store::RecordNavigator::saveFailed, this,
+    m_loginsNavigator->bind(m_siteBox, store::schema::LoginSite);
+    m_loginsNavigator->bind(m_userBox, store::schema::LoginUser);
+    m_loginsNavigator->bind(m_passwordBox, store::schema::LoginPassword);
+    m_loginsNavigator->setDatabasePreparer(
+        [this](store::Database& database) { prepare(database); });
+    connect(m_loginsNavigator, &store::RecordNavigator::reposition, this,
+            &PasswordList::entryShown);
+    connect(m_loginsNavigator, &store::RecordNavigator::fieldUnreadable, this,
+            [this](const QString& field) {
+                if (field.compare(store::schema::LoginPassword, Qt::CaseInsensitive) == 0) {
+                    m_unreadable->show();
+                }
+            });
+    connect(m_loginsNavigator, &store::RecordNavigator::saveFailed, this,
             [this](const QString& text, bool changedElsewhere) {
                 m_desktop.messageBox(
                     m_page->window(),
@@ -153,9 +156,10 @@ void PasswordList::build(QWidget* page)
                         : QStringLiteral("The change could not be saved.\n%1").arg(text),
                     platform::Style::Exclamation);
             });
-    connect(m_data2, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
-        m_desktop.messageBox(m_page->window(), text, platform::Style::Exclamation);
-    });
+    connect(m_loginsNavigator, &store::RecordNavigator::moveFailed, this,
+            [this](const QString& text) {
+                m_desktop.messageBox(m_page->window(), text, platform::Style::Exclamation);
+            });
     entryShown();
 }
 
@@ -267,7 +271,7 @@ void PasswordList::open(const QString& path)
 {
     // A refused file leaves the navigator on the file it had open, so that a later Refresh
     // stays on that file without asking for a master password.
-    m_data2->openSource(path, passTable());
+    m_loginsNavigator->openSource(path, passTable());
     m_locked = false;
     m_lockedPath.clear();
     clearFilter();
@@ -333,7 +337,7 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
         return;
     }
     try {
-        store::Recordset& rs = m_data2->recordset();
+        store::Recordset& rs = m_loginsNavigator->recordset();
         rs.addNew();
         if (rs.editMode() != store::EditMode::AddNew) {
             // Leaving the entry shown failed (saveFailed has told why). Nothing is added, so
@@ -348,7 +352,7 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
         } catch (const StoreError&) {
             // The entry that was shown comes back; the dialog keeps what was typed.
             rs.cancelUpdate();
-            m_data2->showCurrent();
+            m_loginsNavigator->showCurrent();
             entryShown();
             throw;
         }
@@ -359,9 +363,9 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
         return;
     }
     clearFilter();
-    m_data2->setRecordSource(passTable());
+    m_loginsNavigator->setRecordSource(passTable());
     try {
-        m_data2->refresh();
+        m_loginsNavigator->refresh();
     } catch (const StoreError& e) {
         m_desktop.messageBox(&dialog, e.text(), platform::Style::Exclamation);
     }
@@ -370,10 +374,10 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
 
 bool PasswordList::hasEntry() const
 {
-    if (!m_data2->hasRecordset()) {
+    if (!m_loginsNavigator->hasRecordset()) {
         return false;
     }
-    const store::Recordset& rs = m_data2->recordset();
+    const store::Recordset& rs = m_loginsNavigator->recordset();
     return rs.hasCurrent() || rs.editMode() == store::EditMode::AddNew;
 }
 
@@ -384,8 +388,8 @@ void PasswordList::deleteCurrent()
     }
     // After the last entry was deleted no entry is current and the boxes are empty; a further
     // Delete is then told there is nothing, as on an empty table.
-    if (m_text5->text().isEmpty() || !m_data2->hasRecordset() ||
-        !m_data2->recordset().hasCurrent()) {
+    if (m_siteBox->text().isEmpty() || !m_loginsNavigator->hasRecordset() ||
+        !m_loginsNavigator->recordset().hasCurrent()) {
         m_desktop.messageBox(m_page->window(), QStringLiteral("No Password to Delete!"),
                              platform::Style::Exclamation, QStringLiteral("Nothing"));
         return;
@@ -393,13 +397,13 @@ void PasswordList::deleteCurrent()
     // What was typed is saved first, as leaving the entry for the delete would save it, so
     // that the row kept for Undo Delete is the one deleted. A refused save has been told and
     // keeps the entry.
-    if (!m_data2->saveEdits()) {
+    if (!m_loginsNavigator->saveEdits()) {
         return;
     }
     try {
-        store::Recordset& rs = m_data2->recordset();
-        store::RowCopy row =
-            store::RowCopy::take(m_data2->database(), rs.source().table, rs.currentRowId());
+        store::Recordset& rs = m_loginsNavigator->recordset();
+        store::RowCopy row = store::RowCopy::take(m_loginsNavigator->database(), rs.source().table,
+                                                  rs.currentRowId());
         rs.remove();
         if (rs.hasCurrent()) {
             // The edit on the tab could not be saved on leaving the entry (saveFailed has told
@@ -428,12 +432,12 @@ void PasswordList::undoDelete()
         report(tr("There is no deleted log-in to bring back."));
         return;
     }
-    if (!m_data2->saveEdits()) {
+    if (!m_loginsNavigator->saveEdits()) {
         return;
     }
     qint64 rowId = 0;
     try {
-        rowId = newest->row.restore(m_data2->database());
+        rowId = newest->row.restore(m_loginsNavigator->database());
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(),
                              tr("The deleted log-in could not be brought back.\n%1").arg(e.text()),
@@ -445,7 +449,7 @@ void PasswordList::undoDelete()
     const bool shown = m_filter ? applyFilter(*m_filter) : showSource(passTable());
     if (shown) {
         try {
-            (void)m_data2->recordset().moveToRowId(rowId);
+            (void)m_loginsNavigator->recordset().moveToRowId(rowId);
         } catch (const StoreError&) {
             // It stays on the first entry.
         }
@@ -464,9 +468,9 @@ void PasswordList::refresh()
 
 bool PasswordList::showSource(const store::RecordSource& source)
 {
-    m_data2->setRecordSource(source);
+    m_loginsNavigator->setRecordSource(source);
     try {
-        m_data2->refresh();
+        m_loginsNavigator->refresh();
     } catch (const store::SaveRefused&) {
         // The edit of the log-in shown stays; saveFailed has told why.
     } catch (const StoreError& e) {
@@ -478,7 +482,7 @@ bool PasswordList::showSource(const store::RecordSource& source)
 
 QString PasswordList::siteText() const
 {
-    return m_text5->text();
+    return m_siteBox->text();
 }
 
 void PasswordList::entryShown()
@@ -486,19 +490,19 @@ void PasswordList::entryShown()
     // Without a current entry there is nothing to edit in place: what was typed could be saved
     // nowhere.
     const bool entry = hasEntry();
-    for (QLineEdit* box : {m_text5, m_text6, m_text7}) {
+    for (QLineEdit* box : {m_siteBox, m_userBox, m_passwordBox}) {
         box->setReadOnly(!entry);
         box->setEnabled(!m_locked);
     }
-    m_data2->setEnabled(!m_locked);
+    m_loginsNavigator->setEnabled(!m_locked);
     m_lockedNote->setVisible(m_locked);
     m_unlockButton->setVisible(m_locked);
     // A password shown in the clear is masked again when another entry comes up.
-    m_reveal7->setRevealed(false);
+    m_passwordReveal->setRevealed(false);
     bool unreadable = false;
     if (entry) {
         try {
-            unreadable = m_data2->recordset().isUnreadable(store::schema::LoginPassword);
+            unreadable = m_loginsNavigator->recordset().isUnreadable(store::schema::LoginPassword);
         } catch (const StoreError&) {
             // The row went underneath; the boxes show empty and there is nothing to tell.
         }
@@ -512,12 +516,12 @@ bool PasswordList::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // A click shows the dialog when one of the fields tested for the clicked one is empty.
         QList<QLineEdit*> tested;
-        if (watched == m_text5) {
-            tested = {m_text5};
-        } else if (watched == m_text6) {
-            tested = {m_text6, m_text5};
-        } else if (watched == m_text7) {
-            tested = {m_text6, m_text5, m_text7};
+        if (watched == m_siteBox) {
+            tested = {m_siteBox};
+        } else if (watched == m_userBox) {
+            tested = {m_userBox, m_siteBox};
+        } else if (watched == m_passwordBox) {
+            tested = {m_userBox, m_siteBox, m_passwordBox};
         }
         for (QLineEdit* box : tested) {
             if (box->text().isEmpty()) {
@@ -534,7 +538,7 @@ void PasswordList::importLogins()
     if (refuseWhileLocked()) {
         return;
     }
-    m_logins->importLogins();
+    m_loginCommands->importLogins();
 }
 
 void PasswordList::exportLogins()
@@ -542,15 +546,15 @@ void PasswordList::exportLogins()
     if (refuseWhileLocked()) {
         return;
     }
-    m_logins->exportLogins();
+    m_loginCommands->exportLogins();
 }
 
 QString PasswordList::currentFile() const
 {
-    if (!m_data2->hasRecordset()) {
+    if (!m_loginsNavigator->hasRecordset()) {
         return QString();
     }
-    const QString path = m_data2->database().path();
+    const QString path = m_loginsNavigator->database().path();
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
 }
@@ -588,13 +592,13 @@ void PasswordList::copyField(QLineEdit* box, const QString& copiedText, const QS
 
 void PasswordList::copyUserName()
 {
-    copyField(m_text6, tr("User name copied; the clipboard is cleared in %1 s."),
+    copyField(m_userBox, tr("User name copied; the clipboard is cleared in %1 s."),
               tr("There is no user name to copy."));
 }
 
 void PasswordList::copyPassword()
 {
-    copyField(m_text7, tr("Password copied; the clipboard is cleared in %1 s."),
+    copyField(m_passwordBox, tr("Password copied; the clipboard is cleared in %1 s."),
               tr("There is no password to copy."));
 }
 
@@ -603,21 +607,21 @@ void PasswordList::lock()
     if (m_locked) {
         return;
     }
-    if (!m_data2->hasRecordset()) {
+    if (!m_loginsNavigator->hasRecordset()) {
         // No password file is open: there is no key to forget.
         return;
     }
-    if (!m_data2->saveEdits()) {
+    if (!m_loginsNavigator->saveEdits()) {
         return;
     }
-    const QString path = m_data2->database().path();
+    const QString path = m_loginsNavigator->database().path();
     if (m_addPass) {
         // A log-in half typed goes with the key: its password must not wait on the screen.
         m_addPass->passwordBox()->clear();
         m_addPass->close();
     }
     // Closing the file drops its codec, the one owner of the vault, which wipes the key.
-    m_data2->closeDatabase();
+    m_loginsNavigator->closeDatabase();
     showLocked(path);
     report(tr("The passwords are locked."));
 }
@@ -626,11 +630,11 @@ void PasswordList::showLocked(const QString& path)
 {
     m_locked = true;
     m_lockedPath = path;
-    m_data2->setDatabaseName(path);
-    m_data2->setRecordSource(passTable());
+    m_loginsNavigator->setDatabaseName(path);
+    m_loginsNavigator->setRecordSource(passTable());
     m_clipboard->clearNow();
     clearFilter();
-    for (QLineEdit* box : {m_text5, m_text6, m_text7}) {
+    for (QLineEdit* box : {m_siteBox, m_userBox, m_passwordBox}) {
         box->clear();
     }
     entryShown();
@@ -663,12 +667,12 @@ void PasswordList::changeMasterPassword()
                              platform::Style::Exclamation, title);
         return;
     }
-    if (!m_data2->hasRecordset()) {
+    if (!m_loginsNavigator->hasRecordset()) {
         m_desktop.messageBox(m_page->window(), tr("No password file is open."),
                              platform::Style::Exclamation, title);
         return;
     }
-    store::Database& database = m_data2->database();
+    store::Database& database = m_loginsNavigator->database();
     store::Connection& connection = database.connection();
     int attempt = 1;
     bool previousWrong = false;
@@ -714,13 +718,13 @@ void PasswordList::changeMasterPassword()
 
 void PasswordList::showLoginsOf(const QString& siteName, const QString& address)
 {
-    if (refuseWhileLocked() || !m_data2->hasRecordset()) {
+    if (refuseWhileLocked() || !m_loginsNavigator->hasRecordset()) {
         return;
     }
-    if (!m_data2->saveEdits()) {
+    if (!m_loginsNavigator->saveEdits()) {
         return;
     }
-    if (applyFilter({siteName, address}) && !m_data2->recordset().hasCurrent()) {
+    if (applyFilter({siteName, address}) && !m_loginsNavigator->recordset().hasCurrent()) {
         report(tr("No log-in of %1 was found.").arg(siteName));
     }
 }
@@ -730,7 +734,7 @@ bool PasswordList::applyFilter(const SiteFilter& filter)
     std::vector<qint64> rowIds;
     const passwords::SiteLogins logins(filter.name, filter.address);
     try {
-        store::Database& database = m_data2->database();
+        store::Database& database = m_loginsNavigator->database();
         const QString table = store::schema::PasswordTable;
         const QStringList columns = database.columns(table);
         QString siteColumn;

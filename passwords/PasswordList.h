@@ -64,7 +64,7 @@ public:
     ~PasswordList() override;
 
     void build(QWidget* page) override;
-    store::RecordNavigator& navigator() override { return *m_data2; }
+    store::RecordNavigator& navigator() override { return *m_loginsNavigator; }
     // Asks for the file's master password (or a new one for a file without a vault) before
     // the table is read, and makes a file others can read owner-only. A cancel, three wrong
     // tries, a damaged vault or a file that cannot be sealed throw store::RefusedError, a file
@@ -97,7 +97,7 @@ public:
 
     // The open Add Password dialog, or null.
     passwords::AddPasswordDialog* addDialog() const { return m_addPass; }
-    passwords::RevealToggle* passwordReveal() const { return m_reveal7; }
+    passwords::RevealToggle* passwordReveal() const { return m_passwordReveal; }
     passwords::SecretClipboard& clipboard() { return *m_clipboard; }
     passwords::IdleTimer& idleTimer() { return *m_idle; }
 
@@ -158,17 +158,17 @@ private:
     passwords::PasswordTimings m_timings;
     StatusReporter m_report;
     QWidget* m_page = nullptr;
-    QLineEdit* m_text5 = nullptr;
-    QLineEdit* m_text6 = nullptr;
-    QLineEdit* m_text7 = nullptr;
-    passwords::RevealToggle* m_reveal7 = nullptr;
+    QLineEdit* m_siteBox = nullptr;
+    QLineEdit* m_userBox = nullptr;
+    QLineEdit* m_passwordBox = nullptr;
+    passwords::RevealToggle* m_passwordReveal = nullptr;
     QLabel* m_unreadable = nullptr;
     QLabel* m_filterNote = nullptr;
     QLabel* m_lockedNote = nullptr;
     QPushButton* m_unlockButton = nullptr;
-    store::RecordNavigator* m_data2 = nullptr;
+    store::RecordNavigator* m_loginsNavigator = nullptr;
     QPointer<passwords::AddPasswordDialog> m_addPass;
-    passwords::LoginCommands* m_logins = nullptr;
+    passwords::LoginCommands* m_loginCommands = nullptr;
     passwords::SecretClipboard* m_clipboard = nullptr;
     passwords::IdleTimer* m_idle = nullptr;
     bool m_locked = false;

@@ -17,9 +17,9 @@ const QString Filter = QStringLiteral("Bookmark files|*.html;*.htm|All files|*")
 
 } // namespace
 
-BookmarkCommands::BookmarkCommands(SiteHost& host, store::RecordNavigator& data1,
+BookmarkCommands::BookmarkCommands(SiteHost& host, store::RecordNavigator& sitesNavigator,
                                    std::function<void()> reload, QObject* parent)
-    : QObject(parent), m_host(host), m_sitesNavigator(data1), m_reload(std::move(reload))
+    : QObject(parent), m_host(host), m_sitesNavigator(sitesNavigator), m_reload(std::move(reload))
 {
 }
 

@@ -16,8 +16,8 @@ class BookmarkCommands : public QObject
 public:
     // reload shows the table again once an import has added to it: the navigator and whatever
     // the edition shows of the sites.
-    BookmarkCommands(SiteHost& host, store::RecordNavigator& data1, std::function<void()> reload,
-                     QObject* parent = nullptr);
+    BookmarkCommands(SiteHost& host, store::RecordNavigator& sitesNavigator,
+                     std::function<void()> reload, QObject* parent = nullptr);
 
     void importBookmarks();
     void exportBookmarks();

@@ -37,19 +37,19 @@ store::RecordSource searchSource(const QString& text)
                                           QStringLiteral("*") + text + QStringLiteral("*"));
 }
 
-std::optional<store::Value> currentName(store::RecordNavigator& data1)
+std::optional<store::Value> currentName(store::RecordNavigator& sitesNavigator)
 {
     try {
-        return data1.currentValue(store::schema::SiteName);
+        return sitesNavigator.currentValue(store::schema::SiteName);
     } catch (const StoreError&) {
         // A row gone from under the result set names nothing.
         return std::nullopt;
     }
 }
 
-void captionFromCurrent(SiteHost& host, store::RecordNavigator& data1)
+void captionFromCurrent(SiteHost& host, store::RecordNavigator& sitesNavigator)
 {
-    if (const std::optional<store::Value> name = currentName(data1)) {
+    if (const std::optional<store::Value> name = currentName(sitesNavigator)) {
         host.setSiteCaption(name->value_or(QString()));
     }
 }
@@ -109,29 +109,29 @@ bool checkApostrophe(SiteHost& host, AddSiteDialog& dialog)
     return false;
 }
 
-bool moveToFirst(store::RecordNavigator& data1)
+bool moveToFirst(store::RecordNavigator& sitesNavigator)
 {
     try {
-        data1.recordset().moveFirst();
+        sitesNavigator.recordset().moveFirst();
         return true;
     } catch (const StoreError&) {
         return false;
     }
 }
 
-bool scanForDuplicate(store::RecordNavigator& data1, const QString& name)
+bool scanForDuplicate(store::RecordNavigator& sitesNavigator, const QString& name)
 {
     try {
-        return data1.recordset().scanForExact(store::schema::SiteName, name);
+        return sitesNavigator.recordset().scanForExact(store::schema::SiteName, name);
     } catch (const StoreError&) {
         return false;
     }
 }
 
-bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& dialog)
+bool insertSite(SiteHost& host, store::RecordNavigator& sitesNavigator, AddSiteDialog& dialog)
 {
     try {
-        store::Recordset& rs = data1.recordset();
+        store::Recordset& rs = sitesNavigator.recordset();
         rs.addNew();
         // Leaving the current record can be refused (an edit the store would not save); the
         // fields must then not be written into the record that stayed current.
@@ -142,8 +142,8 @@ bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& di
         rs.setValue(store::schema::SiteAddress, dialog.addressText());
         rs.setValue(store::schema::SiteDescription, dialog.descriptionText());
         rs.update();
-        data1.setRecordSource(siteTable());
-        data1.refresh();
+        sitesNavigator.setRecordSource(siteTable());
+        sitesNavigator.refresh();
         return true;
     } catch (const store::DuplicateNameError&) {
         addFailureTail(host, dialog, sitetext::PossibleDuplicateText,
@@ -179,22 +179,22 @@ bool beginFind(SiteHost& host, SearchDialog& dialog)
     return false;
 }
 
-bool reload(store::RecordNavigator& data1, const store::RecordSource& source)
+bool reload(store::RecordNavigator& sitesNavigator, const store::RecordSource& source)
 {
     try {
-        data1.openSource(data1.databaseName(), source);
+        sitesNavigator.openSource(sitesNavigator.databaseName(), source);
         return true;
     } catch (const StoreError&) {
         return false;
     }
 }
 
-void findFailed(SiteHost& host, store::RecordNavigator& data1, SearchDialog& dialog)
+void findFailed(SiteHost& host, store::RecordNavigator& sitesNavigator, SearchDialog& dialog)
 {
     host.desktop().setScreenPointer(platform::Pointer::Default);
     host.desktop().messageBox(&dialog, sitetext::NoRecordsText, platform::Style::Exclamation,
                               sitetext::NoRecordsTitle);
-    (void)reload(data1, siteTable());
+    (void)reload(sitesNavigator, siteTable());
     dialog.hide();
 }
 
@@ -231,12 +231,12 @@ void reportOpenFailure(SiteHost& host, const QString& notWhat)
                               platform::Style::Exclamation, sitetext::ErrorTitle);
 }
 
-bool openSiteDatabase(store::RecordNavigator& data1, const QString& path)
+bool openSiteDatabase(store::RecordNavigator& sitesNavigator, const QString& path)
 {
     try {
         // The navigator opens the new file beside the old one and lets the old one go only
         // once the new source runs.
-        data1.openSource(path, siteTable());
+        sitesNavigator.openSource(path, siteTable());
         return true;
     } catch (const StoreError&) {
         return false;

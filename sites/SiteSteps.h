@@ -36,10 +36,10 @@ store::RecordSource searchSource(const QString& text);
 
 // The current record's Name; nullopt when there is no current record (an empty table, no
 // database) or the store fails. A null name comes back as a null Value.
-std::optional<store::Value> currentName(store::RecordNavigator& data1);
+std::optional<store::Value> currentName(store::RecordNavigator& sitesNavigator);
 // Sets the caption from the current record's Name (a null name names nothing). Does nothing
 // when there is no current record.
-void captionFromCurrent(SiteHost& host, store::RecordNavigator& data1);
+void captionFromCurrent(SiteHost& host, store::RecordNavigator& sitesNavigator);
 
 // ---- Windows made when they are shown
 
@@ -68,17 +68,17 @@ void addFailureTail(SiteHost& host, AddSiteDialog& dialog, const QString& text,
 // The apostrophe check: false after the "Apostrophe" failure tail.
 bool checkApostrophe(SiteHost& host, AddSiteDialog& dialog);
 // MoveFirst; false when the store fails (an empty table, no database).
-bool moveToFirst(store::RecordNavigator& data1);
+bool moveToFirst(store::RecordNavigator& sitesNavigator);
 // The duplicate scan from the current record to EOF, in one statement: true when a record's
 // Name equals the name exactly (letter case counts; a null name equals nothing). A failure of
 // the store ends the scan as if nothing had been found. The result set is left on the match,
 // or at EOF.
-bool scanForDuplicate(store::RecordNavigator& data1, const QString& name);
+bool scanForDuplicate(store::RecordNavigator& sitesNavigator, const QString& name);
 // The insert: AddNew, the three fields from the dialog, Update, then "WWW" reloaded so that
 // the first record is current. False after the "Possible Duplicate" failure tail when the
 // store fails anywhere in it; a record the store refused then stays pending in Data1, as a
 // new record that the navigator's Validate handling treats as such.
-bool insertSite(SiteHost& host, store::RecordNavigator& data1, AddSiteDialog& dialog);
+bool insertSite(SiteHost& host, store::RecordNavigator& sitesNavigator, AddSiteDialog& dialog);
 
 // ---- Delete
 
@@ -93,10 +93,10 @@ bool beginFind(SiteHost& host, SearchDialog& dialog);
 // Find's failure path: the default pointer, "There were no records found !" under "None",
 // "WWW" reloaded (the first site current), the dialog hidden. The caller lets the list (the
 // caption) follow again first, so that the reload shows the first site.
-void findFailed(SiteHost& host, store::RecordNavigator& data1, SearchDialog& dialog);
+void findFailed(SiteHost& host, store::RecordNavigator& sitesNavigator, SearchDialog& dialog);
 // Sets the source and refreshes; on failure the navigator keeps the database, source and
 // current record it had. Throws nothing.
-bool reload(store::RecordNavigator& data1, const store::RecordSource& source);
+bool reload(store::RecordNavigator& sitesNavigator, const store::RecordSource& source);
 
 // ---- Open Database and New Database
 
@@ -115,6 +115,6 @@ void reportOpenFailure(SiteHost& host, const QString& notWhat);
 // the table WWW; only then is the old database closed and the new one current, its first
 // record current. On failure everything stays as it was: the old database, result set,
 // current record, DatabaseName and RecordSource. Throws nothing.
-bool openSiteDatabase(store::RecordNavigator& data1, const QString& path);
+bool openSiteDatabase(store::RecordNavigator& sitesNavigator, const QString& path);
 
 } // namespace sitesteps

@@ -28,11 +28,11 @@ public:
         text5 = new QLineEdit(page);
         text5->setObjectName(QStringLiteral("Text5"));
         twips::place(text5, 2040, 720, 3495, 375);
-        m_data2 = new store::RecordNavigator(page);
-        m_data2->setObjectName(QStringLiteral("Data2"));
-        twips::place(m_data2, 2040, 2520, 3495, 300);
+        m_loginsNavigator = new store::RecordNavigator(page);
+        m_loginsNavigator->setObjectName(QStringLiteral("Data2"));
+        twips::place(m_loginsNavigator, 2040, 2520, 3495, 300);
     }
-    store::RecordNavigator& navigator() override { return *m_data2; }
+    store::RecordNavigator& navigator() override { return *m_loginsNavigator; }
     void open(const QString& path) override
     {
         calls << QStringLiteral("open ") + QFileInfo(path).fileName();
@@ -74,7 +74,7 @@ public:
     StatusReporter report;
 
 private:
-    store::RecordNavigator* m_data2 = nullptr;
+    store::RecordNavigator* m_loginsNavigator = nullptr;
 };
 
 // The main window started on a temporary data folder with a scripted desktop.
