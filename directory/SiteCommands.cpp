@@ -19,8 +19,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+using platform::Style;
 using store::StoreError;
-namespace Style = platform::Style;
 
 namespace {
 
@@ -312,7 +312,7 @@ void SiteCommands::openDatabase()
     SiteHost& host = m_sites.host();
     platform::Desktop& desktop = host.desktop();
     QWidget* window = host.window();
-    const int question = Style::YesNo + Style::Question + Style::SecondDefault;
+    const platform::Styles question = Style::YesNo | Style::Question | Style::SecondDefault;
     // Escape or the close box in either question ends the command: it does not answer No.
     const int sites = desktop.messageBox(window, sitetext::OpenSitesQuestion, question,
                                          sitetext::OpenSitesTitle, platform::Dismiss::EndsCommand);

@@ -9,7 +9,7 @@ bool confirmConnect(platform::Desktop& desktop, QWidget* parent, const QString& 
 {
     const int answer = desktop.messageBox(
         parent, QStringLiteral("Do you want Sitelode to connect you to: ") + name,
-        platform::Style::YesNo + platform::Style::Information, QStringLiteral("Connect"));
+        platform::Style::YesNo | platform::Style::Information, QStringLiteral("Connect"));
     return answer == platform::Answer::Yes;
 }
 
@@ -61,7 +61,7 @@ bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& add
                                           "may open a file or start a program on this "
                                           "computer.\n\nOpen it all the same?")
                                .arg(address),
-                           platform::Style::YesNo + platform::Style::Exclamation +
+                           platform::Style::YesNo | platform::Style::Exclamation |
                                platform::Style::SecondDefault,
                            QStringLiteral("Connect")) != platform::Answer::Yes) {
         return false;

@@ -93,7 +93,7 @@ void LoginCommands::exportLogins()
     if (m_desktop.messageBox(window(),
                              QStringLiteral("The file will hold your passwords in the clear. "
                                             "Export anyway?"),
-                             platform::Style::YesNo + platform::Style::Exclamation +
+                             platform::Style::YesNo | platform::Style::Exclamation |
                                  platform::Style::SecondDefault,
                              ExportTitle) != platform::Answer::Yes) {
         return;

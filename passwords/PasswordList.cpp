@@ -297,8 +297,8 @@ bool PasswordList::acceptStrength(const SecureBytes& chosen, const SecureBytes* 
     if (!weakness) {
         return true;
     }
-    const int style =
-        platform::Style::YesNo + platform::Style::Exclamation + platform::Style::SecondDefault;
+    const platform::Styles style =
+        platform::Style::YesNo | platform::Style::Exclamation | platform::Style::SecondDefault;
     return m_desktop.messageBox(
                dialogParent(),
                tr("This master password is weak: %1.\n\nUse it anyway?").arg(*weakness), style,

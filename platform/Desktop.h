@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -8,17 +9,23 @@ class QWidget;
 
 namespace platform {
 
-// Message box style numbers, added together as the program passes them.
-namespace Style {
-constexpr int OkOnly = 0;
-constexpr int OkCancel = 1;
-constexpr int YesNo = 4;
-constexpr int Stop = 16;
-constexpr int Question = 32;
-constexpr int Exclamation = 48;
-constexpr int Information = 64;
-constexpr int SecondDefault = 256;
-} // namespace Style
+// Message box styles: a set of buttons, an icon and which button is the default, one of each
+// kind combined with |. The values are the style numbers the message box reads, so
+// Style::YesNo | Style::Exclamation | Style::SecondDefault is 308.
+enum class Style : int {
+    // Buttons.
+    OkOnly = 0,
+    OkCancel = 1,
+    YesNo = 4,
+    // Icons.
+    Stop = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    // Default button.
+    SecondDefault = 256,
+};
+Q_DECLARE_FLAGS(Styles, Style)
 
 // Message box answers.
 namespace Answer {
@@ -65,7 +72,7 @@ public:
 
     // Shows a message box with the given style; an empty title shows the program's title.
     // Returns the answer (Answer::Ok, Answer::Yes, ...).
-    virtual int messageBox(QWidget* parent, const QString& text, int style = Style::OkOnly,
+    virtual int messageBox(QWidget* parent, const QString& text, Styles style = Style::OkOnly,
                            const QString& title = QString(),
                            Dismiss dismiss = Dismiss::LastButton) = 0;
 
@@ -91,3 +98,5 @@ public:
 };
 
 } // namespace platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(platform::Styles)

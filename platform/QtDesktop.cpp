@@ -40,14 +40,14 @@ QString qtNameFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const QString& title,
+int QtDesktop::messageBox(QWidget* parent, const QString& text, Styles style, const QString& title,
                           Dismiss dismiss)
 {
     QMessageBox box(parent);
     box.setWindowTitle(title.isEmpty() ? m_title : title);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
-    switch (style & 0x70) {
+    switch (Style(style.toInt() & 0x70)) {
     case Style::Stop:
         box.setIcon(QMessageBox::Critical);
         break;
@@ -67,12 +67,12 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const
     auto add = [&](QMessageBox::StandardButton which, int answer) {
         buttons.append({box.addButton(which), answer});
     };
-    switch (style & 0x7) {
-    case Style::OkCancel:
+    switch (style.toInt() & 0x7) {
+    case int(Style::OkCancel):
         add(QMessageBox::Ok, Answer::Ok);
         add(QMessageBox::Cancel, Answer::Cancel);
         break;
-    case Style::YesNo:
+    case int(Style::YesNo):
         add(QMessageBox::Yes, Answer::Yes);
         add(QMessageBox::No, Answer::No);
         break;
@@ -85,7 +85,7 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, int style, const
         add(QMessageBox::Ok, Answer::Ok);
         break;
     }
-    const int defaultIndex = (style & 0x300) >> 8;
+    const int defaultIndex = (style.toInt() & 0x300) >> 8;
     if (defaultIndex < buttons.size()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons[defaultIndex].first));
     }

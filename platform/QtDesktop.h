@@ -11,7 +11,7 @@ class QtDesktop : public Desktop
 public:
     explicit QtDesktop(QString programTitle) : m_title(std::move(programTitle)) {}
 
-    int messageBox(QWidget* parent, const QString& text, int style, const QString& title,
+    int messageBox(QWidget* parent, const QString& text, Styles style, const QString& title,
                    Dismiss dismiss) override;
     QString showOpen(QWidget* parent, const FileDialogSettings& settings) override;
     QString showSave(QWidget* parent, const FileDialogSettings& settings) override;

@@ -161,7 +161,7 @@ bool insertSite(SiteHost& host, store::RecordNavigator& sitesNavigator, AddSiteD
 bool confirmDelete(SiteHost& host, const QString& name)
 {
     const int answer = host.desktop().messageBox(host.window(), sitetext::deleteQuestion(name),
-                                                 platform::Style::Stop + platform::Style::OkCancel,
+                                                 platform::Style::Stop | platform::Style::OkCancel,
                                                  sitetext::DeleteTitle);
     return answer == platform::Answer::Ok;
 }

@@ -15,7 +15,7 @@ class ScriptedQtDesktop : public platform::QtDesktop
 public:
     ScriptedQtDesktop() : QtDesktop(QStringLiteral("Drovemark")) {}
 
-    int messageBox(QWidget*, const QString& text, int style, const QString& title,
+    int messageBox(QWidget*, const QString& text, platform::Styles style, const QString& title,
                    platform::Dismiss) override
     {
         messages.append({text, style, title});
@@ -29,7 +29,7 @@ public:
     struct Message
     {
         QString text;
-        int style = 0;
+        platform::Styles style;
         QString title;
     };
     QList<Message> messages;

@@ -253,8 +253,8 @@ void LoginExchangeTest::menuImportAndExport()
     QVERIFY(f.desktop.allAnswered());
     QCOMPARE(f.desktop.messages.value(0).text,
              QStringLiteral("The file will hold your passwords in the clear. Export anyway?"));
-    QCOMPARE(f.desktop.messages.value(0).style, platform::Style::YesNo +
-                                                    platform::Style::Exclamation +
+    QCOMPARE(f.desktop.messages.value(0).style, platform::Style::YesNo |
+                                                    platform::Style::Exclamation |
                                                     platform::Style::SecondDefault);
     QVERIFY(f.desktop.fileDialogs.isEmpty());
 

@@ -423,7 +423,7 @@ void TestLogins::weakNewMasterPasswordIsAskedAbout()
                                  "word.\n\nUse it anyway?"));
     QCOMPARE(asked.title, QString("Weak Master Password"));
     // No is the default.
-    QCOMPARE(asked.style, platform::Style::YesNo + platform::Style::Exclamation +
+    QCOMPARE(asked.style, platform::Style::YesNo | platform::Style::Exclamation |
                               platform::Style::SecondDefault);
     QVERIFY(tab.prompt->allAnswered());
     QCOMPARE(passfile::opened(path, kept), QVector<Entry>({{"mail.example", "ann", "Pw-1"}}));

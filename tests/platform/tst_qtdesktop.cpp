@@ -29,11 +29,11 @@ private slots:
 void TestQtDesktop::dismissing_data()
 {
     using namespace platform;
-    QTest::addColumn<int>("style");
+    QTest::addColumn<Styles>("style");
     QTest::addColumn<Dismiss>("dismiss");
     QTest::addColumn<QString>("how"); // "escape", "close" or "enter"
     QTest::addColumn<int>("answer");
-    const int question = Style::YesNo + Style::Question + Style::SecondDefault;
+    const Styles question = Style::YesNo | Style::Question | Style::SecondDefault;
     QTest::newRow("one question: escape is No")
         << question << Dismiss::LastButton << "escape" << int(Answer::No);
     QTest::newRow("one question: the close box is No")
@@ -45,12 +45,12 @@ void TestQtDesktop::dismissing_data()
     QTest::newRow("a step of several: Enter still answers the default, No")
         << question << Dismiss::EndsCommand << "enter" << int(Answer::No);
     QTest::newRow("OK and Cancel: escape is Cancel")
-        << int(Style::OkCancel) << Dismiss::LastButton << "escape" << int(Answer::Cancel);
+        << Styles(Style::OkCancel) << Dismiss::LastButton << "escape" << int(Answer::Cancel);
 }
 
 void TestQtDesktop::dismissing()
 {
-    QFETCH(int, style);
+    QFETCH(platform::Styles, style);
     QFETCH(platform::Dismiss, dismiss);
     QFETCH(QString, how);
     QFETCH(int, answer);

@@ -127,7 +127,7 @@ void TestMarkupNames::messageBoxShowsNamesAsText()
         QVERIFY(!box->grab().isNull());
         checked = true;
     });
-    desktop.messageBox(nullptr, text, platform::Style::YesNo + platform::Style::Information,
+    desktop.messageBox(nullptr, text, platform::Style::YesNo | platform::Style::Information,
                        QStringLiteral("Connect"));
     QVERIFY(checked);
 }

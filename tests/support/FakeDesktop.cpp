@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-int FakeDesktop::messageBox(QWidget*, const QString& text, int style, const QString& title,
-                            platform::Dismiss dismiss)
+int FakeDesktop::messageBox(QWidget*, const QString& text, platform::Styles style,
+                            const QString& title, platform::Dismiss dismiss)
 {
     messages.append({text, style, title.isEmpty() ? m_title : title, dismiss});
     if (!m_probes.isEmpty()) {
@@ -15,7 +15,8 @@ int FakeDesktop::messageBox(QWidget*, const QString& text, int style, const QStr
         return platform::Answer::Cancel;
     }
     const int answer = m_answers.dequeue();
-    const bool hasCancel = (style & 0x7) == platform::Style::OkCancel || (style & 0x7) == 3;
+    const int buttons = style.toInt() & 0x7;
+    const bool hasCancel = buttons == int(platform::Style::OkCancel) || buttons == 3;
     if (answer == platform::Answer::Cancel && !hasCancel &&
         dismiss != platform::Dismiss::EndsCommand) {
         unexpected.append(text);

@@ -16,7 +16,7 @@ public:
     struct Message
     {
         QString text;
-        int style = 0;
+        platform::Styles style;
         QString title; // as shown: the program's title when none was given
         platform::Dismiss dismiss = platform::Dismiss::LastButton;
     };
@@ -85,8 +85,8 @@ public:
         m_probes.clear();
     }
 
-    int messageBox(QWidget* parent, const QString& text, int style, const QString& title,
-                   platform::Dismiss dismiss) override;
+    int messageBox(QWidget* parent, const QString& text, platform::Styles style,
+                   const QString& title, platform::Dismiss dismiss) override;
     QString showOpen(QWidget* parent, const platform::FileDialogSettings& settings) override;
     QString showSave(QWidget* parent, const platform::FileDialogSettings& settings) override;
     void setWindowPointer(QWidget*, int pointer) override { windowPointer = pointer; }
