@@ -289,7 +289,7 @@ bool RecordNavigator::writeEdits()
     return true;
 }
 
-int RecordNavigator::aboutToLeave(int action)
+Action RecordNavigator::aboutToLeave(Action action)
 {
     ValidateEvent event{action, isEdited() ? 1 : 0};
     emit validate(event);
@@ -317,7 +317,7 @@ bool RecordNavigator::saveEdits()
         showCurrent();
         return true;
     }
-    const int action = aboutToLeave(Action::Close);
+    const Action action = aboutToLeave(Action::Close);
     return action != Action::Cancel && !isEdited();
 }
 
@@ -374,7 +374,7 @@ void RecordNavigator::repositioned()
     emit reposition();
 }
 
-void RecordNavigator::arrow(int action)
+void RecordNavigator::arrow(Action action)
 {
     if (!hasRecordset()) {
         return;

@@ -22,7 +22,7 @@ namespace store {
 // current.
 struct ValidateEvent
 {
-    int action = Action::Cancel;
+    Action action = Action::Cancel;
     int save = 0;
 };
 
@@ -123,7 +123,7 @@ private:
         int shownLimit = -1;
     };
 
-    int aboutToLeave(int action) override;
+    Action aboutToLeave(Action action) override;
     void repositioned() override;
     // The boxes must not go on showing a new record once it is saved: an edit typed there
     // would be written into the record that is current again.
@@ -134,7 +134,7 @@ private:
     bool editHasRecord() const;
     void setBoxText(Binding& binding, const QString& text);
     QString boxText(const Binding& binding) const;
-    void arrow(int action);
+    void arrow(Action action);
     void layoutButtons();
 
     QString m_databaseName;

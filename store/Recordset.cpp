@@ -601,13 +601,13 @@ void Recordset::remove()
     m_rowLoaded = false;
 }
 
-bool Recordset::leave(int action)
+bool Recordset::leave(Action action)
 {
     if (!m_listener || m_inEvent) {
         return true;
     }
     m_inEvent = true;
-    int chosen = action;
+    Action chosen = action;
     try {
         chosen = m_listener->aboutToLeave(action);
     } catch (...) {
@@ -624,7 +624,7 @@ bool Recordset::leave(int action)
     return false;
 }
 
-void Recordset::perform(int action)
+void Recordset::perform(Action action)
 {
     switch (action) {
     case Action::MoveFirst:
@@ -665,7 +665,7 @@ void Recordset::moveLast()
     moveToEnd(Action::MoveLast);
 }
 
-void Recordset::moveToEnd(int action)
+void Recordset::moveToEnd(Action action)
 {
     ensureOpen();
     // A new record pending on an empty result is saved on the way, after which there is a

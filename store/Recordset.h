@@ -16,18 +16,18 @@ namespace store {
 
 // What the navigator is about to do when the current record is left; a validate handler may
 // change it. Cancel stops the action.
-namespace Action {
-constexpr int Cancel = 0;
-constexpr int MoveFirst = 1;
-constexpr int MovePrevious = 2;
-constexpr int MoveNext = 3;
-constexpr int MoveLast = 4;
-constexpr int AddNew = 5;
-constexpr int Update = 6;
-constexpr int Delete = 7;
-constexpr int Find = 8;
-constexpr int Close = 10;
-} // namespace Action
+enum class Action : int {
+    Cancel = 0,
+    MoveFirst = 1,
+    MovePrevious = 2,
+    MoveNext = 3,
+    MoveLast = 4,
+    AddNew = 5,
+    Update = 6,
+    Delete = 7,
+    Find = 8,
+    Close = 10,
+};
 
 // Edit modes of the current record.
 namespace EditMode {
@@ -43,7 +43,7 @@ class RecordsetListener
 public:
     virtual ~RecordsetListener() = default;
     // Returns the action to perform instead (or the same one, or Action::Cancel).
-    virtual int aboutToLeave(int action) = 0;
+    virtual Action aboutToLeave(Action action) = 0;
     virtual void repositioned() = 0;
     // A new record was saved and the record current before it was begun is current again,
     // with no move: what shows the current record must show that one again.
@@ -125,11 +125,11 @@ private:
     void ensureOpen() const;
     void requireCurrent() const;
     // Tells the listener; returns true when the requested action should go ahead.
-    bool leave(int action);
+    bool leave(Action action);
     // Saves the new record or the edit; throws StoreError, leaving both pending.
     void write();
-    void perform(int action);
-    void moveToEnd(int action);
+    void perform(Action action);
+    void moveToEnd(Action action);
     void settle(qint64 pos);
     void loadRow() const;
     void loadFieldByField(const QString& tooLongText) const;

@@ -280,9 +280,9 @@ void SiteModel::landOn(qint64 newPos)
 
 // Leaving a record.
 
-bool SiteModel::leaveFor(int action)
+bool SiteModel::leaveFor(Action action)
 {
-    const int chosen = validate(action);
+    const Action chosen = validate(action);
     if (chosen == action) {
         return true;
     }
@@ -307,10 +307,10 @@ bool SiteModel::leaveFor(int action)
     return false;
 }
 
-int SiteModel::validate(int action)
+Action SiteModel::validate(Action action)
 {
     const bool save = anyEdited();
-    int chosen = action;
+    Action chosen = action;
     m_change = {};
     // The site directory's handler: the list takes the name box's text before the save.
     if (save && editMode == EditMode::AddNew) {
@@ -339,9 +339,9 @@ int SiteModel::validate(int action)
         }
     }
     // The test's own handler runs after the directory's.
-    if (validateOverride >= 0) {
-        chosen = validateOverride;
-        validateOverride = -1;
+    if (validateOverride) {
+        chosen = *validateOverride;
+        validateOverride.reset();
     }
     if (!save) {
         return chosen;
@@ -494,7 +494,7 @@ void SiteModel::refresh()
     followInList();
 }
 
-void SiteModel::arrow(int action)
+void SiteModel::arrow(Action action)
 {
     try {
         const qint64 count = size();

@@ -52,8 +52,8 @@ public:
     bool suspendSync = false;
     bool open = true;
 
-    // The action the test's own Validate handler puts in place of the next one, or -1.
-    int validateOverride = -1;
+    // The action the test's own Validate handler puts in place of the next one, if any.
+    std::optional<store::Action> validateOverride;
     QStringList messages;
 
     // Whether, by the rules, the list still holds exactly the table's non-null names: false
@@ -98,7 +98,7 @@ public:
     // Start-up and Open Database: refresh, FillSiteList, refresh, the first entry selected.
     void start();
     // One of the navigator's four arrows.
-    void arrow(int action);
+    void arrow(store::Action action);
     // SiteList::select and the list click it raises.
     void select(int index);
 
@@ -120,11 +120,11 @@ private:
     void go(Move move, qint64 count = 0);
     // Leaving the current record for an action: Validate decides. True when the action goes
     // ahead; when Validate chose another move, that move has been made instead.
-    bool leaveFor(int action);
+    bool leaveFor(store::Action action);
     // What Validate does: the list follows the edited name box, the test's handler may choose
     // another action, the edited boxes are saved. Returns the action chosen, Cancel when the
     // save was refused.
-    int validate(int action);
+    store::Action validate(store::Action action);
     void landOn(qint64 newPos);
     void showRecord();
     // Reposition: the list selects the first entry of the current name.

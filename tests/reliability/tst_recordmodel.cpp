@@ -92,7 +92,7 @@ private:
     QString m_path;
     QStringList m_log;
     QString m_failure;
-    int m_override = -1;
+    std::optional<Action> m_override;
     // What the real call threw, and what the model threw, in this step.
     std::optional<QString> m_realError, m_modelError;
 };
@@ -123,7 +123,7 @@ bool TestRecordModel::walk(quint64 seed, int steps)
     m_real.reset();
     m_data = std::make_unique<TestData>();
     m_model = SiteModel();
-    m_override = -1;
+    m_override.reset();
 
     // A few sites to start with, fold-unique as the store keeps them, some without a name.
     QVector<TestData::Site> sites;
@@ -139,9 +139,9 @@ bool TestRecordModel::walk(quint64 seed, int steps)
     QObject::connect(
         &m_real->data1(), &RecordNavigator::validate, &m_real->data1(),
         [this](ValidateEvent& e) {
-            if (m_override >= 0) {
-                e.action = m_override;
-                m_override = -1;
+            if (m_override) {
+                e.action = *m_override;
+                m_override.reset();
             }
         },
         Qt::DirectConnection);
@@ -209,14 +209,15 @@ bool TestRecordModel::step()
     // Now and then the test's own Validate handler puts another action in place.
     const bool navigation = op <= 10 || op == 17;
     if (navigation && pick(7) == 0) {
-        static constexpr int choices[] = {Action::Cancel, Action::MoveFirst, Action::MovePrevious,
-                                          Action::MoveNext, Action::MoveLast};
+        static constexpr Action choices[] = {Action::Cancel, Action::MoveFirst,
+                                             Action::MovePrevious, Action::MoveNext,
+                                             Action::MoveLast};
         m_override = m.validateOverride = choices[pick(5)];
     } else {
-        m_override = m.validateOverride = -1;
+        m_override = m.validateOverride = std::nullopt;
     }
     const QString overridden =
-        m_override >= 0 ? QStringLiteral(" (Validate sets %1)").arg(m_override) : QString();
+        m_override ? QStringLiteral(" (Validate sets %1)").arg(int(*m_override)) : QString();
     const auto pickCodeName = [&] {
         const QString n = codeNames()[qsizetype(pick(quint64(codeNames().size())))];
         return n.isNull() ? Value() : Value(n);
@@ -227,12 +228,12 @@ bool TestRecordModel::step()
     case 1:
     case 2:
     case 3: {
-        static constexpr int actions[] = {Action::MoveFirst, Action::MovePrevious, Action::MoveNext,
-                                          Action::MoveLast};
-        const int action = actions[op];
+        static constexpr Action actions[] = {Action::MoveFirst, Action::MovePrevious,
+                                             Action::MoveNext, Action::MoveLast};
+        const Action action = actions[op];
         QToolButton* buttons[] = {nav.firstButton(), nav.previousButton(), nav.nextButton(),
                                   nav.lastButton()};
-        note(QStringLiteral("arrow %1").arg(action) + overridden);
+        note(QStringLiteral("arrow %1").arg(int(action)) + overridden);
         both([&] { buttons[op]->click(); }, [&] { m.arrow(action); });
         break;
     }
