@@ -51,4 +51,13 @@ std::optional<int> runFileCommand(const platform::CommandLine& commandLine,
     return chosen->run(commandLine.value(chosen->option));
 }
 
+std::optional<int> readCommandLine(platform::CommandLine& commandLine,
+                                   const std::vector<FileCommand>& commands, int argc, char** argv)
+{
+    if (const auto status = commandLine.parse(argc, argv)) {
+        return status;
+    }
+    return runFileCommand(commandLine, commands, stderr);
+}
+
 } // namespace exchange

@@ -32,4 +32,11 @@ void addFileOptions(platform::CommandLine& commandLine, const std::vector<FileCo
 std::optional<int> runFileCommand(const platform::CommandLine& commandLine,
                                   const std::vector<FileCommand>& commands, std::FILE* err);
 
+// Reads the program's command line, its options all added, and runs the file command it names,
+// without a window and so without a display. The exit status when the program ends there
+// (--help, --version, a line it cannot read, a file command); nothing when the window is to
+// start.
+std::optional<int> readCommandLine(platform::CommandLine& commandLine,
+                                   const std::vector<FileCommand>& commands, int argc, char** argv);
+
 } // namespace exchange

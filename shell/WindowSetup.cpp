@@ -2,8 +2,10 @@
 
 #include "Colours.h"
 #include "CommandAction.h"
+#include "CommandLine.h"
 #include "Desktop.h"
 #include "Fonts.h"
+#include "Resources.h"
 #include "StartupWindow.h"
 #include "StoreError.h"
 
@@ -14,6 +16,15 @@
 #include <QMenuBar>
 
 namespace windowsetup {
+
+void identifyProgram(const QString& name, const QString& desktopEntry, bool lite)
+{
+    QApplication::setApplicationName(name);
+    QApplication::setApplicationVersion(platform::CommandLine::version());
+    QGuiApplication::setDesktopFileName(desktopEntry);
+    registerFontSubstitutions();
+    QApplication::setWindowIcon(programIcon(lite));
+}
 
 void applyLook(QMainWindow* window)
 {

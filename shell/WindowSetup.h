@@ -20,6 +20,11 @@ class Desktop;
 // What the main windows of both editions set up alike.
 namespace windowsetup {
 
+// What a program tells the desktop about itself once its application object exists: its name,
+// version and desktop entry, the fonts its windows are laid out for, and its icon (the Lite
+// edition's when lite).
+void identifyProgram(const QString& name, const QString& desktopEntry, bool lite);
+
 // The window's bold text font and light grey face; its menu bar keeps the system's menu font.
 void applyLook(QMainWindow* window);
 

@@ -1,13 +1,13 @@
 #include "CommandLine.h"
 #include "CoreDumps.h"
 #include "FileCommands.h"
-#include "Fonts.h"
 #include "LoginCommandLine.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
+#include "WindowSetup.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -33,21 +33,14 @@ int main(int argc, char* argv[])
     for (const QCommandLineOption& flag : passwords::loginFlags()) {
         commandLine.addOption(flag);
     }
-    if (const auto status = commandLine.parse(argc, argv)) {
-        return *status;
-    }
-    // The file commands run without a window, so they need no display.
-    if (const auto status = exchange::runFileCommand(commandLine, fileCommands, stderr)) {
+    if (const auto status = exchange::readCommandLine(commandLine, fileCommands, argc, argv)) {
         return *status;
     }
 
     initResources();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Drovemark"));
-    QApplication::setApplicationVersion(platform::CommandLine::version());
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.drovemark.Drovemark"));
-    registerFontSubstitutions();
-    QApplication::setWindowIcon(programIcon(false));
+    windowsetup::identifyProgram(QStringLiteral("Drovemark"),
+                                 QStringLiteral("org.drovemark.Drovemark"), false);
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
     // The password list asks the main window about Always on Top only once it exists.
     MainWindow* host = nullptr;

@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 #include "FileCommands.h"
-#include "Fonts.h"
 #include "LiteWindow.h"
 #include "QtDesktop.h"
 #include "Resources.h"
+#include "WindowSetup.h"
 
 #include <QApplication>
 
@@ -18,21 +18,14 @@ int main(int argc, char* argv[])
                        "it sets up on first use."));
     const std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
     exchange::addFileOptions(commandLine, fileCommands);
-    if (const auto status = commandLine.parse(argc, argv)) {
-        return *status;
-    }
-    // The file commands run without a window, so they need no display.
-    if (const auto status = exchange::runFileCommand(commandLine, fileCommands, stderr)) {
+    if (const auto status = exchange::readCommandLine(commandLine, fileCommands, argc, argv)) {
         return *status;
     }
 
     initResources();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lite"));
-    QApplication::setApplicationVersion(platform::CommandLine::version());
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.drovemark.Lite"));
-    registerFontSubstitutions();
-    QApplication::setWindowIcon(programIcon(true));
+    windowsetup::identifyProgram(QStringLiteral("Lite"), QStringLiteral("org.drovemark.Lite"),
+                                 true);
     platform::QtDesktop desktop(QStringLiteral("Lite"));
     LiteWindow main(desktop);
     if (!main.startUp()) {
