@@ -1,9 +1,6 @@
-#include "FakeDesktop.h"
-#include "MainWindow.h"
 #include "PasswordFiles.h"
-#include "PasswordList.h"
 #include "RecordNavigator.h"
-#include "ScriptedPrompt.h"
+#include "StartedMainTest.h"
 
 #include <QAction>
 #include <QDir>
@@ -51,7 +48,7 @@ bool hasVault(TestData& data, const QString& file)
 
 // Password files prepared by someone who can write them, opened by the full edition: no
 // password may be lost, shown under another entry, or left in the clear.
-class TestAttacks : public QObject
+class TestAttacks : public StartedMainTest
 {
     Q_OBJECT
 
@@ -73,49 +70,17 @@ private slots:
     void siteFileSealedWhileOpen();
 
 private:
-    bool startMain(const QStringList& answers);
-    QString shown(const char* box) { return m_main->findChild<QLineEdit*>(box)->text(); }
     bool noteShown() { return m_main->findChild<QLabel*>("Unreadable")->isVisibleTo(m_main.get()); }
-
-    std::unique_ptr<TestData> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_main;
-    ScriptedPrompt* m_prompt = nullptr;
-    QString m_oldDir;
 };
 
 void TestAttacks::init()
 {
-    m_data = std::make_unique<TestData>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_oldDir = QDir::currentPath();
-    QDir::setCurrent(m_data->dir());
-    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
+    setUp();
 }
 
 void TestAttacks::cleanup()
 {
-    // Everything is put back before the checks, so that a failure here is this test's alone.
-    const bool unexpected = !m_desktop->unexpected.isEmpty();
-    const bool unasked = m_prompt && !m_prompt->allAnswered();
-    m_main.reset();
-    m_prompt = nullptr;
-    QDir::setCurrent(m_oldDir);
-    QVERIFY2(!unexpected, "a prompt nobody expected was shown");
-    QVERIFY2(!unasked, "a queued master password was never asked for");
-}
-
-bool TestAttacks::startMain(const QStringList& answers)
-{
-    m_prompt = new ScriptedPrompt;
-    for (const QString& a : answers) {
-        m_prompt->queue(a);
-    }
-    m_main = std::make_unique<MainWindow>(
-        *m_desktop,
-        std::make_unique<PasswordList>(*m_desktop, std::unique_ptr<ScriptedPrompt>(m_prompt),
-                                       nullptr, passwords::Vault::Limits::minimum()));
-    return m_main->startUp();
+    tearDown();
 }
 
 void TestAttacks::attackedFile_data()
@@ -290,7 +255,7 @@ void TestAttacks::openDatabaseTellsWhy_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("told");
     QTest::newRow("master password cancelled")
-        << QString() << QStringList{"<cancel>"}
+        << QString() << QStringList{Cancel}
         << "No master password was given, so the passwords stay locked.";
     QTest::newRow("three wrong master passwords")
         << QString() << QStringList{"Wrong-1", "Wrong-2", "Wrong-3"}
@@ -324,9 +289,7 @@ void TestAttacks::openDatabaseTellsWhy()
         m_data->exec("other.mdb", damage);
     }
     QVERIFY(startMain({Master}));
-    for (const QString& a : answers) {
-        m_prompt->queue(a == "<cancel>" ? std::nullopt : std::optional<QString>(a));
-    }
+    queueAnswers(answers);
     m_desktop->queueAnswer(platform::Answer::No);
     m_desktop->queueAnswer(platform::Answer::Yes);
     m_desktop->queueFile(other);

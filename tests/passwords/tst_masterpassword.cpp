@@ -1,10 +1,7 @@
-#include "FakeDesktop.h"
-#include "MainWindow.h"
 #include "MasterPasswordDialog.h"
 #include "PasswordFiles.h"
-#include "PasswordList.h"
 #include "RecordNavigator.h"
-#include "ScriptedPrompt.h"
+#include "StartedMainTest.h"
 
 #include <QDir>
 #include <QLabel>
@@ -23,7 +20,6 @@ using passwords::MasterPasswordDialog;
 namespace {
 
 const QString Master = QStringLiteral("Gr\u00fcn-Master \u6f22\u5b57 77");
-const QString Cancel = QStringLiteral("<cancel>");
 
 // What the program writes to its standard output and error while one of these lives, Qt's
 // messages included (the test log routes them to standard output).
@@ -75,7 +71,7 @@ private:
 
 // The master password: its window, and how the password list asks for it when a password file
 // is opened at start-up or with Open Database, on real files.
-class TestMasterPassword : public QObject
+class TestMasterPassword : public StartedMainTest
 {
     Q_OBJECT
 
@@ -101,57 +97,17 @@ private slots:
     void nothingOfPasswordsInOutput();
 
 private:
-    // A main window over www.mdb and pass.mdb of the data folder, with these answers queued.
-    std::unique_ptr<MainWindow> makeMain(const QStringList& answers);
-    bool startMain(const QStringList& answers);
-    ScriptedPrompt& prompt() { return *m_prompt; }
-    QString shown(const char* box) { return m_main->findChild<QLineEdit*>(box)->text(); }
     store::RecordNavigator& data2() { return m_main->passwords()->navigator(); }
-
-    std::unique_ptr<TestData> m_data;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<MainWindow> m_main;
-    ScriptedPrompt* m_prompt = nullptr;
-    QString m_oldDir;
 };
 
 void TestMasterPassword::init()
 {
-    m_data = std::make_unique<TestData>();
-    m_desktop = std::make_unique<FakeDesktop>();
-    m_oldDir = QDir::currentPath();
-    QDir::setCurrent(m_data->dir());
-    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha"}));
+    setUp();
 }
 
 void TestMasterPassword::cleanup()
 {
-    // Everything is put back before the checks, so that a failure here is this test's alone.
-    const bool unexpected = !m_desktop->unexpected.isEmpty();
-    const bool unasked = m_prompt && !m_prompt->allAnswered();
-    m_main.reset();
-    m_prompt = nullptr;
-    QDir::setCurrent(m_oldDir);
-    QVERIFY2(!unexpected, "a prompt nobody expected was shown");
-    QVERIFY2(!unasked, "a queued master password was never asked for");
-}
-
-std::unique_ptr<MainWindow> TestMasterPassword::makeMain(const QStringList& answers)
-{
-    m_prompt = new ScriptedPrompt;
-    for (const QString& a : answers) {
-        m_prompt->queue(a == Cancel ? std::nullopt : std::optional<QString>(a));
-    }
-    return std::make_unique<MainWindow>(
-        *m_desktop,
-        std::make_unique<PasswordList>(*m_desktop, std::unique_ptr<ScriptedPrompt>(m_prompt),
-                                       nullptr, passwords::Vault::Limits::minimum()));
-}
-
-bool TestMasterPassword::startMain(const QStringList& answers)
-{
-    m_main = makeMain(answers);
-    return m_main->startUp();
+    tearDown();
 }
 
 void TestMasterPassword::dialog_data()
