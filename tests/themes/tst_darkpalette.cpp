@@ -54,6 +54,8 @@ private:
     void checkWindow(QWidget* window);
     void check(const QString& what, QWidget* widget, const std::function<void(bool)>& showText);
     void report(const QString& what, double ratio);
+    // The full edition over www.mdb with two sites and an empty pass.mdb, started and shown.
+    std::unique_ptr<MainWindow> startFull();
 
     std::unique_ptr<TestData> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
@@ -248,17 +250,27 @@ void TestDarkPalette::checkWindow(QWidget* window)
     }
 }
 
-void TestDarkPalette::fullEdition()
+std::unique_ptr<MainWindow> TestDarkPalette::startFull()
 {
     m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
     m_data->makeSites("pass.mdb", {});
-    MainWindow main(*m_desktop,
-                    std::make_unique<PasswordList>(
-                        *m_desktop,
-                        std::make_unique<ScriptedPrompt>(QStringLiteral("dark-palette-master")),
-                        nullptr, passwords::Vault::Limits::minimum()));
-    QVERIFY(main.startUp());
-    main.show();
+    auto main = std::make_unique<MainWindow>(
+        *m_desktop,
+        std::make_unique<PasswordList>(
+            *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("dark-palette-master")),
+            nullptr, passwords::Vault::Limits::minimum()));
+    if (!main->startUp()) {
+        return nullptr;
+    }
+    main->show();
+    return main;
+}
+
+void TestDarkPalette::fullEdition()
+{
+    const std::unique_ptr<MainWindow> started = startFull();
+    QVERIFY(started);
+    MainWindow& main = *started;
     for (const int tab : {0, 1}) {
         main.showTab(Tab(tab));
         checkWindow(&main);
@@ -288,15 +300,9 @@ void TestDarkPalette::liteEdition()
 
 void TestDarkPalette::ownDialogs()
 {
-    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
-    m_data->makeSites("pass.mdb", {});
-    MainWindow main(*m_desktop,
-                    std::make_unique<PasswordList>(
-                        *m_desktop,
-                        std::make_unique<ScriptedPrompt>(QStringLiteral("dark-palette-master")),
-                        nullptr, passwords::Vault::Limits::minimum()));
-    QVERIFY(main.startUp());
-    main.show();
+    const std::unique_ptr<MainWindow> started = startFull();
+    QVERIFY(started);
+    MainWindow& main = *started;
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     // Add Site, Search and Add Password, as the commands show them.
     main.showTab(Tab::Sites);
