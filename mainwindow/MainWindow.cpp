@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTextDocument>
 
 namespace {
 
@@ -326,7 +327,7 @@ void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
     // Ctrl+C reaches this only where no text is selected in a box (see eventFilter).
     item(edit, "mnuCopyPassword", QStringLiteral("Copy &Password"), keys::copyPassword(),
          &MainWindow::copyPasswordCommand);
-    // Ctrl+Z reaches this only where the focus is in no text box with its own undo.
+    // Ctrl+Z reaches this only where the focus is in no text box with typing to undo.
     item(edit, "mnuUndoDelete", QStringLiteral("&Undo Delete"), keys::undoDelete(),
          &MainWindow::undoDeleteCommand);
     item(edit, "mnuSiteLogins", QStringLiteral("Log-&ins of This Site"), keys::siteLogins(),
@@ -612,19 +613,29 @@ void MainWindow::closeEvent(QCloseEvent* event)
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
+    case QEvent::ShortcutOverride: {
         // Ctrl+C copies the password unless text is selected in the box that has the focus;
-        // the box copies that. Refusing the key here leaves it to the shortcut of the menu.
-        if (static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-            const auto* line = qobject_cast<QLineEdit*>(watched);
-            const auto* plain = qobject_cast<QPlainTextEdit*>(watched);
-            if ((line && !line->hasSelectedText()) ||
-                (plain && !plain->textCursor().hasSelection())) {
-                event->ignore();
-                return true;
-            }
+        // the box copies that. Ctrl+Z undoes a delete unless the box has typing of its own to
+        // undo: a box that shows an entry has none, and Ctrl+Z there would do nothing at all
+        // right after the status line offered it for the delete. Refusing the key here leaves
+        // it to the shortcut of the menu.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* line = qobject_cast<QLineEdit*>(watched);
+        const auto* plain = qobject_cast<QPlainTextEdit*>(watched);
+        bool toMenu = false;
+        if (key->matches(QKeySequence::Copy)) {
+            toMenu = (line && !line->hasSelectedText()) ||
+                     (plain && !plain->textCursor().hasSelection());
+        } else if (key->matches(QKeySequence::Undo)) {
+            toMenu = (line && !line->isUndoAvailable()) ||
+                     (plain && !plain->document()->isUndoAvailable());
+        }
+        if (toMenu) {
+            event->ignore();
+            return true;
         }
         break;
+    }
     case QEvent::MouseMove: {
         auto* widget = static_cast<QWidget*>(watched);
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();

@@ -28,7 +28,7 @@ QList<QKeySequence> lock();
 QList<QKeySequence> copyUserName();
 // Copy belongs to a text box while text is selected in it: the box copies that.
 QList<QKeySequence> copyPassword();
-// Undo belongs to a text box while one with its own undo has the focus.
+// Undo belongs to a text box with the focus while it has typing of its own to undo.
 QList<QKeySequence> undoDelete();
 QList<QKeySequence> siteLogins();
 } // namespace keys

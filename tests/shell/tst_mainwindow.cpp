@@ -17,6 +17,19 @@
 #include <QTabBar>
 #include <QToolButton>
 
+namespace {
+
+QString boxText(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) {
+        return line->text();
+    }
+    const auto* plain = qobject_cast<const QPlainTextEdit*>(box);
+    return plain ? plain->toPlainText() : QString();
+}
+
+} // namespace
+
 // The main window: its layout, the status-line hints, the caption and the dispatch of the
 // commands that depend on the tab shown.
 class TestMainWindow : public QObject
@@ -626,7 +639,10 @@ void TestMainWindow::loginCommands_data()
     QTest::newRow("Ctrl+C with text selected copies it") << "ctrl+C Text1 selected" << 0 << "";
     QTest::newRow("Alt+E U, Passwords") << "alt+E U" << 1 << "undo delete";
     QTest::newRow("Alt+E U, Internet Sites") << "alt+E U" << 0 << "";
-    QTest::newRow("Ctrl+Z in a box undoes its typing") << "ctrl+Z Text5" << 1 << "";
+    QTest::newRow("Ctrl+Z in a box undoes its typing") << "ctrl+Z Text5 typed" << 1 << "";
+    QTest::newRow("Ctrl+Z in a box with nothing typed") << "ctrl+Z Text5" << 1 << "undo delete";
+    QTest::newRow("Ctrl+Z in the description undoes its typing") << "ctrl+Z Text3 typed" << 0 << "";
+    QTest::newRow("Ctrl+Z in the description with nothing typed") << "ctrl+Z Text3" << 0 << "";
     QTest::newRow("Ctrl+Z out of a box") << "ctrl+Z Command2" << 1 << "undo delete";
     QTest::newRow("Alt+E I") << "alt+E I" << 0 << "log-ins of Gamma https://gamma.example.org/";
     QTest::newRow("Ctrl+I") << "ctrl+I List1" << 0 << "log-ins of Gamma https://gamma.example.org/";
@@ -653,19 +669,28 @@ void TestMainWindow::loginCommands()
     } else {
         QWidget* focus = m_f.find(qPrintable(parts[1]));
         focus->setFocus();
+        const QString state = parts.value(2);
         if (auto* box = qobject_cast<QLineEdit*>(focus)) {
             box->deselect();
-            if (parts.size() > 2) {
+            if (state == "selected") {
                 box->selectAll();
+            } else if (state == "typed") {
+                box->insert("typed");
             }
+        } else if (auto* box = qobject_cast<QPlainTextEdit*>(focus); box && state == "typed") {
+            box->insertPlainText("typed");
         }
+        const QString before = boxText(focus);
         QTest::keyClick(focus, parts[0].back().toLatin1(), Qt::ControlModifier);
+        if (state == "typed") {
+            QCOMPARE(boxText(focus), QString(before).remove("typed"));
+        }
     }
     QCOMPARE(m_f.pane->calls, passwordCall.isEmpty() ? QStringList() : QStringList{passwordCall});
     if (how == "ctrl+C Text1 selected") {
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Gamma"));
     }
-    if (how == "alt+E U" && tab == 0) {
+    if ((how == "alt+E U" || how == "ctrl+Z Text3") && tab == 0) {
         // The sites' own Undo Delete: nothing was deleted yet.
         QCOMPARE(m_f.find<QLabel>("Label5")->text(),
                  QString("There is no deleted site to bring back."));
