@@ -166,8 +166,9 @@ void MasterPasswordDialog::accept()
         return;
     }
     if (m_password->text().isEmpty()) {
-        tell(m_mode == Mode::Choose ? tr("The master password must not be empty.")
-                                    : tr("Type the master password."));
+        tell(m_mode == Mode::Choose   ? tr("The master password must not be empty.")
+             : m_mode == Mode::Change ? tr("Type the new master password.")
+                                      : tr("Type the master password."));
         m_password->setFocus();
         return;
     }

@@ -82,6 +82,8 @@ private slots:
     void dialog_data();
     void dialog();
     void dialogKeys();
+    void changeWindow_data();
+    void changeWindow();
     void dialogFitsItsWords_data();
     void dialogFitsItsWords();
 
@@ -255,6 +257,58 @@ void TestMasterPassword::dialogKeys()
     QTest::keyClick(choose.passwordBox(), Qt::Key_Escape);
     QCOMPARE(choose.result(), int(QDialog::Rejected));
     QVERIFY(!choose.isVisible());
+}
+
+void TestMasterPassword::changeWindow_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<QString>("note"); // empty: accepted
+    // Typed key by key, so plain ASCII.
+    const QString now = "Orchard-Lantern-83!";
+    const QString next = "Fresh-Master-77!";
+    QTest::newRow("all three typed") << now << next << next << "";
+    QTest::newRow("the current one left out")
+        << "" << next << next << "Type the current master password.";
+    QTest::newRow("the new one left out") << now << ""
+                                          << ""
+                                          << "Type the new master password.";
+    QTest::newRow("the new one typed differently")
+        << now << next << next + "x"
+        << "The two entries are not the same. Type the master password twice.";
+}
+
+void TestMasterPassword::changeWindow()
+{
+    // Typed as a user would: the boxes in order, Tab from one to the next, Enter to confirm.
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    QFETCH(QString, again);
+    QFETCH(QString, note);
+    MasterPasswordDialog window(MasterPasswordDialog::Mode::Change, m_data->path("pass.mdb"));
+    QCOMPARE(window.windowTitle(), QString("Change Master Password"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QList<QLineEdit*> boxes{window.currentBox(), window.passwordBox(), window.repeatBox()};
+    const QStringList typed{current, next, again};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(boxes[i]->echoMode(), QLineEdit::Password);
+        QVERIFY2(boxes[i]->hasFocus(), qPrintable(boxes[i]->objectName()));
+        QTest::keyClicks(boxes[i], typed[i]);
+        if (i < 2) {
+            QTest::keyClick(boxes[i], Qt::Key_Tab);
+        }
+    }
+    QTest::keyClick(boxes[2], Qt::Key_Return);
+    QCOMPARE(window.noteLabel()->text(), note);
+    QCOMPARE(window.result() == QDialog::Accepted, note.isEmpty());
+    if (note.isEmpty()) {
+        QVERIFY(window.takeCurrent().equals(passwords::SecureBytes::fromUtf8(current)));
+        QVERIFY(window.takePassword().equals(passwords::SecureBytes::fromUtf8(next)));
+    } else {
+        QVERIFY(window.isVisible());
+    }
 }
 
 void TestMasterPassword::startUp_data()
