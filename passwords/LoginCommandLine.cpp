@@ -6,6 +6,7 @@
 #include "LoginTransfer.h"
 #include "OwnerOnly.h"
 #include "OwnerOnlyFile.h"
+#include "PasswordStrength.h"
 #include "Schema.h"
 #include "TerminalPrompt.h"
 
@@ -64,6 +65,31 @@ SecureBytes masterPassword(const LoginCommandOptions& options, bool chooseNew, s
     return std::move(*typed);
 }
 
+// A new master password that libpwquality rates weak is used only when the user says so, on
+// the terminal or with --yes; without either it is refused, as No is the answer assumed.
+void acceptStrength(const SecureBytes& master, const LoginCommandOptions& options)
+{
+    const std::optional<QString> weakness = PasswordStrength::weakness(master);
+    if (!weakness || options.yes) {
+        return;
+    }
+    const QByteArray question =
+        QStringLiteral("This master password is weak: %1. Use it anyway? [y/N] ")
+            .arg(*weakness)
+            .toLocal8Bit();
+    const std::optional<QString> answer = askOnTerminal(question.constData());
+    if (!answer) {
+        throw Refusal{QStringLiteral("The master password is weak: %1; give --yes to use it "
+                                     "anyway.")
+                          .arg(*weakness)};
+    }
+    const QString a = answer->trimmed().toLower();
+    if (a != QLatin1String("y") && a != QLatin1String("yes")) {
+        throw Refusal{QStringLiteral("The weak master password was not used; nothing was "
+                                     "changed.")};
+    }
+}
+
 // The vault of the password file: unlocked with the master password, or made under it when
 // the file has none yet.
 std::unique_ptr<Vault> openVault(store::Database& database, const LoginCommandOptions& options,
@@ -81,6 +107,7 @@ std::unique_ptr<Vault> openVault(store::Database& database, const LoginCommandOp
     }
     Vault::checkSealable(connection);
     const SecureBytes master = masterPassword(options, true, in);
+    acceptStrength(master, options);
     (void)makeOwnerOnly(database.path());
     return Vault::create(connection, master, newVaultLimits);
 }
@@ -131,7 +158,8 @@ QList<QCommandLineOption> loginFlags()
                            QStringLiteral("Read the master password as one line from standard "
                                           "input instead of the terminal.")),
         QCommandLineOption(Yes, QStringLiteral("Answer Yes to the question an export of log-ins "
-                                               "asks.")),
+                                               "asks, and to the one about a weak new master "
+                                               "password.")),
     };
 }
 

@@ -295,6 +295,18 @@ void LoginExchangeTest::commandLine_data()
         << (Master + u'\n').toUtf8() << false << 0
         << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
         << QString();
+    QTest::newRow("import into a file without a vault: a weak password, no terminal to ask on")
+        << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
+        << QByteArray("password\n") << false << 1 << QString()
+        << QStringLiteral("Import of %1 failed: The master password is weak: it is based on a "
+                          "dictionary word; give --yes to use it anyway.")
+               .arg(csv);
+    QTest::newRow("import into a file without a vault: a weak password with --yes")
+        << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin"),
+                       QStringLiteral("--yes")}
+        << QByteArray("password\n") << false << 0
+        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QString();
     QTest::newRow("import without a terminal nor --password-stdin")
         << QStringList{QStringLiteral("--import-logins"), csv} << QByteArray() << true << 1
         << QString()
@@ -338,6 +350,7 @@ void LoginExchangeTest::commandLine()
     for (QString& a : arguments) {
         a.replace(QStringLiteral("<dir>"), data.dir());
     }
+    const QByteArray fileBefore = passfile::bytes(path);
     const ProgramRun run =
         ProgramRun::run(QStringLiteral(DROVEMARK_PROGRAM), arguments, data.dir(), input);
     QVERIFY(run.finished);
@@ -345,10 +358,16 @@ void LoginExchangeTest::commandLine()
     QCOMPARE(run.out, QString(out).replace(QStringLiteral("<dir>"), data.dir()));
     QVERIFY2(run.err.startsWith(QString(err).replace(QStringLiteral("<dir>"), data.dir())),
              qPrintable(run.err));
-    // Whatever was done, every password of the file opens under the master password and none
-    // is in the clear.
-    const QVector<Entry> after = passfile::opened(path, Master);
+    // A file without a vault that was refused one is left as it was.
+    if (exitCode != 0 && !withVault) {
+        QCOMPARE(passfile::bytes(path), fileBefore);
+    }
+    // Whatever was done, every password of the file opens under the master password (the one
+    // given, where the file got its first) and none is in the clear.
+    const QString master =
+        exitCode == 0 && !withVault ? QString::fromUtf8(input).chopped(1) : Master;
     if (exitCode == 0 || withVault) {
+        const QVector<Entry> after = passfile::opened(path, master);
         QVERIFY(after.size() >= 1);
         QCOMPARE(after[0], before[0]);
         QVERIFY(holdsNoClearText(path, {QStringLiteral("kept"), QStringLiteral("hunter2")}));
