@@ -91,6 +91,7 @@ void PasswordList::build(QWidget* page)
     label("Label3", QStringLiteral("Password"), 840, 2040, 1095, 255);
     m_passwordBox = box("Text7", tr("Password"), 2040, 1920, 3495, 375);
     m_passwordReveal = new passwords::RevealToggle(m_passwordBox);
+    m_passwordReveal->setCopier([this](const QString& text) { copySecret(text); });
     m_loginsNavigator = new store::RecordNavigator(page);
     m_loginsNavigator->setObjectName(QStringLiteral("Data2"));
     twips::place(m_loginsNavigator, 2040, 2520, 3495, 300);
@@ -317,6 +318,7 @@ void PasswordList::add()
     if (!m_addPass) {
         m_addPass = new AddPasswordDialog([this](AddPasswordDialog& dialog) { addEntry(dialog); },
                                           m_page ? m_page->window() : nullptr);
+        m_addPass->reveal()->setCopier([this](const QString& text) { copySecret(text); });
         if (m_alwaysOnTop && m_alwaysOnTop()) {
             m_desktop.setTopmost(m_addPass, true);
         }
@@ -585,9 +587,18 @@ void PasswordList::copyField(QLineEdit* box, const QString& copiedText, const QS
         return;
     }
     m_clipboard->copy(box->text());
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(m_clipboard->clearAfter()).count();
-    report(copiedText.arg(seconds));
+    report(copiedText.arg(clearSeconds()));
+}
+
+qint64 PasswordList::clearSeconds() const
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(m_clipboard->clearAfter()).count();
+}
+
+void PasswordList::copySecret(const QString& text)
+{
+    m_clipboard->copy(text);
+    report(tr("Password copied; the clipboard is cleared in %1 s.").arg(clearSeconds()));
 }
 
 void PasswordList::copyUserName()

@@ -134,6 +134,9 @@ private:
     // True, and the user told, while the passwords are locked.
     bool refuseWhileLocked() const;
     void copyField(QLineEdit* box, const QString& copiedText, const QString& nothingText);
+    // What is copied or cut from a password box shown in the clear.
+    void copySecret(const QString& text);
+    qint64 clearSeconds() const;
     // The key is gone and the file closed: the tab shows it and waits for Unlock.
     void showLocked(const QString& path);
     // Runs a source over PASS and makes its first entry current; false (and told) on failure.

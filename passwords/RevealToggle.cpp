@@ -3,7 +3,11 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QShortcut>
 
 namespace passwords {
@@ -33,7 +37,52 @@ RevealToggle::RevealToggle(QLineEdit* box) : QObject(box), m_box(box)
     keys->setObjectName(QStringLiteral("RevealShortcut"));
     m_box->setAccessibleDescription(tr("Masked. %1 shows or hides the password.")
                                         .arg(shortcut().toString(QKeySequence::NativeText)));
+    m_box->installEventFilter(this);
     showState();
+}
+
+bool RevealToggle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_box || !m_copier || !m_revealed) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool copy = key->matches(QKeySequence::Copy);
+        const bool cut = key->matches(QKeySequence::Cut);
+        if ((copy || cut) && m_box->hasSelectedText()) {
+            copySelection(cut);
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu) {
+        // The box's own menu, with its Copy and Cut sent the same way.
+        // The menu is the box's child: gone with it, should the box go while the menu is open.
+        QPointer<QMenu> menu = m_box->createStandardContextMenu();
+        for (QAction* item : menu->actions()) {
+            // The items carry no names; their captions are the box's own, translated alike.
+            const QString caption = item->text().section(QLatin1Char('\t'), 0, 0);
+            const bool cut = caption == QLineEdit::tr("Cu&t");
+            if (cut || caption == QLineEdit::tr("&Copy")) {
+                disconnect(item, &QAction::triggered, nullptr, nullptr);
+                connect(item, &QAction::triggered, this, [this, cut] { copySelection(cut); });
+            }
+        }
+        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        delete menu;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RevealToggle::copySelection(bool cut)
+{
+    if (!m_box->hasSelectedText()) {
+        return;
+    }
+    m_copier(m_box->selectedText());
+    if (cut && !m_box->isReadOnly()) {
+        m_box->del();
+    }
 }
 
 void RevealToggle::setRevealed(bool revealed)

@@ -8,10 +8,13 @@
 #include "SiteLogins.h"
 #include "VaultCodec.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSet>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 using passwords::SecretClipboard;
@@ -83,6 +86,8 @@ private slots:
     void clipboard_data();
     void clipboard();
     void clipboardIsClearedByItsTimerAndAtExit();
+    void copyFromAPasswordBox_data();
+    void copyFromAPasswordBox();
 
     void lockForgetsTheKeyAndUnlockAsksAgain();
     void unlockThatFails_data();
@@ -170,6 +175,94 @@ void TestLogins::clipboardIsClearedByItsTimerAndAtExit()
         tab.list.copyPassword();
         QCOMPARE(clipboardText(), QString("Pass-Alpha-1"));
     }
+    QCOMPARE(clipboardText(), QString());
+}
+
+void TestLogins::copyFromAPasswordBox_data()
+{
+    QTest::addColumn<bool>("inDialog"); // the box of Add Password, or the one on the tab
+    QTest::addColumn<bool>("revealed");
+    QTest::addColumn<QString>("how");  // Ctrl+C, Ctrl+X or the box's menu
+    QTest::addColumn<QString>("left"); // in the box afterwards
+    QTest::newRow("Ctrl+C on the tab, shown") << false << true << "ctrl+C"
+                                              << "Pass-Alpha-1";
+    QTest::newRow("Ctrl+C on the tab, masked") << false << false << "ctrl+C"
+                                               << "Pass-Alpha-1";
+    QTest::newRow("the box's menu on the tab, shown") << false << true << "menu &Copy"
+                                                      << "Pass-Alpha-1";
+    QTest::newRow("Ctrl+C in Add Password, shown") << true << true << "ctrl+C"
+                                                   << "Pass-Alpha-1";
+    QTest::newRow("Ctrl+X in Add Password, shown") << true << true << "ctrl+X"
+                                                   << "";
+    QTest::newRow("the box's menu in Add Password, Cut") << true << true << "menu Cu&t"
+                                                         << "";
+    QTest::newRow("Ctrl+C in Add Password, masked") << true << false << "ctrl+C"
+                                                    << "Pass-Alpha-1";
+}
+
+void TestLogins::copyFromAPasswordBox()
+{
+    // A password the user copies out of a box shown in the clear is a secret on the clipboard
+    // as Copy Password makes it; a masked box copies nothing.
+    QFETCH(bool, inDialog);
+    QFETCH(bool, revealed);
+    QFETCH(QString, how);
+    QFETCH(QString, left);
+    TestData data;
+    const ManualClock clock;
+    Tab tab({10s, 5min, clock.clock()});
+    tab.window.show();
+    tab.open(passfile::make(data, "pass.mdb", ThreeEntries, Master));
+    QLineEdit* box = tab.text7();
+    passwords::RevealToggle* reveal = tab.list.passwordReveal();
+    if (inDialog) {
+        tab.list.add();
+        tab.fill("mail.example", "ann", "Pass-Alpha-1");
+        box = tab.dialog()->passwordBox();
+        reveal = tab.dialog()->reveal();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(box->window()));
+    box->setFocus();
+    reveal->setRevealed(revealed);
+    box->selectAll();
+    if (how.startsWith("menu")) {
+        const QString item = how.section(' ', 1);
+        bool chosen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* action = nullptr;
+            for (QAction* a : menu ? menu->actions() : QList<QAction*>()) {
+                if (a->text().section('\t', 0, 0) == item) {
+                    action = a;
+                }
+            }
+            chosen = action && action->isEnabled();
+            if (chosen) {
+                action->trigger();
+            }
+            if (menu) {
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                box->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(box, &event);
+        // The box's own menu would stay open after the event, the item chosen a moment later.
+        QTRY_VERIFY(chosen);
+    } else {
+        QTest::keyClick(box, how.back().toLatin1(), Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), left);
+    if (!revealed) {
+        QCOMPARE(clipboardText(), QString());
+        return;
+    }
+    QCOMPARE(clipboardText(), QString("Pass-Alpha-1"));
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data("x-kde-passwordManagerHint"),
+             QByteArray("secret"));
+    QCOMPARE(tab.status, QString("Password copied; the clipboard is cleared in 10 s."));
+    clock.advance(11s);
+    tab.list.clipboard().clearIfDue();
     QCOMPARE(clipboardText(), QString());
 }
 
