@@ -133,8 +133,9 @@ void SiteCommands::add(AddSiteDialog& dialog)
     }
     sitesteps::captionFromCurrent(host, sitesNavigator);
     hold.release();
-    // The selection stays where it was; the new site is not made current.
-    m_sites.list().append(name);
+    // The selection stays where it was; the new site is not made current. The file took the
+    // name as one no other site has.
+    m_sites.list().append(name, true);
     dialog.close();
 }
 

@@ -2,19 +2,29 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
 #include <utility>
 
-SiteList::SiteList(QWidget* parent) : QListView(parent)
+SiteList::SiteList(QWidget* parent) : QAbstractItemView(parent)
 {
-    // Uniform sizes let the view lay out a hundred thousand names without measuring each.
-    setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(&m_model);
+    // Rows that go or a new set of names only move the scroll bars.
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        updateGeometries();
+        viewport()->update();
+    });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_itemWidth = -1;
+        updateGeometries();
+        viewport()->update();
+    });
     // The selection, not the current index: a mouse press moves the current index before it
     // selects.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -23,7 +33,7 @@ SiteList::SiteList(QWidget* parent) : QListView(parent)
                     emit listClick();
                 }
             });
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         // A click on the entry already selected changes nothing, but is still a click.
         if (index.isValid() && index.row() == m_pressedOnSelected) {
             emit listClick();
@@ -38,7 +48,7 @@ void SiteList::mousePressEvent(QMouseEvent* event)
     if (!at.isValid() || at.row() != m_pressedOnSelected) {
         m_pressedOnSelected = -1;
     }
-    QListView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags SiteList::selectionCommand(const QModelIndex& index,
@@ -49,7 +59,8 @@ QItemSelectionModel::SelectionFlags SiteList::selectionCommand(const QModelIndex
     if (!index.isValid()) {
         return QItemSelectionModel::NoUpdate;
     }
-    const QItemSelectionModel::SelectionFlags command = QListView::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags command =
+        QAbstractItemView::selectionCommand(index, event);
     if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
         return QItemSelectionModel::NoUpdate;
     }
@@ -58,7 +69,7 @@ QItemSelectionModel::SelectionFlags SiteList::selectionCommand(const QModelIndex
 
 void SiteList::showEvent(QShowEvent* event)
 {
-    QListView::showEvent(event);
+    QAbstractItemView::showEvent(event);
     if (m_scrollWhenShown) {
         m_scrollWhenShown = false;
         scrollTo(currentIndex());
@@ -67,7 +78,7 @@ void SiteList::showEvent(QShowEvent* event)
 
 void SiteList::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QListView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
     if (indexAt(event->position().toPoint()).isValid()) {
         emit listDoubleClick();
     }
@@ -81,7 +92,7 @@ void SiteList::keyPressEvent(QKeyEvent* event)
         emit entryActivated();
         return;
     }
-    QListView::keyPressEvent(event);
+    QAbstractItemView::keyPressEvent(event);
 }
 
 int SiteList::indexOfSlot(int slot) const
@@ -140,9 +151,9 @@ void SiteList::unindexName(const QString& name, int slot, int from)
     }
 }
 
-void SiteList::append(const QString& name)
+void SiteList::append(const QString& name, bool stillDistinct)
 {
-    m_distinct = false;
+    m_distinct = m_distinct && stillDistinct;
     const int slot = m_nextSlot++;
     m_model.append(name);
     if (!m_indexStale) {
@@ -288,4 +299,263 @@ int SiteList::firstIndexOf(const QString& name, int hint) const
     }
     const auto it = m_first.constFind(name);
     return it == m_first.constEnd() ? -1 : indexOfSlot(it->first);
+}
+
+// ---- The view: entries one below the other, all of the first entry's height, scrolled an
+// entry at a time.
+
+int SiteList::rowHeight() const
+{
+    if (m_rowHeight <= 0) {
+        const QModelIndex probe = m_model.index(0);
+        if (!probe.isValid()) {
+            // Measured once there is an entry to measure.
+            return std::max(fontMetrics().height(), 1);
+        }
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        m_rowHeight = std::max(itemDelegate()->sizeHint(option, probe).height(), 1);
+    }
+    return m_rowHeight;
+}
+
+int SiteList::contentWidth() const
+{
+    if (m_itemWidth < 0) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QModelIndex probe = m_model.index(0);
+        m_itemWidth = probe.isValid() ? itemDelegate()->sizeHint(option, probe).width() : 0;
+    }
+    return std::max(m_itemWidth, viewport()->width());
+}
+
+int SiteList::rowsShown() const
+{
+    return std::max(viewport()->height() / rowHeight(), 1);
+}
+
+int SiteList::topRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+void SiteList::updateGeometries()
+{
+    const int rows = count();
+    if (rows == 0) {
+        m_rowHeight = 0;
+        m_itemWidth = -1;
+    }
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setSingleStep(1);
+    vertical->setPageStep(rowsShown());
+    vertical->setRange(0, std::max(rows - rowsShown(), 0));
+    QScrollBar* horizontal = horizontalScrollBar();
+    horizontal->setSingleStep(std::max(fontMetrics().averageCharWidth(), 1));
+    horizontal->setPageStep(viewport()->width());
+    horizontal->setRange(0, std::max(contentWidth() - viewport()->width(), 0));
+    QAbstractItemView::updateGeometries();
+}
+
+void SiteList::doItemsLayout()
+{
+    // Nothing to place one by one: the scroll bars follow the number of entries.
+    updateGeometries();
+    QAbstractItemView::doItemsLayout();
+}
+
+void SiteList::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (start == 0) {
+        m_itemWidth = -1;
+    }
+    updateGeometries();
+    viewport()->update();
+}
+
+void SiteList::resizeEvent(QResizeEvent* event)
+{
+    QAbstractItemView::resizeEvent(event);
+    updateGeometries();
+}
+
+void SiteList::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_rowHeight = 0;
+        m_itemWidth = -1;
+        updateGeometries();
+    }
+    QAbstractItemView::changeEvent(event);
+}
+
+int SiteList::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int SiteList::verticalOffset() const
+{
+    return topRow() * rowHeight();
+}
+
+void SiteList::scrollContentsBy(int dx, int dy)
+{
+    // The vertical scroll bar counts entries.
+    viewport()->scroll(dx, dy * rowHeight());
+}
+
+bool SiteList::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+QRect SiteList::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != &m_model || index.row() >= count()) {
+        return QRect();
+    }
+    return QRect(-horizontalOffset(), (index.row() - topRow()) * rowHeight(), contentWidth(),
+                 rowHeight());
+}
+
+QModelIndex SiteList::indexAt(const QPoint& point) const
+{
+    const int x = point.x() + horizontalOffset();
+    if (point.y() < 0 || x < 0 || x >= contentWidth()) {
+        return QModelIndex();
+    }
+    return m_model.index(topRow() + point.y() / rowHeight());
+}
+
+void SiteList::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || index.row() >= count()) {
+        return;
+    }
+    // The range may not have followed the entries yet.
+    updateGeometries();
+    const int row = index.row();
+    const int shown = rowsShown();
+    int top = topRow();
+    switch (hint) {
+    case PositionAtTop:
+        top = row;
+        break;
+    case PositionAtBottom:
+        top = row - shown + 1;
+        break;
+    case PositionAtCenter:
+        top = row - shown / 2;
+        break;
+    case EnsureVisible:
+        if (row < top) {
+            top = row;
+        } else if (row >= top + shown) {
+            top = row - shown + 1;
+        }
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+}
+
+QModelIndex SiteList::moveCursor(CursorAction action, Qt::KeyboardModifiers)
+{
+    const int rows = count();
+    if (rows == 0) {
+        return QModelIndex();
+    }
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        return m_model.index(0);
+    }
+    int row = current.row();
+    switch (action) {
+    case MoveUp:
+    case MovePrevious:
+        --row;
+        break;
+    case MoveDown:
+    case MoveNext:
+        ++row;
+        break;
+    case MovePageUp:
+        row -= rowsShown();
+        break;
+    case MovePageDown:
+        row += rowsShown();
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = rows - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        // One column: there is nothing beside an entry.
+        break;
+    }
+    return m_model.index(std::clamp(row, 0, rows - 1));
+}
+
+void SiteList::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect area = rect.normalized();
+    const int rows = count();
+    const int first = std::max(topRow() + area.top() / rowHeight(), 0);
+    const int last = std::min(topRow() + area.bottom() / rowHeight(), rows - 1);
+    QItemSelection selection;
+    if (rows > 0 && area.bottom() >= 0 && first <= last &&
+        area.left() + horizontalOffset() < contentWidth()) {
+        selection.select(m_model.index(first), m_model.index(last));
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion SiteList::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    const int top = topRow();
+    const int bottom = top + rowsShown() + 1;
+    for (const QItemSelectionRange& range : selection) {
+        const int first = std::max(range.top(), top);
+        const int last = std::min(range.bottom(), bottom);
+        if (first <= last) {
+            region += QRect(-horizontalOffset(), (first - top) * rowHeight(), contentWidth(),
+                            (last - first + 1) * rowHeight());
+        }
+    }
+    return region;
+}
+
+void SiteList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const int height = rowHeight();
+    const int top = topRow();
+    const QRect area = event->rect();
+    const int first = top + std::max(area.top(), 0) / height;
+    const int last = std::min(top + area.bottom() / height, count() - 1);
+    QItemSelectionModel* selections = selectionModel();
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = m_model.index(row);
+        option.rect = visualRect(index);
+        option.state = state;
+        option.palette.setCurrentColorGroup(isEnabled() ? QPalette::Normal : QPalette::Disabled);
+        if (selections && selections->isSelected(index)) {
+            option.state |= QStyle::State_Selected;
+        }
+        if (focus && current == index) {
+            option.state |= QStyle::State_HasFocus;
+        }
+        itemDelegate()->paint(&painter, option, index);
+    }
 }

@@ -2,16 +2,18 @@
 
 #include "SiteNameModel.h"
 
+#include <QAbstractItemView>
 #include <QHash>
-#include <QListView>
 #include <vector>
 
 // The list of site names, List1. Entries stay in the order they were added. Any change of the
 // selection, by the user or by code, raises listClick, as does a click on the entry that is
 // already selected. Finding the first entry equal to a name takes a hash look-up, and adding,
 // renaming or removing an entry changes only its own name's place in the hash, so keeping the
-// list in step with the navigator costs the same at any size.
-class SiteList : public QListView
+// list in step with the navigator costs the same at any size. Every entry has the height of the
+// first, so that showing, adding or removing an entry places the others without measuring them:
+// a plain list view lays out every entry again whenever one comes or goes.
+class SiteList : public QAbstractItemView
 {
     Q_OBJECT
 
@@ -21,7 +23,9 @@ public:
     int count() const { return int(m_model.names().size()); }
     QString item(int index) const { return m_model.names().value(index); }
     const QStringList& items() const { return m_model.names(); }
-    void append(const QString& name);
+    // stillDistinct: the name is known to differ from every entry (the file took it as a new
+    // unique name), so a list that had no two names equal still has none.
+    void append(const QString& name, bool stillDistinct = false);
     // Into an empty list, distinct says that no two names are equal (the file keeps them
     // unique): until the list changes, a name is then found at a hinted entry without the hash.
     void appendAll(const QStringList& names, bool distinct = false);
@@ -37,6 +41,11 @@ public:
     // The hint is where the entry is likely to be (the record's place in the table).
     int firstIndexOf(const QString& name, int hint = -1) const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void doItemsLayout() override;
+
 signals:
     void listClick();
     void listDoubleClick();
@@ -48,11 +57,30 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     // The selection names the current site: the user may pick another entry, never none.
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 
 private:
+    // The height of an entry and the width of the list's content, from the first entry.
+    int rowHeight() const;
+    int contentWidth() const;
+    // Entries that fit whole in the viewport, at least one.
+    int rowsShown() const;
+    int topRow() const;
+
     // Every entry keeps the number it was given when it was added, its slot: its index is its
     // slot less the slots removed before it. The hash holds the first slot of each name.
     struct NameSlots
@@ -78,4 +106,6 @@ private:
     bool m_distinct = false;
     int m_pressedOnSelected = -1;
     bool m_scrollWhenShown = false;
+    mutable int m_rowHeight = 0;
+    mutable int m_itemWidth = -1;
 };

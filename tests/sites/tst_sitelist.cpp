@@ -14,6 +14,9 @@ private slots:
     void firstIndexAfterChanges_data();
     void firstIndexAfterChanges();
     void hintedLookUpsAfterDistinctFill();
+    void keysMoveAndShowSelection_data();
+    void keysMoveAndShowSelection();
+    void clicksSelectTheEntryUnderThePointer();
 };
 
 void TestSiteList::firstIndexAfterChanges_data()
@@ -95,6 +98,11 @@ void TestSiteList::hintedLookUpsAfterDistinctFill()
             list.setItem(at, name);
         } else if (what == 2) {
             list.removeAt(at);
+        } else {
+            // A name the file took as new keeps the list's names apart.
+            list.append(QString("new%1").arg(trial), true);
+            QCOMPARE(list.firstIndexOf(QString("new%1").arg(trial), list.count() - 1),
+                     list.count() - 1);
         }
         const int expected = int(list.items().indexOf(name));
         QVERIFY2(
@@ -102,6 +110,90 @@ void TestSiteList::hintedLookUpsAfterDistinctFill()
             qPrintable(
                 QString("trial %1, change %2 at %3: %4").arg(trial).arg(what).arg(at).arg(name)));
         QCOMPARE(list.firstIndexOf(name, -1), expected);
+    }
+}
+
+namespace {
+
+QStringList numberedNames(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QString("Site %1").arg(i);
+    }
+    return names;
+}
+
+// Whether the entry is wholly inside the list's visible part.
+bool shownWhole(const SiteList& list, int row)
+{
+    const QRect r = list.visualRect(list.model()->index(row, 0));
+    return r.isValid() && list.viewport()->rect().contains(r);
+}
+
+} // namespace
+
+void TestSiteList::keysMoveAndShowSelection_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("expected");
+    const int down = Qt::Key_Down, up = Qt::Key_Up, pageDown = Qt::Key_PageDown;
+    QTest::newRow("down twice") << 0 << QList<int>{down, down} << 2;
+    QTest::newRow("up at the first stays") << 0 << QList<int>{up} << 0;
+    QTest::newRow("end") << 3 << QList<int>{int(Qt::Key_End)} << 999;
+    QTest::newRow("down at the last stays") << 999 << QList<int>{down} << 999;
+    QTest::newRow("home from the end") << 999 << QList<int>{int(Qt::Key_Home)} << 0;
+    QTest::newRow("page down past the end") << 995 << QList<int>{pageDown, pageDown} << 999;
+}
+
+void TestSiteList::keysMoveAndShowSelection()
+{
+    QFETCH(int, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, expected);
+    SiteList list;
+    list.resize(200, 120);
+    list.appendAll(numberedNames(1000), true);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.select(start);
+    QVERIFY(shownWhole(list, start));
+    for (const int key : keys) {
+        QTest::keyClick(&list, Qt::Key(key));
+    }
+    QCOMPARE(list.selectedIndex(), expected);
+    QVERIFY(shownWhole(list, expected));
+    // Page down moves by the entries shown, so it lands on an entry that was not shown.
+    list.select(0);
+    QTest::keyClick(&list, Qt::Key_PageDown);
+    const int paged = list.selectedIndex();
+    QVERIFY(paged > 1);
+    QVERIFY(shownWhole(list, paged));
+    QVERIFY(!shownWhole(list, 0));
+}
+
+void TestSiteList::clicksSelectTheEntryUnderThePointer()
+{
+    SiteList list;
+    list.resize(200, 120);
+    list.appendAll(numberedNames(500), true);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // Scrolled to the end, then one entry added and one taken away: each click selects the
+    // entry drawn where it lands.
+    list.select(499);
+    list.append("Added", true);
+    list.removeAt(10);
+    list.select(list.count() - 1);
+    for (const int row : {list.count() - 1, list.count() - 2, list.count() - 4}) {
+        QVERIFY(shownWhole(list, row));
+        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
+        QCOMPARE(list.indexAt(at).row(), row);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(list.selectedIndex(), row);
+        QCOMPARE(list.item(row),
+                 row == list.count() - 1 ? QString("Added") : QString("Site %1").arg(row + 1));
     }
 }
 
