@@ -255,7 +255,8 @@ bool Database::keeps(const QString& table, const std::shared_ptr<std::vector<qin
 
 void Database::rememberWalk(const QString& table, const FileMark& before,
                             std::shared_ptr<std::vector<qint64>> rowIds,
-                            std::optional<FoldedNames> folded)
+                            std::optional<FoldedNames> folded, std::shared_ptr<NameText> text,
+                            const QString& field)
 {
     const QString key = table.toLower();
     // A change by anyone during the walk may or may not be in what it read.
@@ -265,7 +266,7 @@ void Database::rememberWalk(const QString& table, const FileMark& before,
     }
     TableMirror& mirror = m_mirrors[key];
     if (mirror.mark != before) {
-        mirror = TableMirror{before, nullptr, std::nullopt};
+        mirror = TableMirror{before, nullptr, std::nullopt, nullptr, {}};
     }
     if (rowIds) {
         mirror.rowIds = std::move(rowIds);
@@ -273,6 +274,21 @@ void Database::rememberWalk(const QString& table, const FileMark& before,
     if (folded) {
         mirror.folded = std::move(folded);
     }
+    if (text && text->complete()) {
+        mirror.text = std::move(text);
+        mirror.textField = field.toLower();
+    }
+}
+
+std::optional<std::vector<qint64>> Database::matchKept(const QString& table, const QString& field,
+                                                       const SearchPattern& pattern)
+{
+    const auto it = m_mirrors.constFind(table.toLower());
+    if (it == m_mirrors.constEnd() || !it->text || it->textField != field.toLower() ||
+        it->mark != mark()) {
+        return std::nullopt;
+    }
+    return it->text->matching(pattern);
 }
 
 const FoldedNames& Database::foldedNames(const QString& table, const QString& field)
@@ -338,6 +354,14 @@ void Database::followWrite(const QString& table, const FileMark& before, const R
                     if (*write.name) {
                         mirror.folded->add(write.rowId, **write.name);
                     }
+                }
+            }
+            if (mirror.text) {
+                if (write.kind == RowWrite::Deleted || write.name) {
+                    mirror.text->remove(write.rowId);
+                }
+                if (write.kind != RowWrite::Deleted && write.name && *write.name) {
+                    mirror.text->add(write.rowId, **write.name);
                 }
             }
         }

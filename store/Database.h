@@ -2,6 +2,7 @@
 
 #include "FieldCodec.h"
 #include "FoldedNames.h"
+#include "NameText.h"
 #include "RecordSource.h"
 #include "Sqlite.h"
 
@@ -75,9 +76,15 @@ public:
     // Whether the ids are the ones kept for the table.
     bool keeps(const QString& table, const std::shared_ptr<std::vector<qint64>>& rowIds) const;
     // Keeps what a walk of the whole table read; before was taken before the walk.
+    // field names the unique field whose names text holds.
     void rememberWalk(const QString& table, const FileMark& before,
                       std::shared_ptr<std::vector<qint64>> rowIds,
-                      std::optional<FoldedNames> folded);
+                      std::optional<FoldedNames> folded, std::shared_ptr<NameText> text = {},
+                      const QString& field = {});
+    // The rows whose field matches the pattern, in row id order, from the names kept; none
+    // when the field's names are not kept.
+    std::optional<std::vector<qint64>> matchKept(const QString& table, const QString& field,
+                                                 const SearchPattern& pattern);
     // The folded names of the table's field that must be unique ignoring letter case; walks
     // the names when they are not known.
     const FoldedNames& foldedNames(const QString& table, const QString& field);
@@ -105,6 +112,8 @@ private:
         FileMark mark;
         std::shared_ptr<std::vector<qint64>> rowIds;
         std::optional<FoldedNames> folded;
+        std::shared_ptr<NameText> text;
+        QString textField;
     };
     // Whether a table's rows can change only by the rows written to it.
     bool mirrorable(const QString& table);

@@ -1,6 +1,7 @@
 #include "RecordSource.h"
 
 #include "Database.h"
+#include "FoldedNames.h"
 #include "Sqlite.h"
 
 #include <QStringList>
@@ -81,6 +82,33 @@ bool SearchPattern::matchesUtf8(const char* text, int size) const
         ascii[i] = char(c >= 'A' && c <= 'Z' ? c + 32 : c);
     }
     return matchFolded(ascii);
+}
+
+bool SearchPattern::matchesFolded(const char* text, int size) const
+{
+    const QByteArrayView bytes(text, size);
+    if (FoldedNames::isAscii(bytes)) {
+        return matchFolded(bytes);
+    }
+    const QList<uint> ucs4 = QString::fromUtf8(bytes).toUcs4();
+    return matchFolded(std::vector<char32_t>(ucs4.begin(), ucs4.end()));
+}
+
+QByteArray SearchPattern::longestRun() const
+{
+    size_t best = 0, bestSize = 0;
+    for (size_t i = 0; i < m_chars.size();) {
+        size_t j = i;
+        while (j < m_chars.size() && m_chars[j] != U'*' && m_chars[j] != U'?') {
+            ++j;
+        }
+        if (j - i > bestSize) {
+            best = i;
+            bestSize = j - i;
+        }
+        i = j + 1;
+    }
+    return QString::fromUcs4(m_chars.data() + best, qsizetype(bestSize)).toUtf8();
 }
 
 namespace {

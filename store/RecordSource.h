@@ -39,6 +39,11 @@ public:
     // Whether the whole text matches the pattern, letter case ignored.
     bool matches(const QString& text) const;
     bool matchesUtf8(const char* text, int size) const;
+    // The same for text folded already, as UTF-8.
+    bool matchesFolded(const char* text, int size) const;
+    // The longest run of the folded pattern without a wildcard, as UTF-8: every text that
+    // matches holds it, folded.
+    QByteArray longestRun() const;
 
 private:
     template <typename Text> bool matchFolded(const Text& text) const;

@@ -17,6 +17,8 @@ private slots:
     void otherWritersAreSeen_data();
     void otherWritersAreSeen();
     void searchInNaturalOrder();
+    void searchOfKeptNamesFollowsWrites_data();
+    void searchOfKeptNamesFollowsWrites();
 
 private:
     static QStringList walk(Recordset& rs);
@@ -168,6 +170,55 @@ void TestTableMirror::searchInNaturalOrder()
     nav.setRecordSource(RecordSource::whereLike("WWW", "Name", "*A*"));
     nav.refresh();
     QCOMPARE(walk(nav.recordset()), QStringList({"Zeta", "Mu a", "Beta", "Alpha"}));
+}
+
+void TestTableMirror::searchOfKeptNamesFollowsWrites_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("letter case") << "*alpha*" << QStringList{"Alpha", "Delta ALPHA"};
+    QTest::newRow("beside a letter outside ASCII") << "*STRAßE" << QStringList{"Straße"};
+    QTest::newRow("another script") << "*σίσυφος*" << QStringList{"ΣΊΣΥΦΟΣ"};
+    QTest::newRow("deleted and renamed away") << "*gamma*" << QStringList{};
+    QTest::newRow("renamed to") << "*ega" << QStringList{"Omega"};
+    QTest::newRow("both ends") << "a*a" << QStringList{"Alpha"};
+    QTest::newRow("one character") << "?LPHA" << QStringList{"Alpha"};
+    QTest::newRow("a run across two names") << "*aStr*" << QStringList{};
+    QTest::newRow("everything") << "*" << QStringList{"Alpha", "Straße",      "ΣΊΣΥΦΟΣ",
+                                                      "Omega", "Delta ALPHA", ""};
+}
+
+void TestTableMirror::searchOfKeptNamesFollowsWrites()
+{
+    // The walk that fills the list keeps the names for searching; our own writes after it
+    // must be in what a search finds, as they are in the file.
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, found);
+    TestData data;
+    RecordNavigator nav;
+    nav.setDatabaseName(data.makeSites(
+        "www.mdb", TestData::sitesNamed({"Alpha", "Straße", "ΣΊΣΥΦΟΣ", "beta gamma", "Gamma"})));
+    nav.setRecordSource(RecordSource::fromTable("WWW"));
+    nav.refresh();
+    (void)nav.recordset().collectToEnd(0);
+    add(nav.recordset(), "Delta ALPHA");
+    add(nav.recordset(), "");
+    QVERIFY(nav.recordset().findFirst("Name", "gamma"));
+    nav.recordset().setValue("Name", "Omega");
+    nav.recordset().update();
+    QVERIFY(nav.recordset().findFirst("Name", "beta gamma"));
+    nav.recordset().remove();
+
+    nav.setRecordSource(RecordSource::whereLike("WWW", "Name", pattern));
+    nav.refresh();
+    auto shown = [](Recordset& rs) { return rs.recordCount() == 0 ? QStringList() : walk(rs); };
+    QCOMPARE(shown(nav.recordset()), found);
+    // A connection that kept nothing reads the same from the file.
+    RecordNavigator fresh;
+    fresh.setDatabaseName(nav.databaseName());
+    fresh.setRecordSource(RecordSource::whereLike("WWW", "Name", pattern));
+    fresh.refresh();
+    QCOMPARE(shown(fresh.recordset()), found);
 }
 
 QTEST_MAIN(TestTableMirror)
