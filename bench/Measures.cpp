@@ -466,9 +466,17 @@ void measureCommands(const Options& options)
         --target;
     }
     const QString text = s.list->item(target).toLower();
-    commands.search();
-    drain();
-    printTimes("find", counts.sites, repeat(options, [&](int) {
+    // The search window's first showing, with what it reads for Find once it is up.
+    {
+        const Stopwatch clock;
+        commands.search();
+        drain();
+        const double ms = clock.ms();
+        printTimes("searchwindow", counts.sites, {ms});
+    }
+    // The first Find may wait for the names the search window has begun to read.
+    double firstFind = 0;
+    printTimes("find", counts.sites, repeat(options, [&](int i) {
                    s.list->select(0);
                    drain();
                    SearchDialog* dialog = commands.searchDialog();
@@ -481,10 +489,14 @@ void measureCommands(const Options& options)
                    drain();
                    const double ms = clock.ms();
                    expectSelected(s, target + 1, "Find and the next arrow");
+                   if (i == 0) {
+                       firstFind = ms;
+                   }
                    commands.search();
                    drain();
                    return ms;
                }));
+    printTimes("find_first", counts.sites, {firstFind});
     commands.searchDialog()->hide();
 
     // opendb: Open Database of a site file of the same size, by turns the copy and the first,

@@ -5,6 +5,7 @@
 #include "FullLayouts.h"
 #include "RecordNavigator.h"
 #include "RowCopy.h"
+#include "Schema.h"
 #include "SearchDialog.h"
 #include "SiteDirectory.h"
 #include "SiteHost.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QTimer>
 #include <algorithm>
 
 using platform::Style;
@@ -271,6 +273,18 @@ void SiteCommands::search()
 {
     sitesteps::showSearchDialog(m_search, m_sites.host(), fulllayout::SEngine,
                                 [this](SearchDialog& dialog) { find(dialog); });
+    // Once the window is up, the names are read for Find to search in memory, while the user
+    // types what to look for.
+    QTimer::singleShot(0, this, [this] {
+        store::RecordNavigator& data1 = m_sites.navigator();
+        try {
+            if (data1.hasRecordset()) {
+                data1.database().keepForSearch(store::schema::SiteTable, store::schema::SiteName);
+            }
+        } catch (const StoreError&) {
+            // Find reads the file itself then.
+        }
+    });
 }
 
 void SiteCommands::find(SearchDialog& dialog)

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
+#include <system_error>
 
 namespace store {
 
@@ -125,7 +127,12 @@ Database::Database(QString path, Connection connection)
 {
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    if (m_reading) {
+        *m_reading->stop = true;
+    }
+}
 
 bool Database::hasTable(const QString& table)
 {
@@ -280,9 +287,100 @@ void Database::rememberWalk(const QString& table, const FileMark& before,
     }
 }
 
+namespace {
+
+// The names of a table's field in row id order, read in slices of short read transactions;
+// null when stopped or when the file cannot be read.
+std::shared_ptr<NameText> readSearchNames(const QString& path, const QString& sql,
+                                          const std::shared_ptr<std::atomic<bool>>& stop)
+{
+    try {
+        Connection connection = Connection::open(path);
+        auto text = std::make_shared<NameText>();
+        Statement st = connection.prepare(sql);
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            st.reset();
+            st.bind(1, after);
+            int rows = 0;
+            while (st.step()) {
+                after = st.integer(0);
+                text->addUtf8(after, st.utf8(1));
+                ++rows;
+            }
+            if (*stop || !text->complete()) {
+                return nullptr;
+            }
+            if (rows == 0) {
+                return text;
+            }
+        }
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void Database::keepForSearch(const QString& table, const QString& field)
+{
+    settleSearchNames(false);
+    const QString key = table.toLower();
+    const FileMark now = mark();
+    if (const auto it = m_mirrors.constFind(key); it != m_mirrors.constEnd() && it->mark == now &&
+                                                  it->text && it->textField == field.toLower()) {
+        return;
+    }
+    if (m_reading && m_reading->before == now && m_reading->table.toLower() == key &&
+        m_reading->field.toLower() == field.toLower()) {
+        return;
+    }
+    if (!mirrorable(table)) {
+        return;
+    }
+    if (m_reading) {
+        *m_reading->stop = true;
+        m_reading.reset();
+    }
+    const QString sql =
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %2 IS NOT NULL AND %1 > ?1 ORDER BY %1 "
+                       "LIMIT 20000")
+            .arg(rowIdName(table), quoteName(field), quoteName(table));
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    try {
+        m_reading = SearchNames{table, field, now, stop,
+                                std::async(std::launch::async, readSearchNames, m_path, sql, stop)};
+    } catch (const std::system_error&) {
+        // No thread to be had: searches read the file.
+    }
+}
+
+void Database::settleSearchNames(bool wait)
+{
+    if (!m_reading) {
+        return;
+    }
+    if (mark() != m_reading->before) {
+        // The file changed since the reading began: what it reads is not kept.
+        *m_reading->stop = true;
+        m_reading.reset();
+        return;
+    }
+    if (!wait && m_reading->text.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return;
+    }
+    SearchNames reading = std::move(*m_reading);
+    m_reading.reset();
+    if (std::shared_ptr<NameText> text = reading.text.get()) {
+        rememberWalk(reading.table, reading.before, nullptr, std::nullopt, std::move(text),
+                     reading.field);
+    }
+}
+
 std::optional<std::vector<qint64>> Database::matchKept(const QString& table, const QString& field,
                                                        const SearchPattern& pattern)
 {
+    settleSearchNames(true);
     const auto it = m_mirrors.constFind(table.toLower());
     if (it == m_mirrors.constEnd() || !it->text || it->textField != field.toLower() ||
         it->mark != mark()) {

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,6 +83,13 @@ public:
                       std::shared_ptr<std::vector<qint64>> rowIds,
                       std::optional<FoldedNames> folded, std::shared_ptr<NameText> text = {},
                       const QString& field = {});
+    // Reads the names of the table's field once, to search them in memory from then on: a
+    // search window calls it when it is shown. The names are read on a thread of their own
+    // with a connection of its own, in short read transactions so that a write need not wait,
+    // and kept only when the file has not changed since the call; a search waits for them.
+    // Does nothing when they are kept or being read already, or when the table's rows may
+    // change unseen (see above). Throws StoreError.
+    void keepForSearch(const QString& table, const QString& field);
     // The rows whose field matches the pattern, in row id order, from the names kept; none
     // when the field's names are not kept.
     std::optional<std::vector<qint64>> matchKept(const QString& table, const QString& field,
@@ -95,6 +104,9 @@ public:
 
 private:
     Database(QString path, Connection connection);
+    // Takes the names read for searching when they are ready (or, with wait, once they are),
+    // keeping them if the file is still as it was when the reading began.
+    void settleSearchNames(bool wait);
     static QString codecKey(const QString& table, const QString& field);
 
     QString m_path;
@@ -119,6 +131,15 @@ private:
     bool mirrorable(const QString& table);
     QHash<QString, TableMirror> m_mirrors;
     FoldedNames m_unkeptNames;
+    struct SearchNames
+    {
+        QString table;
+        QString field;
+        FileMark before;
+        std::shared_ptr<std::atomic<bool>> stop;
+        std::future<std::shared_ptr<NameText>> text;
+    };
+    std::optional<SearchNames> m_reading;
     QHash<QString, std::shared_ptr<FieldCodec>> m_codecs;
 };
 

@@ -48,16 +48,27 @@ void NameText::append(qint64 rowId, const char* folded, qsizetype size)
     m_textSize += size_t(size);
 }
 
+namespace {
+
+// Local pointers only, so that the compiler may do many bytes at a time.
+void lowerAscii(char* begin, char* const end)
+{
+    for (; begin != end; ++begin) {
+        const auto u = static_cast<unsigned char>(*begin);
+        *begin = char(unsigned(u - 'A') < 26u ? u + ('a' - 'A') : u);
+    }
+}
+
+} // namespace
+
 void NameText::addUtf8(qint64 rowId, QByteArrayView utf8)
 {
     if (FoldedNames::isAscii(utf8)) {
         // ASCII folds to its lower case, written straight into the buffer.
         const size_t start = m_textSize;
         append(rowId, utf8.data(), utf8.size());
-        char* const end = m_text + m_textSize;
-        for (char* c = m_text + start; m_complete && c != end; ++c) {
-            const auto u = static_cast<unsigned char>(*c);
-            *c = char(unsigned(u - 'A') < 26u ? u + ('a' - 'A') : u);
+        if (m_complete) {
+            lowerAscii(m_text + start, m_text + m_textSize);
         }
     } else {
         const QByteArray folded = foldCase(QString::fromUtf8(utf8)).toUtf8();

@@ -53,7 +53,8 @@ void Recordset::readKeys() const
 {
     auto keys = std::make_shared<std::vector<qint64>>();
     if (m_source.isSearch()) {
-        // The names the walk that filled the list kept, when they are still the file's.
+        // The names kept for searching (Database::keepForSearch), when they are still the
+        // file's.
         if (std::optional<std::vector<qint64>> kept = m_database.matchKept(
                 m_source.table, m_source.field, SearchPattern(m_source.pattern))) {
             *keys = std::move(*kept);
@@ -843,18 +844,15 @@ QStringList Recordset::collectToEnd(int position)
     const QString column = quoteName(m_fields[position]);
     if (!m_keysRead && start == 0) {
         // The whole table from its first record, its row ids not read yet: the one walk in row
-        // id order reads them with the values, and the folded names of a unique field, kept
-        // both to look them up and to search them.
+        // id order reads them with the values, and the folded names of a unique field.
         const FileMark before = m_database.mark();
         Statement st = m_database.connection().prepare(
             selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column)) +
             QStringLiteral(" ORDER BY ") + m_rowId);
         auto all = std::make_shared<std::vector<qint64>>();
         std::optional<FoldedNames> folded;
-        std::shared_ptr<NameText> text;
         if (isUniqueField(position)) {
             folded.emplace();
-            text = std::make_shared<NameText>();
         }
         while (st.step()) {
             const qint64 rowId = st.integer(0);
@@ -864,14 +862,12 @@ QStringList Recordset::collectToEnd(int position)
                 values << QString::fromUtf8(utf8);
                 if (folded) {
                     folded->addUtf8(rowId, utf8);
-                    text->addUtf8(rowId, utf8);
                 }
             }
         }
         m_keys = all;
         m_keysRead = true;
-        m_database.rememberWalk(m_source.table, before, std::move(all), std::move(folded),
-                                std::move(text), m_fields[position]);
+        m_database.rememberWalk(m_source.table, before, std::move(all), std::move(folded));
         settle(recordCount());
         return values;
     }

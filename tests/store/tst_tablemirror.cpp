@@ -190,8 +190,8 @@ void TestTableMirror::searchOfKeptNamesFollowsWrites_data()
 
 void TestTableMirror::searchOfKeptNamesFollowsWrites()
 {
-    // The walk that fills the list keeps the names for searching; our own writes after it
-    // must be in what a search finds, as they are in the file.
+    // Names kept for searching in memory; our own writes after that must be in what a search
+    // finds, as they are in the file.
     QFETCH(QString, pattern);
     QFETCH(QStringList, found);
     TestData data;
@@ -201,6 +201,10 @@ void TestTableMirror::searchOfKeptNamesFollowsWrites()
     nav.setRecordSource(RecordSource::fromTable("WWW"));
     nav.refresh();
     (void)nav.recordset().collectToEnd(0);
+    nav.database().keepForSearch("WWW", "Name");
+    // A search waits for the names being read, and keeps them.
+    QCOMPARE(
+        Recordset(nav.database(), RecordSource::whereLike("WWW", "Name", "*mm*")).recordCount(), 2);
     add(nav.recordset(), "Delta ALPHA");
     add(nav.recordset(), "");
     QVERIFY(nav.recordset().findFirst("Name", "gamma"));
