@@ -1,5 +1,7 @@
 #include "SiteList.h"
 
+#include "Controls.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,6 +41,16 @@ SiteList::SiteList(QWidget* parent) : QAbstractItemView(parent)
             emit listClick();
         }
     });
+}
+
+bool SiteList::event(QEvent* event)
+{
+    // The frame is drawn on the list itself, the entries on its viewport.
+    const bool handled = QAbstractItemView::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        controls::drawFocusFrame(this);
+    }
+    return handled;
 }
 
 void SiteList::mousePressEvent(QMouseEvent* event)
@@ -557,5 +569,15 @@ void SiteList::paintEvent(QPaintEvent* event)
             option.state |= QStyle::State_HasFocus;
         }
         itemDelegate()->paint(&painter, option, index);
+    }
+    // The style's own mark on the focused entry is a tint of the highlight, which does not show
+    // on a selected entry: a dotted outline in the entry's text colour goes round it.
+    if (focus && current.row() >= first && current.row() <= last) {
+        QPen pen(palette().color(selections && selections->isSelected(current)
+                                     ? QPalette::HighlightedText
+                                     : QPalette::Text));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(visualRect(current).adjusted(0, 0, -1, -1));
     }
 }

@@ -53,6 +53,9 @@ signals:
     void entryActivated();
 
 protected:
+    // While the list has the keyboard focus, its frame is drawn in the highlight colour and the
+    // current entry in a dotted outline, so that a user moving with the keys sees where they are.
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,5 +1,7 @@
 #include "LimitedTextEdit.h"
 
+#include "Controls.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,6 +15,16 @@ LimitedTextEdit::LimitedTextEdit(QWidget* parent) : QPlainTextEdit(parent)
     // Tab moves on to the next control, as in every other box of the window; a tab character
     // could not be typed into the field anyway.
     setTabChangesFocus(true);
+}
+
+bool LimitedTextEdit::event(QEvent* event)
+{
+    // The frame is drawn on the box itself, the text on its viewport.
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        controls::drawFocusFrame(this);
+    }
+    return handled;
 }
 
 int LimitedTextEdit::room() const

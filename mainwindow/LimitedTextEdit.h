@@ -17,6 +17,9 @@ public:
     void setMaxLength(int length) { m_maxLength = length; }
 
 protected:
+    // While the box has the keyboard focus its frame is drawn in the highlight colour, as a
+    // focused one-line box's is.
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

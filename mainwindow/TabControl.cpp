@@ -23,6 +23,28 @@ protected:
         size.setHeight(std::min(size.height(), fontMetrics().height() + 8));
         return size;
     }
+
+    // The style marks the focused tab with a tint of the highlight that barely shows on the grey
+    // face, so a dotted outline in the caption's colour goes around the tint. It is drawn when
+    // the style draws its own: once the keyboard has moved the focus in the window.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QTabBar::paintEvent(event);
+        if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange) ||
+            currentIndex() < 0) {
+            return;
+        }
+        // Where the style tints the focused tab: inside its frame.
+        const QRect tab = tabRect(currentIndex());
+        const int inset = 1 + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const QRect mark(tab.left() + 1 + inset, tab.top() + inset, tab.width() - 1 - 2 * inset,
+                         tab.height() - 2 * inset);
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::WindowText));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+    }
 };
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "Controls.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace controls {
 
@@ -38,6 +41,16 @@ void fill(QWidget* widget, const QColor& colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void drawFocusFrame(QFrame* box)
+{
+    QPainter painter(box);
+    painter.setPen(box->palette().color(QPalette::Highlight));
+    const QRect frame = box->frameRect().adjusted(0, 0, -1, -1);
+    for (int i = 0; i < std::max(1, box->frameWidth()); ++i) {
+        painter.drawRect(frame.adjusted(i, i, -i, -i));
+    }
 }
 
 } // namespace controls

@@ -6,6 +6,7 @@
 #include <Qt>
 
 class QColor;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -24,5 +25,8 @@ QLineEdit* lineBox(QWidget* parent, const char* name, const QString& accessible,
 QString plainToolTip(const QString& text);
 // Fills the widget's background with the colour.
 void fill(QWidget* widget, const QColor& colour);
+// Draws the frame of a box that has the keyboard focus in the highlight colour, as a focused
+// one-line box is drawn, over the frame the box drew itself. Only the frame's own pixels change.
+void drawFocusFrame(QFrame* box);
 
 } // namespace controls
