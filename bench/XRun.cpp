@@ -418,7 +418,9 @@ int main(int argc, char* argv[])
             session.settle(mainDamage, 300, 5000);
             const std::string command =
                 "import -display " + name + " -window root '" + o.shot + "'";
-            (void)std::system(command.c_str());
+            if (std::system(command.c_str()) != 0) {
+                std::fprintf(stderr, "drovemark-xrun: the screenshot was not taken\n");
+            }
         }
         kill(child, SIGTERM);
         waitpid(child, &status, 0);
