@@ -249,8 +249,15 @@ void RecordNavigator::setBoxText(Binding& binding, const QString& text)
         }
         const qsizetype limit = binding.typingLimit;
         binding.shownLimit = int(text.size() > limit ? text.size() + limit : limit);
-        line->setMaxLength(binding.shownLimit);
-        if (line->text() != text) {
+        if (line->maxLength() != binding.shownLimit) {
+            // Setting the limit sets the box's text again, cut to the new limit.
+            line->setMaxLength(binding.shownLimit);
+            if (line->text() != text) {
+                line->setText(text);
+            }
+        } else {
+            // One setting of the text, laid out once: a changed text needs it, and the same
+            // text is set again as a new limit would, the selection and undo steps cleared.
             line->setText(text);
         }
         line->setCursorPosition(0);

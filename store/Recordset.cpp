@@ -194,8 +194,9 @@ void Recordset::loadRow() const
     if (m_rowLoaded) {
         return;
     }
-    Statement st = m_database.connection().prepare(
+    CachedStatement cached = m_database.connection().prepareCached(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
+    Statement& st = *cached;
     st.bind(1, keyAt(m_pos));
     m_row = QVector<Value>(m_fields.size());
     m_read = QVector<StoredValue>(m_fields.size());
@@ -366,9 +367,10 @@ std::vector<qint64> Recordset::rowsFoldingTo(int field, const QString& value)
     }
     std::vector<qint64> candidates;
     for (const QString& probe : probes) {
-        Statement st = m_database.connection().prepare(
+        CachedStatement cached = m_database.connection().prepareCached(
             QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1 COLLATE NOCASE")
                 .arg(m_rowId, table, column));
+        Statement& st = *cached;
         st.bind(1, Value(probe));
         while (st.step()) {
             candidates.push_back(st.integer(0));
@@ -381,8 +383,9 @@ std::vector<qint64> Recordset::rowsFoldingTo(int field, const QString& value)
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     // Each is compared in full: NOCASE stops at a NUL character, and hashes collide.
     std::vector<qint64> rows;
-    Statement name = m_database.connection().prepare(
+    CachedStatement cachedName = m_database.connection().prepareCached(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(column, table, m_rowId));
+    Statement& name = *cachedName;
     for (const qint64 rowId : candidates) {
         name.bind(1, rowId);
         if (name.step()) {

@@ -72,23 +72,70 @@ Connection Connection::open(const QString& path, bool create)
     return connection;
 }
 
-Connection::Connection(Connection&& other) noexcept : m_db(std::exchange(other.m_db, nullptr)) {}
+struct Connection::Kept
+{
+    Statement statement;
+    bool lent = false;
+};
+
+Connection::Connection(sqlite3* db) : m_db(db) {}
+
+Connection::Connection(Connection&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_kept(std::move(other.m_kept))
+{
+}
 
 Connection& Connection::operator=(Connection&& other) noexcept
 {
     if (this != &other) {
+        dropKept();
         if (m_db) {
             sqlite3_close_v2(m_db);
         }
         m_db = std::exchange(other.m_db, nullptr);
+        m_kept = std::move(other.m_kept);
     }
     return *this;
 }
 
 Connection::~Connection()
 {
+    dropKept();
     if (m_db) {
         sqlite3_close_v2(m_db);
+    }
+}
+
+void Connection::dropKept()
+{
+    // Finalized before the handle closes.
+    m_kept.clear();
+}
+
+CachedStatement Connection::prepareCached(const QString& sql)
+{
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) {
+        it = m_kept.emplace(sql, std::make_unique<Kept>(Kept{prepare(sql)})).first;
+    }
+    Kept& kept = *it->second;
+    if (kept.lent) {
+        return CachedStatement(prepare(sql));
+    }
+    kept.lent = true;
+    return CachedStatement(&kept.statement, &kept.lent);
+}
+
+CachedStatement::CachedStatement(Statement&& own) : m_own(std::move(own))
+{
+    m_statement = &*m_own;
+}
+
+CachedStatement::~CachedStatement()
+{
+    if (m_lent) {
+        m_statement->reset();
+        *m_lent = false;
     }
 }
 

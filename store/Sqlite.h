@@ -4,6 +4,8 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <map>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -21,6 +23,7 @@ using Value = std::optional<QString>;
 constexpr int MaxValueBytes = 8 * 1024 * 1024;
 
 class Statement;
+class CachedStatement;
 
 // How long one step of a statement may run before it is stopped: a file from elsewhere may
 // carry triggers or views that would otherwise hold the window for good. Every connection
@@ -44,6 +47,9 @@ public:
     // Runs statements that bind nothing; throws StoreError.
     void exec(const char* sql);
     [[nodiscard]] Statement prepare(const QString& sql);
+    // The statement for the SQL, parsed on its first use and kept by the connection; see
+    // CachedStatement.
+    [[nodiscard]] CachedStatement prepareCached(const QString& sql);
     qint64 lastInsertRowId() const;
     int changes() const;
     // Rows inserted, changed or deleted through this connection since it was opened, those of
@@ -56,8 +62,11 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
-    explicit Connection(sqlite3* db) : m_db(db) {}
+    struct Kept;
+    explicit Connection(sqlite3* db);
+    void dropKept();
     sqlite3* m_db = nullptr;
+    std::map<QString, std::unique_ptr<Kept>> m_kept;
 };
 
 // A value exactly as the file stored it (type and bytes), kept after its statement has moved
@@ -116,6 +125,28 @@ public:
 private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+};
+
+// A statement its connection keeps prepared, lent for one use: when the loan ends it is reset
+// and its bindings cleared, so that it holds no read of the file between uses. Reading the row
+// and the name look-up on every move of the current record then cost their parsing once. One
+// asked for while the kept one is still lent (a use within a use) is prepared afresh.
+class CachedStatement
+{
+public:
+    CachedStatement(Statement* kept, bool* lent) : m_statement(kept), m_lent(lent) {}
+    explicit CachedStatement(Statement&& own);
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+    ~CachedStatement();
+
+    Statement& operator*() { return *m_statement; }
+    Statement* operator->() { return m_statement; }
+
+private:
+    std::optional<Statement> m_own;
+    Statement* m_statement = nullptr;
+    bool* m_lent = nullptr;
 };
 
 // An immediate transaction, rolled back unless committed.

@@ -1,7 +1,9 @@
 #include "RecordNavigator.h"
 #include "Schema.h"
+#include "Sqlite.h"
 #include "TestData.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,6 +40,7 @@ private slots:
     void editsSavedOnLeave();
     void refusedEditStopsRefresh();
     void codeWrittenValuesAreNotEdits();
+    void readsHoldNoLockBetweenMoves();
 
 private:
     struct Opened
@@ -415,6 +418,27 @@ void TestRecordStore::codeWrittenValuesAreNotEdits()
     QVERIFY(!o->nav->isEdited());
     QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
     QCOMPARE(data.storedSites("www.mdb")[0].address, Value("https://a.example.org/"));
+}
+
+void TestRecordStore::readsHoldNoLockBetweenMoves()
+{
+    // The row read and the name look-up keep their statements prepared from move to move; a
+    // statement left holding its read would keep another program from saving (it would wait
+    // for the lock and fail), and the next read would not see what that program saved.
+    TestData data;
+    const QString path = data.makeSites("www.mdb", TestData::sitesNamed({"A", "B", "C"}));
+    auto o = open(path);
+    QVERIFY(o->nav->recordset().findFirst("Name", "c"));
+    QTest::mouseClick(o->nav->previousButton(), Qt::LeftButton);
+    QCOMPARE(o->name.text(), QString("B"));
+    Connection other = Connection::open(path);
+    QElapsedTimer waited;
+    waited.start();
+    other.exec("BEGIN IMMEDIATE; UPDATE WWW SET Address = 'https://changed.example.org/' WHERE "
+               "Name = 'A'; COMMIT");
+    QVERIFY2(waited.elapsed() < 1000, "the other program waited for a lock");
+    QVERIFY(o->nav->recordset().findFirst("Name", "a"));
+    QCOMPARE(o->address.text(), QString("https://changed.example.org/"));
 }
 
 QTEST_MAIN(TestRecordStore)
