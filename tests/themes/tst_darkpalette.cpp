@@ -1,5 +1,6 @@
 #include "../passwords/ScriptedPrompt.h"
 #include "AboutWindow.h"
+#include "Contrast.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
 #include "Launch.h"
@@ -65,23 +66,6 @@ private:
 
 namespace {
 
-double luminance(QRgb rgb)
-{
-    auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-           0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The contrast of the strongest text pixel against the background at the same place; 0 when
 // the text drew nothing at all.
 double textContrast(QWidget* widget, const std::function<void(bool)>& showText)
@@ -97,7 +81,7 @@ double textContrast(QWidget* widget, const std::function<void(bool)>& showText)
             const QRgb a = with.pixel(x, y);
             const QRgb b = without.pixel(x, y);
             if (a != b) {
-                best = std::max(best, contrast(a, b));
+                best = std::max(best, contrast::ratio(a, b));
             }
         }
     }
@@ -126,7 +110,7 @@ double itemContrast(QWidget* widget, const QRect& item)
     }
     double best = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        best = std::max(best, contrast(it.key(), background));
+        best = std::max(best, contrast::ratio(it.key(), background));
     }
     return best;
 }

@@ -1,4 +1,5 @@
 #include "../passwords/ScriptedPrompt.h"
+#include "Contrast.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
 #include "Launch.h"
@@ -41,23 +42,6 @@ private:
 
 namespace {
 
-double luminance(QRgb rgb)
-{
-    auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
-           0.0722 * channel(qBlue(rgb));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The pixels of two pictures of one place that differ by a contrast of 3 or more, the least a
 // mark needs to be seen against what it covers.
 QVector<QPoint> markPixels(const QImage& focused, const QImage& unfocused)
@@ -65,7 +49,7 @@ QVector<QPoint> markPixels(const QImage& focused, const QImage& unfocused)
     QVector<QPoint> mark;
     for (int y = 0; y < focused.height(); ++y) {
         for (int x = 0; x < focused.width(); ++x) {
-            if (contrast(focused.pixel(x, y), unfocused.pixel(x, y)) >= 3) {
+            if (contrast::ratio(focused.pixel(x, y), unfocused.pixel(x, y)) >= 3) {
                 mark << QPoint(x, y);
             }
         }
