@@ -1,6 +1,5 @@
 #include "../passwords/ScriptedPrompt.h"
 #include "AboutWindow.h"
-#include "Contrast.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
 #include "Launch.h"
@@ -13,6 +12,7 @@
 #include "SiteList.h"
 #include "TabControl.h"
 #include "TestData.h"
+#include "Themes.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -115,24 +115,6 @@ double itemContrast(QWidget* widget, const QRect& item)
     return best;
 }
 
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(53, 53, 53));
-    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Base, QColor(36, 36, 36));
-    dark.setColor(QPalette::AlternateBase, QColor(45, 45, 45));
-    dark.setColor(QPalette::Text, QColor(238, 238, 236));
-    dark.setColor(QPalette::Button, QColor(60, 60, 60));
-    dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::ToolTipBase, QColor(30, 30, 30));
-    dark.setColor(QPalette::ToolTipText, QColor(238, 238, 236));
-    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    return dark;
-}
-
 } // namespace
 
 void TestDarkPalette::initTestCase()
@@ -140,7 +122,7 @@ void TestDarkPalette::initTestCase()
     initResources();
     registerFontSubstitutions();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
+    QApplication::setPalette(themes::darkPalette());
 }
 
 void TestDarkPalette::init()
@@ -305,7 +287,8 @@ void TestDarkPalette::ownDialogs()
     QCOMPARE(shown, QStringList({"AddBox", "AddPass", "SEngine"}));
 
     // The About windows draw on black in any theme, a light one too.
-    for (const QPalette& desktop : {darkPalette(), QApplication::style()->standardPalette()}) {
+    for (const QPalette& desktop :
+         {themes::darkPalette(), QApplication::style()->standardPalette()}) {
         QApplication::setPalette(desktop);
         for (QDialog* about : {static_cast<QDialog*>(AboutWindow::createFull(&main)),
                                static_cast<QDialog*>(new LiteAboutWindow(&main))}) {
@@ -314,7 +297,7 @@ void TestDarkPalette::ownDialogs()
             about->close();
         }
     }
-    QApplication::setPalette(darkPalette());
+    QApplication::setPalette(themes::darkPalette());
     for (const auto mode : {passwords::MasterPasswordDialog::Mode::Choose,
                             passwords::MasterPasswordDialog::Mode::Unlock}) {
         passwords::MasterPasswordDialog dialog(mode, m_data->path("pass.mdb"));

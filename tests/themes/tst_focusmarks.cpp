@@ -1,5 +1,4 @@
 #include "../passwords/ScriptedPrompt.h"
-#include "Contrast.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
 #include "Launch.h"
@@ -9,6 +8,7 @@
 #include "Resources.h"
 #include "SiteList.h"
 #include "TestData.h"
+#include "Themes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,20 +74,6 @@ QImage picture(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-QPalette darkPalette()
-{
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(53, 53, 53));
-    dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Base, QColor(36, 36, 36));
-    dark.setColor(QPalette::Text, QColor(238, 238, 236));
-    dark.setColor(QPalette::Button, QColor(60, 60, 60));
-    dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
-    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    return dark;
-}
-
 } // namespace
 
 void TestFocusMarks::initTestCase()
@@ -145,7 +131,7 @@ void TestFocusMarks::everyTabStopShowsAMark()
     QFETCH(bool, dark);
     QFETCH(QStringList, among);
     if (dark) {
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(themes::darkPalette());
     }
     std::unique_ptr<QMainWindow> main;
     if (window == "lite") {
