@@ -5,6 +5,7 @@
 #include "Colours.h"
 #include "CommandAction.h"
 #include "Controls.h"
+#include "Database.h"
 #include "Desktop.h"
 #include "Fonts.h"
 #include "Geometry.h"
@@ -339,14 +340,15 @@ QAction* MainWindow::action(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool MainWindow::startUp()
+bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
 {
     const QStringList needed =
         m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
                     : QStringList{QStringLiteral("www.mdb")};
     const bool opened = windowsetup::startUp(
         m_desktop, this, m_appDir, needed,
-        {QStringLiteral("drovemark"), QStringLiteral("Drovemark")}, [this](QString& failedPath) {
+        {QStringLiteral("drovemark"), QStringLiteral("Drovemark")},
+        [this, &sitesAhead](QString& failedPath) {
             const QString sitesPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
             const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
             m_sitesNavigator->setDatabaseName(sitesPath);
@@ -370,6 +372,9 @@ bool MainWindow::startUp()
             SuspendSyncGuard hold(m_sites->sync());
             try {
                 m_sitesNavigator->refresh();
+                if (sitesAhead) {
+                    m_sitesNavigator->database().offerWalkAhead(std::move(sitesAhead));
+                }
                 m_sites->FillSiteList();
             } catch (...) {
                 hold.release();

@@ -3,6 +3,7 @@
 #include "SiteDirectory.h"
 #include "SiteHost.h"
 #include "ViewCommands.h"
+#include "WalkAhead.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -42,7 +43,8 @@ public:
 
     // Start-up: opens pass.mdb and www.mdb from the current directory and fills the list.
     // On failure the user has been told and false comes back; the window must not be shown.
-    bool startUp();
+    // sitesAhead, when given, is the walk of www.mdb's names begun at the program's start.
+    bool startUp(std::unique_ptr<store::WalkAhead> sitesAhead = {});
 
     // SiteHost
     platform::Desktop& desktop() override { return m_desktop; }

@@ -389,6 +389,17 @@ std::optional<std::vector<qint64>> Database::matchKept(const QString& table, con
     return it->text->matching(pattern);
 }
 
+void Database::offerWalkAhead(std::unique_ptr<WalkAhead> ahead)
+{
+    m_ahead = std::move(ahead);
+}
+
+std::optional<WalkAhead::Walk> Database::takeWalkAhead(const QString& table, const QString& field)
+{
+    const std::unique_ptr<WalkAhead> ahead = std::move(m_ahead);
+    return ahead ? ahead->take(m_path, table, field) : std::nullopt;
+}
+
 const FoldedNames& Database::foldedNames(const QString& table, const QString& field)
 {
     const QString key = table.toLower();

@@ -5,6 +5,7 @@
 #include "NameText.h"
 #include "RecordSource.h"
 #include "Sqlite.h"
+#include "WalkAhead.h"
 
 #include <QHash>
 #include <QString>
@@ -101,6 +102,10 @@ public:
     // before its statement; writerRowIds are the writing result set's row ids, changed already.
     void followWrite(const QString& table, const FileMark& before, const RowWrite& write,
                      const std::shared_ptr<std::vector<qint64>>& writerRowIds);
+    // Hands over a walk of this file begun before it was opened (see WalkAhead). The next walk
+    // of a whole table asks for it, and it is let go then whether or not it was of that table.
+    void offerWalkAhead(std::unique_ptr<WalkAhead> ahead);
+    std::optional<WalkAhead::Walk> takeWalkAhead(const QString& table, const QString& field);
 
 private:
     Database(QString path, Connection connection);
@@ -140,6 +145,7 @@ private:
         std::future<std::shared_ptr<NameText>> text;
     };
     std::optional<SearchNames> m_reading;
+    std::unique_ptr<WalkAhead> m_ahead;
     QHash<QString, std::shared_ptr<FieldCodec>> m_codecs;
 };
 

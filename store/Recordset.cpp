@@ -849,12 +849,25 @@ QStringList Recordset::collectToEnd(int position)
         // The whole table from its first record, its row ids not read yet: the one walk in row
         // id order reads them with the values, and the folded names of a unique field.
         const FileMark before = m_database.mark();
+        const bool unique = isUniqueField(position);
+        if (!m_source.isSearch()) {
+            std::optional<WalkAhead::Walk> ahead =
+                m_database.takeWalkAhead(m_source.table, m_fields[position]);
+            if (ahead && ahead->folded.has_value() == unique) {
+                m_keys = ahead->rowIds;
+                m_keysRead = true;
+                m_database.rememberWalk(m_source.table, before, std::move(ahead->rowIds),
+                                        std::move(ahead->folded));
+                settle(recordCount());
+                return std::move(ahead->names);
+            }
+        }
         Statement st = m_database.connection().prepare(
             selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column)) +
             QStringLiteral(" ORDER BY ") + m_rowId);
         auto all = std::make_shared<std::vector<qint64>>();
         std::optional<FoldedNames> folded;
-        if (isUniqueField(position)) {
+        if (unique) {
             folded.emplace();
         }
         while (st.step()) {

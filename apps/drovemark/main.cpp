@@ -7,9 +7,12 @@
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
+#include "Schema.h"
+#include "WalkAhead.h"
 #include "WindowSetup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -37,6 +40,11 @@ int main(int argc, char* argv[])
         return *status;
     }
 
+    // The site names are read while the windows are built and the master password is asked
+    // for; the list is filled from them once the passwords are open.
+    auto sitesAhead =
+        std::make_unique<store::WalkAhead>(QDir::current().filePath(QStringLiteral("www.mdb")),
+                                           store::schema::SiteTable, store::schema::SiteName);
     initResources();
     QApplication app(argc, argv);
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
@@ -49,7 +57,7 @@ int main(int argc, char* argv[])
                                  [&host] { return host && host->alwaysOnTop(); }));
     host = &main;
     main.setWindowIcon(programIcon(false));
-    if (!main.startUp()) {
+    if (!main.startUp(std::move(sitesAhead))) {
         return 1;
     }
     main.show();

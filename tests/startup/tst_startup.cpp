@@ -249,7 +249,10 @@ void TestStartup::unlockWhileSitesAreRead()
     if (!failedFile.isEmpty()) {
         m_desktop->queueAnswer(platform::Answer::Ok);
     }
-    QCOMPARE(main->startUp(), failedFile.isEmpty());
+    // As the program starts: the names are read ahead while the master password is asked for.
+    QCOMPARE(main->startUp(std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"),
+                                                              "WWW", "Name")),
+             failedFile.isEmpty());
     QVERIFY(!main->sites().sync().suspended());
     QVERIFY(script->allAnswered());
     QCOMPARE(script->calls.size(), typed.size());

@@ -1,6 +1,9 @@
+#include "Database.h"
 #include "RecordNavigator.h"
 #include "TestData.h"
+#include "WalkAhead.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 using namespace store;
@@ -19,6 +22,9 @@ private slots:
     void searchInNaturalOrder();
     void searchOfKeptNamesFollowsWrites_data();
     void searchOfKeptNamesFollowsWrites();
+    void walkAheadShowsTheFileAsItIs_data();
+    void walkAheadShowsTheFileAsItIs();
+    void walkAheadMakesNoFile();
 
 private:
     static QStringList walk(Recordset& rs);
@@ -223,6 +229,71 @@ void TestTableMirror::searchOfKeptNamesFollowsWrites()
     fresh.setRecordSource(RecordSource::whereLike("WWW", "Name", pattern));
     fresh.refresh();
     QCOMPARE(shown(fresh.recordset()), found);
+}
+
+void TestTableMirror::walkAheadShowsTheFileAsItIs_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("free");
+    // The names were read ahead before the database was opened; another program may write in
+    // between, and a search must not be given the whole table.
+    QTest::newRow("file unchanged") << ""
+                                    << "" << QStringList{"A", "Ébène", "C"} << "ÉBÈNE"
+                                    << "D";
+    QTest::newRow("another program adds a site")
+        << "INSERT INTO WWW(Name) VALUES ('Éclair')"
+        << "" << QStringList{"A", "Ébène", "C", "Éclair"} << "ÉCLAIR"
+        << "D";
+    QTest::newRow("another program deletes a site") << "DELETE FROM WWW WHERE Name = 'Ébène'"
+                                                    << "" << QStringList{"A", "C"} << "c"
+                                                    << "ébène";
+    QTest::newRow("another program renames a site")
+        << "UPDATE WWW SET Name = 'Ωmega' WHERE Name = 'Ébène'"
+        << "" << QStringList{"A", "Ωmega", "C"} << "ωMEGA"
+        << "ébène";
+    QTest::newRow("a search") << ""
+                              << "*b*" << QStringList{"Ébène"} << "a"
+                              << "D";
+}
+
+void TestTableMirror::walkAheadShowsTheFileAsItIs()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, taken);
+    QFETCH(QString, free);
+    TestData data;
+    const QString path = data.makeSites("www.mdb", TestData::sitesNamed({"A", "Ébène", "C"}));
+    auto ahead = std::make_unique<WalkAhead>(path, "WWW", "Name");
+    QTRY_VERIFY(ahead->isDone());
+    if (!other.isEmpty()) {
+        data.exec("www.mdb", other);
+    }
+    RecordNavigator nav;
+    nav.setDatabaseName(path);
+    nav.setRecordSource(pattern.isEmpty() ? RecordSource::fromTable("WWW")
+                                          : RecordSource::whereLike("WWW", "Name", pattern));
+    nav.refresh();
+    nav.database().offerWalkAhead(std::move(ahead));
+    QCOMPARE(nav.recordset().collectToEnd(0), listed);
+    QVERIFY(refused(nav.recordset(), taken));
+    QVERIFY(!refused(nav.recordset(), free));
+    nav.setRecordSource(RecordSource::fromTable("WWW"));
+    nav.refresh();
+    QCOMPARE(walk(nav.recordset()), data.storedNames("www.mdb"));
+}
+
+void TestTableMirror::walkAheadMakesNoFile()
+{
+    TestData data;
+    const QString path = data.path("www.mdb");
+    WalkAhead ahead(path, "WWW", "Name");
+    QVERIFY(!ahead.take(path, "WWW", "Name"));
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_MAIN(TestTableMirror)
