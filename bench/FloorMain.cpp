@@ -2,8 +2,11 @@
 //   drovemark-floor list     the names of www.mdb in the current folder read in row id order
 //                            with one statement and shown in a list view, the first selected
 //   drovemark-floor trivial  a Qt window with nothing in it
-// Each window is of the main window's size and is titled "Floor" or "Trivial".
+//   drovemark-floor hello    a Qt window with one line of text, which, unlike the empty one,
+//                            looks up and loads a font as every window that shows text must
+// Each window is of the main window's size and is titled "Floor", "Trivial" or "Hello".
 #include <QApplication>
+#include <QLabel>
 #include <QListView>
 #include <QStringListModel>
 #include <sqlite3.h>
@@ -12,10 +15,14 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const bool list = argc > 1 && qstrcmp(argv[1], "list") == 0;
+    const bool hello = argc > 1 && qstrcmp(argv[1], "hello") == 0;
     const QSize size(409, 306);
     if (!list) {
         QWidget window;
-        window.setWindowTitle(QStringLiteral("Trivial"));
+        window.setWindowTitle(hello ? QStringLiteral("Hello") : QStringLiteral("Trivial"));
+        if (hello) {
+            new QLabel(QStringLiteral("Hello"), &window);
+        }
         window.resize(size);
         window.show();
         return app.exec();
