@@ -8,27 +8,6 @@
 
 namespace {
 
-// The picture is drawn when the panel is first painted: a start-up that needs no event loop
-// takes the splash away before it is ever painted, and then draws nothing.
-class SplashPicture : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (!m_drawn) {
-            m_drawn = true;
-            setPixmap(::picture(QStringLiteral("splash"), QSize(194, 226)));
-        }
-        QLabel::paintEvent(event);
-    }
-
-private:
-    bool m_drawn = false;
-};
-
 void fillWith(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -49,10 +28,11 @@ StartupWindow::StartupWindow(QWidget* parent)
     // Colours by palette, not by style sheet: the first style sheet of a program sets up a
     // style of its own for every widget, which start-up would pay for this window alone.
     fillWith(this, colours::LightGrey);
-    auto* panel = new SplashPicture(this);
+    auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("Picture1"));
     panel->setFrameShape(QFrame::Box);
     panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fillWith(panel, colours::DarkGrey);
+    panel->setPixmap(picture(QStringLiteral("splash"), QSize(194, 226)));
     twips::place(panel, 0, 0, 3015, 3495);
 }
