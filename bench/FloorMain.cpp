@@ -2,12 +2,16 @@
 //   drovemark-floor list     the names of www.mdb in the current folder read in row id order
 //                            with one statement and shown in a list view, the first selected
 //   drovemark-floor trivial  a Qt window with nothing in it
-//   drovemark-floor hello    a Qt window with one line of text, which, unlike the empty one,
-//                            looks up and loads a font as every window that shows text must
+//   drovemark-floor hello    a Qt main window with a menu bar of one menu and one line of
+//                            text: unlike the empty window it loads a font, and its menu bar
+//                            loads Qt's image format plugins for the bar's extension button,
+//                            as every main window with menus and text must
 // Each window is of the main window's size and is titled "Floor", "Trivial" or "Hello".
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QStringListModel>
 #include <sqlite3.h>
 
@@ -17,12 +21,18 @@ int main(int argc, char* argv[])
     const bool list = argc > 1 && qstrcmp(argv[1], "list") == 0;
     const bool hello = argc > 1 && qstrcmp(argv[1], "hello") == 0;
     const QSize size(409, 306);
+    if (hello) {
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        window.setCentralWidget(new QLabel(QStringLiteral("Hello")));
+        window.setWindowTitle(QStringLiteral("Hello"));
+        window.resize(size);
+        window.show();
+        return app.exec();
+    }
     if (!list) {
         QWidget window;
-        window.setWindowTitle(hello ? QStringLiteral("Hello") : QStringLiteral("Trivial"));
-        if (hello) {
-            new QLabel(QStringLiteral("Hello"), &window);
-        }
+        window.setWindowTitle(QStringLiteral("Trivial"));
         window.resize(size);
         window.show();
         return app.exec();
