@@ -33,10 +33,38 @@ QIcon arrowIcon(bool right, bool bar)
     return QIcon(pixmap);
 }
 
+// A navigator arrow draws its pressed and released look with the rest of the window on the
+// next pass of the event loop, instead of sending each to the screen at once: a click then
+// shows the released arrow and the new record in one drawing.
+class ArrowButton : public QToolButton
+{
+public:
+    explicit ArrowButton(QWidget* parent) : QToolButton(parent)
+    {
+        // Released is raised after the button's own drawing and before clicked, so that the
+        // move (and any message it shows) runs with the arrow drawn as usual.
+        connect(this, &QAbstractButton::released, this, [this] { setUpdatesEnabled(true); });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        setUpdatesEnabled(false);
+        QToolButton::mousePressEvent(event);
+        setUpdatesEnabled(true);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        setUpdatesEnabled(false);
+        QToolButton::mouseReleaseEvent(event);
+        setUpdatesEnabled(true);
+    }
+};
+
 QToolButton* makeArrow(QWidget* parent, const char* name, const QString& label, bool right,
                        bool bar)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new ArrowButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(arrowIcon(right, bar));
     button->setAccessibleName(label);

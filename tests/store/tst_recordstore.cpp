@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +38,7 @@ private slots:
     void deleteThenMoveNext();
     void bulkWalks();
     void arrowsStopAtEnds();
+    void arrowLooksReachTheScreen();
     void editsSavedOnLeave();
     void refusedEditStopsRefresh();
     void codeWrittenValuesAreNotEdits();
@@ -359,6 +361,45 @@ void TestRecordStore::arrowsStopAtEnds()
     QCOMPARE(o->name.text(), QString("A"));
     QTest::mouseClick(o->nav->lastButton(), Qt::LeftButton);
     QCOMPARE(o->name.text(), QString("B"));
+}
+
+void TestRecordStore::arrowLooksReachTheScreen()
+{
+    // An arrow draws its pressed and released look on the next pass of the event loop: each
+    // must still reach the screen, the released one with the record it moved to.
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B", "C"})));
+    RecordNavigator& nav = *o->nav;
+    nav.resize(300, 24);
+    nav.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&nav));
+    QToolButton* next = nav.nextButton();
+    const auto onScreen = [&nav, next] {
+        QCoreApplication::processEvents();
+        return nav.screen()
+            ->grabWindow(nav.winId(), next->x(), next->y(), next->width(), next->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto drawn = [next] {
+        return next->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage released = drawn();
+    QCOMPARE(onScreen(), released);
+    for (const QString& name : {QString("B"), QString("C"), QString("C")}) {
+        QTest::mousePress(next, Qt::LeftButton);
+        QVERIFY(next->isDown());
+        QVERIFY(drawn() != released);
+        QCOMPARE(onScreen(), drawn());
+        QTest::mouseRelease(next, Qt::LeftButton);
+        QCOMPARE(o->name.text(), name);
+        QCOMPARE(onScreen(), released);
+    }
+    // Pressed, then let go away from the arrow: no move, and the arrow is drawn released.
+    QTest::mousePress(next, Qt::LeftButton);
+    QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(-5, -5));
+    QCOMPARE(o->name.text(), QString("C"));
+    QCOMPARE(onScreen(), released);
 }
 
 void TestRecordStore::editsSavedOnLeave()
