@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace store {
 
@@ -202,6 +203,7 @@ void RecordNavigator::refresh()
     }
     auto recordset = std::make_unique<Recordset>(*database, m_recordSource);
     // Only now that the new source runs is the old one let go.
+    m_shown = {};
     if (m_recordset) {
         m_recordset->setListener(nullptr);
         m_recordset.reset();
@@ -216,6 +218,7 @@ void RecordNavigator::refresh()
 
 void RecordNavigator::closeDatabase()
 {
+    m_shown = {};
     if (m_recordset) {
         if (m_recordset->isOpen()) {
             m_recordset->close();
@@ -232,7 +235,7 @@ void RecordNavigator::closeDatabase()
 void RecordNavigator::bind(QLineEdit* box, const QString& field)
 {
     const size_t index = m_bindings.size();
-    m_bindings.push_back({box, field, false, box->maxLength()});
+    m_bindings.push_back({box, field, false, box->maxLength(), -1, QString()});
     // textEdited comes only from the user, never from setText.
     connect(box, &QLineEdit::textEdited, this, [this, index] { m_bindings[index].edited = true; });
 }
@@ -240,7 +243,7 @@ void RecordNavigator::bind(QLineEdit* box, const QString& field)
 void RecordNavigator::bind(QPlainTextEdit* box, const QString& field)
 {
     const size_t index = m_bindings.size();
-    m_bindings.push_back({box, field, false});
+    m_bindings.push_back({box, field, false, 0, -1, QString()});
     connect(box, &QPlainTextEdit::textChanged, this, [this, index] {
         if (!m_writingBoxes) {
             m_bindings[index].edited = true;
@@ -294,6 +297,7 @@ void RecordNavigator::setBoxText(Binding& binding, const QString& text)
             box->setPlainText(text);
         }
     }
+    binding.shownText = text;
     binding.edited = false;
 }
 
@@ -364,6 +368,8 @@ void RecordNavigator::showCurrent()
     }
     Recordset& rs = *m_recordset;
     const bool shown = rs.isOpen() && (rs.hasCurrent() || rs.editMode() == EditMode::AddNew);
+    m_shown = {};
+    bool whole = shown && rs.editMode() == EditMode::None;
     m_writingBoxes = true;
     QString tooLong;
     for (Binding& b : m_bindings) {
@@ -378,16 +384,25 @@ void RecordNavigator::showCurrent()
                 unreadable = rs.isUnreadable(b.field);
             } catch (const ValueTooLongError& e) {
                 tooLong = e.text();
+                whole = false;
             } catch (const StoreError&) {
                 // A field the table lacks, or a row gone underneath: the box shows empty.
+                whole = false;
             }
         }
         setBoxText(b, v.value_or(QString()));
         if (unreadable) {
+            whole = false;
             emit fieldUnreadable(b.field);
         }
     }
     m_writingBoxes = false;
+    if (whole) {
+        try {
+            m_shown = {&rs, rs.currentRowId(), rs.position()};
+        } catch (const StoreError&) {
+        }
+    }
     // Told once as the record comes up, not again each time the same record is shown anew.
     std::optional<qint64> record;
     if (!tooLong.isEmpty()) {
@@ -403,9 +418,39 @@ void RecordNavigator::showCurrent()
     }
 }
 
+bool RecordNavigator::showsCurrentUntouched()
+{
+    if (!m_recordset || m_shown.recordset != m_recordset.get() || m_changedElsewhere ||
+        isEdited()) {
+        return false;
+    }
+    Recordset& rs = *m_recordset;
+    try {
+        if (!rs.isOpen() || rs.editMode() != EditMode::None || !rs.hasCurrent() ||
+            rs.position() != m_shown.position || rs.currentRowId() != m_shown.rowId) {
+            return false;
+        }
+    } catch (const StoreError&) {
+        return false;
+    }
+    return std::all_of(m_bindings.begin(), m_bindings.end(),
+                       [this](const Binding& b) { return !b.box || boxText(b) == b.shownText; });
+}
+
 void RecordNavigator::repositioned()
 {
-    showCurrent();
+    // A move made while the last one is being told (a name list that follows the record
+    // selects its name, which finds the record again) may land on the record the boxes were
+    // given a moment ago, with no input since: showing it again would change nothing.
+    if (m_telling == 0 || !showsCurrentUntouched()) {
+        showCurrent();
+    }
+    ++m_telling;
+    struct Told
+    {
+        int& depth;
+        ~Told() { --depth; }
+    } told{m_telling};
     emit reposition();
 }
 

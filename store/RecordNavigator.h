@@ -121,6 +121,8 @@ private:
         // that differs from it was set by the box's owner and becomes its own).
         int typingLimit = 0;
         int shownLimit = -1;
+        // What showCurrent put in the box.
+        QString shownText;
     };
 
     Action aboutToLeave(Action action) override;
@@ -135,6 +137,8 @@ private:
     void setBoxText(Binding& binding, const QString& text);
     QString boxText(const Binding& binding) const;
     void arrow(Action action);
+    // Whether the boxes show the current record, read whole, exactly as showCurrent left them.
+    bool showsCurrentUntouched();
     void layoutButtons();
 
     QString m_databaseName;
@@ -151,6 +155,15 @@ private:
     QToolButton* m_next;
     QToolButton* m_last;
     QLabel* m_caption;
+    // The record showCurrent last showed whole (every value read), none otherwise.
+    struct ShownRecord
+    {
+        Recordset* recordset = nullptr;
+        qint64 rowId = 0;
+        qint64 position = -1;
+    } m_shown;
+    // How deep the reposition signal is being raised.
+    int m_telling = 0;
     // The record whose overlong value was told last.
     std::pair<Recordset*, qint64> m_toldTooLong{nullptr, 0};
 };

@@ -39,6 +39,7 @@ private slots:
     void selectionStaysOnCurrentSite_data();
     void selectionStaysOnCurrentSite();
     void duplicateNamesSelectFirstEntry();
+    void arrowOntoNameInOtherCaseShowsFirstSite();
     void suspendedSyncLeavesSelection();
     void validateRewritesEntry_data();
     void validateRewritesEntry();
@@ -349,6 +350,23 @@ void TestStartup::duplicateNamesSelectFirstEntry()
     list()->select(2);
     QCOMPARE(text1()->text(), QString("Beta"));
     QCOMPARE(list()->selectedIndex(), 1);
+}
+
+void TestStartup::arrowOntoNameInOtherCaseShowsFirstSite()
+{
+    // The file's name index tells ASCII letter case only, so a file may hold one name in two
+    // cases outside ASCII. The list follows the arrow to the name's own entry, and that
+    // selection finds the first site of the name in any letter case, which is then shown.
+    m_main = start(TestData::sitesNamed({"Café", "Beta", "CAFÉ"}));
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(text1()->text(), QString("Beta"));
+    QCOMPARE(list()->selectedIndex(), 1);
+    QTest::mouseClick(data1()->nextButton(), Qt::LeftButton);
+    QCOMPARE(text1()->text(), QString("Café"));
+    QCOMPARE(text2()->text(), TestData::sitesNamed({"Café"})[0].address.value_or(QString()));
+    QCOMPARE(m_main->windowTitle(), QString("Tanselby Drovemark - Café"));
+    QCOMPARE(list()->selectedIndex(), 0);
+    QCOMPARE(data1()->recordset().position(), 0);
 }
 
 void TestStartup::suspendedSyncLeavesSelection()
