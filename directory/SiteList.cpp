@@ -262,18 +262,26 @@ void SiteList::select(int index)
         return;
     }
     const QModelIndex target = m_model.index(index);
+    const int previous = selectedIndex();
+    const int previousCurrent = currentIndex().row();
     {
         // One notification below, not one for the current change and one for the selection.
         const QSignalBlocker blocker(selectionModel());
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     }
-    viewport()->update();
     // A hidden list (the other tab is shown) would lay out every entry to scroll; it scrolls
     // when it is shown instead.
     if (isVisible()) {
         scrollTo(target);
     } else {
         m_scrollWhenShown = true;
+    }
+    // Only the entries whose look changed are drawn again, where they stand after the scroll,
+    // which draws what it uncovers itself.
+    for (const int row : {previous, previousCurrent, index}) {
+        if (row >= 0 && row < count()) {
+            viewport()->update(visualRect(m_model.index(row)));
+        }
     }
     emit listClick();
 }

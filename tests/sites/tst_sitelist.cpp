@@ -1,6 +1,7 @@
 #include "SiteList.h"
 
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTest>
 
 // The name list finds the first entry of a name through a hash that adding, renaming and
@@ -17,6 +18,8 @@ private slots:
     void keysMoveAndShowSelection_data();
     void keysMoveAndShowSelection();
     void clicksSelectTheEntryUnderThePointer();
+    void screenShowsEachSelection_data();
+    void screenShowsEachSelection();
 };
 
 void TestSiteList::firstIndexAfterChanges_data()
@@ -194,6 +197,47 @@ void TestSiteList::clicksSelectTheEntryUnderThePointer()
         QCOMPARE(list.selectedIndex(), row);
         QCOMPARE(list.item(row),
                  row == list.count() - 1 ? QString("Added") : QString("Site %1").arg(row + 1));
+    }
+}
+
+void TestSiteList::screenShowsEachSelection_data()
+{
+    QTest::addColumn<QList<int>>("selections");
+    QTest::addColumn<bool>("focused");
+    const QList<int> steps{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 2, 1, 0, 40, 41, 39, 999, 0};
+    QTest::newRow("one by one, scrolling, and jumps") << steps << false;
+    QTest::newRow("with the focus mark") << steps << true;
+}
+
+void TestSiteList::screenShowsEachSelection()
+{
+    // Selecting from code draws again only what changed; what reaches the screen after each
+    // selection must be what drawing the whole list anew gives.
+    QFETCH(QList<int>, selections);
+    QFETCH(bool, focused);
+    SiteList list;
+    list.resize(200, 120);
+    list.appendAll(numberedNames(1000), true);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    if (focused) {
+        list.activateWindow();
+        list.setFocus();
+        QTRY_VERIFY(list.hasFocus());
+    }
+    QWidget* viewport = list.viewport();
+    for (const int row : selections) {
+        list.select(row);
+        QCOMPARE(list.selectedIndex(), row);
+        // Whatever the selection posted is drawn and sent to the screen first.
+        QCoreApplication::processEvents();
+        const QImage onScreen = list.screen()
+                                    ->grabWindow(list.winId(), viewport->x(), viewport->y(),
+                                                 viewport->width(), viewport->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage anew = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(onScreen == anew, qPrintable(QString("after selecting entry %1").arg(row)));
     }
 }
 
