@@ -229,6 +229,9 @@ void RecordNavigator::closeDatabase()
     m_database.reset();
     for (Binding& b : m_bindings) {
         b.edited = false;
+        // What the boxes were given goes with the file: a password locked away must not stay
+        // behind in a copy of its box's text.
+        b.shownText.clear();
     }
 }
 
