@@ -850,42 +850,25 @@ QStringList Recordset::collectToEnd(int position)
         // id order reads them with the values, and the folded names of a unique field.
         const FileMark before = m_database.mark();
         const bool unique = isUniqueField(position);
+        std::optional<WalkAhead::Walk> walk;
         if (!m_source.isSearch()) {
-            std::optional<WalkAhead::Walk> ahead =
-                m_database.takeWalkAhead(m_source.table, m_fields[position]);
-            if (ahead && ahead->folded.has_value() == unique) {
-                m_keys = ahead->rowIds;
-                m_keysRead = true;
-                m_database.rememberWalk(m_source.table, before, std::move(ahead->rowIds),
-                                        std::move(ahead->folded));
-                settle(recordCount());
-                return std::move(ahead->names);
+            walk = m_database.takeWalkAhead(m_source.table, m_fields[position]);
+            if (walk && walk->folded.has_value() != unique) {
+                walk.reset();
             }
         }
-        Statement st = m_database.connection().prepare(
-            selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column)) +
-            QStringLiteral(" ORDER BY ") + m_rowId);
-        auto all = std::make_shared<std::vector<qint64>>();
-        std::optional<FoldedNames> folded;
-        if (unique) {
-            folded.emplace();
+        if (!walk) {
+            Statement st = m_database.connection().prepare(
+                selectFrom(QStringLiteral("%1, %2").arg(m_rowId, column)) +
+                QStringLiteral(" ORDER BY ") + m_rowId);
+            walk = WalkAhead::walk(st, unique);
         }
-        while (st.step()) {
-            const qint64 rowId = st.integer(0);
-            all->push_back(rowId);
-            if (!st.isNull(1)) {
-                const QByteArrayView utf8 = st.utf8(1);
-                values << QString::fromUtf8(utf8);
-                if (folded) {
-                    folded->addUtf8(rowId, utf8);
-                }
-            }
-        }
-        m_keys = all;
+        m_keys = walk->rowIds;
         m_keysRead = true;
-        m_database.rememberWalk(m_source.table, before, std::move(all), std::move(folded));
+        m_database.rememberWalk(m_source.table, before, std::move(walk->rowIds),
+                                std::move(walk->folded));
         settle(recordCount());
-        return values;
+        return std::move(walk->names);
     }
     const std::vector<qint64>& all = keys();
     const qint64 firstRow = all[size_t(start)];

@@ -32,6 +32,31 @@ WalkAhead::~WalkAhead()
     }
 }
 
+std::optional<WalkAhead::Walk> WalkAhead::walk(Statement& st, bool foldNames,
+                                               const std::atomic<bool>* stop)
+{
+    Walk walk;
+    walk.rowIds = std::make_shared<std::vector<qint64>>();
+    if (foldNames) {
+        walk.folded.emplace();
+    }
+    while (st.step()) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            return std::nullopt;
+        }
+        const qint64 row = st.integer(0);
+        walk.rowIds->push_back(row);
+        if (!st.isNull(1)) {
+            const QByteArrayView utf8 = st.utf8(1);
+            walk.names << QString::fromUtf8(utf8);
+            if (walk.folded) {
+                walk.folded->addUtf8(row, utf8);
+            }
+        }
+    }
+    return walk;
+}
+
 std::optional<WalkAhead::Read> WalkAhead::read(const QString& path, const QString& table,
                                                const QString& field, const std::atomic<bool>& stop)
 {
@@ -42,27 +67,13 @@ std::optional<WalkAhead::Read> WalkAhead::read(const QString& path, const QStrin
         // Taken before the walk: a commit after it changes the version, whether or not the walk
         // saw it.
         done.version = connection.dataVersion();
-        Walk& walk = done.walk;
-        walk.rowIds = std::make_shared<std::vector<qint64>>();
-        if (schema::isUniqueIgnoringCase(table, field)) {
-            walk.folded.emplace();
-        }
         Statement st = connection.prepare(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                                               .arg(rowId, quoteName(field), quoteName(table)));
-        while (st.step()) {
-            if (stop.load(std::memory_order_relaxed)) {
-                return std::nullopt;
-            }
-            const qint64 row = st.integer(0);
-            walk.rowIds->push_back(row);
-            if (!st.isNull(1)) {
-                const QByteArrayView utf8 = st.utf8(1);
-                walk.names << QString::fromUtf8(utf8);
-                if (walk.folded) {
-                    walk.folded->addUtf8(row, utf8);
-                }
-            }
+        std::optional<Walk> read = walk(st, schema::isUniqueIgnoringCase(table, field), &stop);
+        if (!read) {
+            return std::nullopt;
         }
+        done.walk = std::move(*read);
         return done;
     } catch (...) {
         // Whatever went wrong, the walk made later meets it again and tells it.

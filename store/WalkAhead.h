@@ -31,6 +31,11 @@ public:
         std::optional<FoldedNames> folded;
     };
 
+    // Reads a statement's rows of (row id, name) in row id order; with foldNames, the folded
+    // names as well. Nothing when stop is set before the last row.
+    static std::optional<Walk> walk(Statement& st, bool foldNames,
+                                    const std::atomic<bool>* stop = nullptr);
+
     // Starts reading; a missing or unreadable file, or no thread to be had, reads nothing.
     // Nothing is written to the file or made.
     WalkAhead(QString path, QString table, QString field);
