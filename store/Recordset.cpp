@@ -361,6 +361,8 @@ std::vector<qint64> Recordset::rowsFoldingTo(int field, const QString& value)
     // may fold to one ("K" for the Kelvin sign), so its folding is looked up as well. The
     // names outside ASCII are in the folded names kept for the table ("Café" and "CAFÉ",
     // "Αθήνα" and "ΑΘΉΝΑ").
+    // The look-ups below read the file once between them.
+    ReadTransaction read(m_database.connection());
     QStringList probes{value};
     if (!FoldedNames::isAscii(value) && folded != value) {
         probes << folded;

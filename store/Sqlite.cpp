@@ -177,11 +177,12 @@ qint64 Connection::totalChanges() const
 
 qint64 Connection::dataVersion()
 {
-    Statement st = prepare(QStringLiteral("PRAGMA data_version"));
-    if (!st.step()) {
+    // Asked at every look-up of a name; its parsing would cost more than its answer.
+    CachedStatement cached = prepareCached(QStringLiteral("PRAGMA data_version"));
+    if (!cached->step()) {
         throw StoreError(messageOf(m_db));
     }
-    return st.integer(0);
+    return cached->integer(0);
 }
 
 QString Connection::errorText() const
@@ -391,6 +392,33 @@ void Transaction::commit()
 {
     m_connection.exec("COMMIT");
     m_open = false;
+}
+
+ReadTransaction::ReadTransaction(Connection& connection)
+{
+    if (sqlite3_get_autocommit(connection.handle())) {
+        CachedStatement begin = connection.prepareCached(QStringLiteral("BEGIN"));
+        (void)begin->step();
+        m_connection = &connection;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    if (!m_connection || sqlite3_get_autocommit(m_connection->handle())) {
+        return;
+    }
+    try {
+        // Ending a transaction that wrote nothing cannot lose anything.
+        CachedStatement end = m_connection->prepareCached(QStringLiteral("COMMIT"));
+        (void)end->step();
+    } catch (const StoreError&) {
+        try {
+            m_connection->exec("ROLLBACK");
+        } catch (const StoreError&) {
+            // Nothing more can be done; SQLite ends the transaction with the connection.
+        }
+    }
 }
 
 } // namespace store

@@ -164,4 +164,19 @@ private:
     bool m_open = true;
 };
 
+// Several reads of the file as one: the file is locked and its state checked once for all of
+// them rather than at each statement, and they all see the same state of it. Within a
+// transaction already it leaves that one alone.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(Connection& connection);
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    ~ReadTransaction();
+
+private:
+    Connection* m_connection = nullptr;
+};
+
 } // namespace store
