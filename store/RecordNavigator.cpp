@@ -6,6 +6,11 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <algorithm>
 
@@ -61,6 +66,31 @@ protected:
         setUpdatesEnabled(true);
     }
 };
+
+// Gives a text box a new text and leaves it as QPlainTextEdit::setPlainText would: the cursor
+// at the start and the box scrolled to it, no step to undo, one change signal. setPlainText
+// lays the text out three times, and a text's lines let go of their shaped glyphs after each
+// layout, so that every later cursor look-up and drawing shapes the text again; here the text
+// is laid out once, in one edit, and its lines keep their glyphs for the drawing.
+void replacePlainText(QPlainTextEdit* box, const QString& text)
+{
+    // Back to the first line while the lines scrolled past are still there to measure.
+    box->verticalScrollBar()->setValue(0);
+    QTextDocument* document = box->document();
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor whole(document);
+    whole.beginEditBlock();
+    // Within an edit block, placing a cursor lays nothing out.
+    whole.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
+    whole.insertText(text);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+    }
+    whole.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+    box->setTextCursor(QTextCursor(document));
+}
 
 QToolButton* makeArrow(QWidget* parent, const char* name, const QString& label, bool right,
                        bool bar)
@@ -297,7 +327,7 @@ void RecordNavigator::setBoxText(Binding& binding, const QString& text)
         line->setCursorPosition(0);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(binding.box)) {
         if (box->toPlainText() != text) {
-            box->setPlainText(text);
+            replacePlainText(box, text);
         }
     }
     binding.shownText = text;

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace store;
@@ -39,6 +41,8 @@ private slots:
     void bulkWalks();
     void arrowsStopAtEnds();
     void arrowLooksReachTheScreen();
+    void descriptionShowsEachRecordFromItsStart_data();
+    void descriptionShowsEachRecordFromItsStart();
     void editsSavedOnLeave();
     void refusedEditStopsRefresh();
     void codeWrittenValuesAreNotEdits();
@@ -400,6 +404,70 @@ void TestRecordStore::arrowLooksReachTheScreen()
     QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(o->name.text(), QString("C"));
     QCOMPARE(onScreen(), released);
+}
+
+void TestRecordStore::descriptionShowsEachRecordFromItsStart_data()
+{
+    QTest::addColumn<Value>("first");
+    QTest::addColumn<Value>("second");
+    QTest::addColumn<bool>("typeFirst");
+    QString many;
+    for (int i = 1; i <= 40; ++i) {
+        many += QStringLiteral("Line %1 of a long description\n").arg(i);
+    }
+    const QString wrapped =
+        QStringLiteral("Words wrapped over many lines of the box. ").repeated(30);
+    QTest::newRow("scrolled long to long") << Value(many) << Value(wrapped) << false;
+    QTest::newRow("lines to one") << Value("one\ntwo\r\nthree") << Value("single") << false;
+    QTest::newRow("text to none") << Value("something") << Value() << false;
+    QTest::newRow("none to lines") << Value() << Value("a\n\nb") << false;
+    QTest::newRow("typed, saved, moved on") << Value(many) << Value("next one") << true;
+}
+
+void TestRecordStore::descriptionShowsEachRecordFromItsStart()
+{
+    // Moving to a record shows its description as a box freshly given that text: from its
+    // first line, the cursor at the start, nothing selected, nothing of the last record's
+    // typing left to undo.
+    QFETCH(Value, first);
+    QFETCH(Value, second);
+    QFETCH(bool, typeFirst);
+    TestData data;
+    auto o = open(data.makeSites("www.mdb", {{"A", "https://a.example.org/", first},
+                                             {"B", "https://b.example.org/", second}}));
+    QPlainTextEdit& box = o->description;
+    box.resize(240, 80);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTextCursor cursor = box.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::Up, QTextCursor::KeepAnchor);
+    box.setTextCursor(cursor);
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+    if (typeFirst) {
+        QTest::keyClicks(&box, "typed");
+        QVERIFY(box.document()->isUndoAvailable());
+    }
+    QTest::mouseClick(o->nav->nextButton(), Qt::LeftButton);
+    QCOMPARE(o->name.text(), QString("B"));
+    if (typeFirst) {
+        QVERIFY(data.storedSites("www.mdb")[0].description->endsWith("typed"));
+    }
+    const QString shown = second.value_or(QString());
+    QCOMPARE(box.toPlainText(), QString(shown).replace("\r\n", "\n"));
+    QCOMPARE(box.textCursor().position(), 0);
+    QVERIFY(!box.textCursor().hasSelection());
+    QCOMPARE(box.verticalScrollBar()->value(), 0);
+    QVERIFY(!box.document()->isUndoAvailable());
+    QVERIFY(!o->nav->isEdited());
+
+    QPlainTextEdit fresh;
+    fresh.resize(box.size());
+    fresh.setPlainText(shown);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(box.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
+    QCOMPARE(box.verticalScrollBar()->maximum(), fresh.verticalScrollBar()->maximum());
 }
 
 void TestRecordStore::editsSavedOnLeave()
