@@ -97,7 +97,11 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
         box->installEventFilter(this);
     }
     if (m_passwords) {
-        m_passwords->setStatusReporter([this](const QString& text) { showStatus(text); });
+        m_passwords->setStatusReporter([this](const QString& text, const QString& over) {
+            if (over.isEmpty() || m_status->text() == over) {
+                showStatus(text);
+            }
+        });
     }
 
     menuBar()->ensurePolished();

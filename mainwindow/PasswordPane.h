@@ -37,8 +37,10 @@ public:
     // The text of the Site field, for the Delete hint.
     virtual QString siteText() const = 0;
 
-    // What the pane tells the user on the status line; the window hands it in once.
-    using StatusReporter = std::function<void(const QString&)>;
+    // What the pane tells the user on the status line; the window hands it in once. With a
+    // second text, the line is written only while it still shows that one: a later word on
+    // something done since is not overwritten.
+    using StatusReporter = std::function<void(const QString& text, const QString& over)>;
     virtual void setStatusReporter(StatusReporter reporter) = 0;
     // Opens pass.mdb at start-up as open() does, except that a master password the user
     // cancels (here or in beginOpen()) leaves the passwords locked instead of failing.

@@ -56,6 +56,10 @@ PasswordList::PasswordList(platform::Desktop& desktop,
       m_timings(std::move(timings))
 {
     m_clipboard = new passwords::SecretClipboard(m_timings.clipboardClear, m_timings.clock, this);
+    // "…is cleared in 10 s." would still be on the line after the clearing.
+    connect(m_clipboard, &passwords::SecretClipboard::cleared, this, [this] {
+        report(tr("The clipboard was cleared."), std::exchange(m_copyReport, QString()));
+    });
     m_idle = new passwords::IdleTimer(
         m_timings.idleLock, [this] { lock(); }, this);
 }
@@ -561,11 +565,17 @@ QString PasswordList::currentFile() const
     return canonical.isEmpty() ? path : canonical;
 }
 
-void PasswordList::report(const QString& text) const
+void PasswordList::report(const QString& text, const QString& over) const
 {
     if (m_report) {
-        m_report(text);
+        m_report(text, over);
     }
+}
+
+void PasswordList::reportCopy(const QString& text)
+{
+    m_copyReport = text;
+    report(text);
 }
 
 bool PasswordList::refuseWhileLocked() const
@@ -587,7 +597,7 @@ void PasswordList::copyField(QLineEdit* box, const QString& copiedText, const QS
         return;
     }
     m_clipboard->copy(box->text());
-    report(copiedText.arg(clearSeconds()));
+    reportCopy(copiedText.arg(clearSeconds()));
 }
 
 qint64 PasswordList::clearSeconds() const
@@ -598,7 +608,7 @@ qint64 PasswordList::clearSeconds() const
 void PasswordList::copySecret(const QString& text)
 {
     m_clipboard->copy(text);
-    report(tr("Password copied; the clipboard is cleared in %1 s.").arg(clearSeconds()));
+    reportCopy(tr("Password copied; the clipboard is cleared in %1 s.").arg(clearSeconds()));
 }
 
 void PasswordList::copyUserName()

@@ -130,7 +130,10 @@ private:
     void entryShown();
     bool hasEntry() const;
     QWidget* dialogParent() const;
-    void report(const QString& text) const;
+    // over: see StatusReporter.
+    void report(const QString& text, const QString& over = QString()) const;
+    // Reports a copy to the clipboard, to be followed by word of its clearing.
+    void reportCopy(const QString& text);
     // True, and the user told, while the passwords are locked.
     bool refuseWhileLocked() const;
     void copyField(QLineEdit* box, const QString& copiedText, const QString& nothingText);
@@ -173,6 +176,8 @@ private:
     QPointer<passwords::AddPasswordDialog> m_addPass;
     passwords::LoginCommands* m_loginCommands = nullptr;
     passwords::SecretClipboard* m_clipboard = nullptr;
+    // What the status line was told of the last copy, until it is cleared.
+    QString m_copyReport;
     passwords::IdleTimer* m_idle = nullptr;
     bool m_locked = false;
     QString m_lockedPath;

@@ -83,11 +83,15 @@ void SecretClipboard::clearIfDue()
 void SecretClipboard::clearNow()
 {
     m_timer.stop();
-    if (holdsCopy()) {
+    const bool held = holdsCopy();
+    if (held) {
         QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
     }
     m_copied.clear();
     m_key.clear();
+    if (held) {
+        emit cleared();
+    }
 }
 
 } // namespace passwords

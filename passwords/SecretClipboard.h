@@ -39,6 +39,10 @@ public:
     // Clears the clipboard now when it holds the copy.
     void clearNow();
 
+signals:
+    // The copy was taken off the clipboard (not raised when something else had replaced it).
+    void cleared();
+
 private:
     QByteArray fingerprint(const QString& text) const;
 

@@ -26,7 +26,11 @@ struct Tab
         window.resize(420, 260);
         page->resize(420, 260);
         list.build(page);
-        list.setStatusReporter([this](const QString& text) { status = text; });
+        list.setStatusReporter([this](const QString& text, const QString& over) {
+            if (over.isEmpty() || status == over) {
+                status = text;
+            }
+        });
     }
 
     FakeDesktop desktop;

@@ -116,13 +116,27 @@ void TestLogins::clipboard_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<int>("after"); // ms on the clock when the timer looks
     QTest::addColumn<bool>("copiedElsewhere");
-    QTest::addColumn<QString>("left"); // what the clipboard holds then
-    QTest::newRow("just copied") << "password" << 0 << false << "Pass-Alpha-1";
-    QTest::newRow("still there at 9 s") << "password" << 9000 << false << "Pass-Alpha-1";
-    QTest::newRow("gone at 11 s") << "password" << 11000 << false << "";
+    QTest::addColumn<QString>("left");   // what the clipboard holds then
+    QTest::addColumn<QString>("said");   // a later status line text, if any
+    QTest::addColumn<QString>("status"); // the status line then; empty: as after the copy
+    const QString cleared = "The clipboard was cleared.";
+    QTest::newRow("just copied") << "password" << 0 << false << "Pass-Alpha-1"
+                                 << ""
+                                 << "";
+    QTest::newRow("still there at 9 s") << "password" << 9000 << false << "Pass-Alpha-1"
+                                        << ""
+                                        << "";
+    QTest::newRow("gone at 11 s") << "password" << 11000 << false << ""
+                                  << "" << cleared;
     QTest::newRow("what the user copied since is kept")
-        << "password" << 11000 << true << "copied by the user";
-    QTest::newRow("a user name, gone at 11 s") << "user name" << 11000 << false << "";
+        << "password" << 11000 << true << "copied by the user"
+        << ""
+        << "";
+    QTest::newRow("a user name, gone at 11 s") << "user name" << 11000 << false << ""
+                                               << "" << cleared;
+    QTest::newRow("a later word stays") << "password" << 11000 << false << ""
+                                        << "The passwords are locked."
+                                        << "";
 }
 
 void TestLogins::clipboard()
@@ -131,6 +145,8 @@ void TestLogins::clipboard()
     QFETCH(int, after);
     QFETCH(bool, copiedElsewhere);
     QFETCH(QString, left);
+    QFETCH(QString, said);
+    QFETCH(QString, status);
     TestData data;
     const ManualClock clock;
     Tab tab({10s, 5min, clock.clock()});
@@ -153,9 +169,14 @@ void TestLogins::clipboard()
     if (copiedElsewhere) {
         QGuiApplication::clipboard()->setText("copied by the user");
     }
+    const QString copied = tab.status;
+    if (!said.isEmpty()) {
+        tab.status = said;
+    }
     clock.advance(std::chrono::milliseconds(after));
     tab.list.clipboard().clearIfDue();
     QCOMPARE(clipboardText(), left);
+    QCOMPARE(tab.status, status.isEmpty() ? (said.isEmpty() ? copied : said) : status);
 }
 
 void TestLogins::clipboardIsClearedByItsTimerAndAtExit()

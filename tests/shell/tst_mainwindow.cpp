@@ -66,6 +66,7 @@ private slots:
     void connectHasThreeWaysIn();
 
     void loginItemsFollowEachMenusOwn();
+    void paneWordOverAnotherOnlyWhileItShows();
     void loginCommands_data();
     void loginCommands();
 
@@ -698,6 +699,21 @@ void TestMainWindow::loginCommands()
     if (how.contains(" I")) {
         QCOMPARE(m_f.main->currentTab(), Tab::Passwords);
     }
+}
+
+void TestMainWindow::paneWordOverAnotherOnlyWhileItShows()
+{
+    // The passwords' follow-up (the clipboard cleared) replaces their copy message only while
+    // the status line still shows it.
+    QVERIFY(m_f.start());
+    auto* line = m_f.find<QLabel>("Label5");
+    m_f.pane->report("Copied.", QString());
+    m_f.pane->report("Cleared.", "Copied.");
+    QCOMPARE(line->text(), QString("Cleared."));
+    m_f.pane->report("Copied.", QString());
+    m_f.main->showStatus("Something else.");
+    m_f.pane->report("Cleared.", "Copied.");
+    QCOMPARE(line->text(), QString("Something else."));
 }
 
 QTEST_MAIN(TestMainWindow)
