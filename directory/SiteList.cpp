@@ -427,6 +427,16 @@ void SiteList::scrollContentsBy(int dx, int dy)
     viewport()->scroll(dx, dy * rowHeight());
 }
 
+void SiteList::verticalScrollbarValueChanged(int value)
+{
+    // The view's own handling asks the X server where the pointer is, a round trip at every
+    // scroll (each arrow that moves the list), only to follow an entry under the pointer; with
+    // the pointer away from the entries there is none.
+    if (viewport()->underMouse()) {
+        QAbstractItemView::verticalScrollbarValueChanged(value);
+    }
+}
+
 bool SiteList::isIndexHidden(const QModelIndex&) const
 {
     return false;
