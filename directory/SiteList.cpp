@@ -575,27 +575,59 @@ void SiteList::paintEvent(QPaintEvent* event)
     const int first = top + std::max(area.top(), 0) / height;
     const int last = std::min(top + area.bottom() / height, count() - 1);
     QItemSelectionModel* selections = selectionModel();
+    option.palette.setCurrentColorGroup(isEnabled() ? QPalette::Normal : QPalette::Disabled);
+    // What an entry's look depends on besides its own text and state.
+    QByteArray common;
+    const auto add = [](QByteArray& key, const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    add(common, option.palette.cacheKey());
+    add(common, int(option.palette.currentColorGroup()));
+    add(common, style());
+    add(common, itemDelegate());
+    add(common, int(option.direction));
+    add(common, int(option.displayAlignment));
+    add(common, int(option.textElideMode));
+    add(common, option.decorationSize);
+    add(common, option.showDecorationSelected);
+    common.append(option.font.key().toUtf8());
+    const QRect shown = viewport()->rect();
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model.index(row);
         option.rect = visualRect(index);
         option.state = state;
-        option.palette.setCurrentColorGroup(isEnabled() ? QPalette::Normal : QPalette::Disabled);
         if (selections && selections->isSelected(index)) {
             option.state |= QStyle::State_Selected;
         }
-        if (focus && current == index) {
+        const bool outlined = focus && current == index;
+        if (outlined) {
             option.state |= QStyle::State_HasFocus;
         }
-        itemDelegate()->paint(&painter, option, index);
+        QByteArray key = common;
+        add(key, option.rect);
+        add(key, int(option.state));
+        key.append(reinterpret_cast<const char*>(m_model.names()[row].utf16()),
+                   m_model.names()[row].size() * qsizetype(sizeof(char16_t)));
+        // Entries are drawn the same way each time: one whose look comes back (the entry left
+        // when another is clicked) is copied from when it was last drawn so.
+        m_keptRows.draw(painter, option.rect.intersected(shown), key, [&] {
+            itemDelegate()->paint(&painter, option, index);
+            if (outlined) {
+                drawCurrentOutline(painter, option);
+            }
+        });
     }
+}
+
+void SiteList::drawCurrentOutline(QPainter& painter, const QStyleOptionViewItem& option) const
+{
     // The style's own mark on the focused entry is a tint of the highlight, which does not show
     // on a selected entry: a dotted outline in the entry's text colour goes round it.
-    if (focus && current.row() >= first && current.row() <= last) {
-        QPen pen(palette().color(selections && selections->isSelected(current)
-                                     ? QPalette::HighlightedText
-                                     : QPalette::Text));
-        pen.setStyle(Qt::DotLine);
-        painter.setPen(pen);
-        painter.drawRect(visualRect(current).adjusted(0, 0, -1, -1));
-    }
+    painter.save();
+    QPen pen(palette().color((option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                     : QPalette::Text));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter.restore();
 }

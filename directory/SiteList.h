@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptDrawings.h"
 #include "SiteNameModel.h"
 
 #include <QAbstractItemView>
@@ -84,6 +85,7 @@ private:
     // Entries that fit whole in the viewport, at least one.
     int rowsShown() const;
     int topRow() const;
+    void drawCurrentOutline(QPainter& painter, const QStyleOptionViewItem& option) const;
 
     // Every entry keeps the number it was given when it was added, its slot: its index is its
     // slot less the slots removed before it. The hash holds the first slot of each name.
@@ -112,4 +114,5 @@ private:
     bool m_scrollWhenShown = false;
     mutable int m_rowHeight = 0;
     mutable int m_itemWidth = -1;
+    KeptDrawings m_keptRows;
 };

@@ -1,7 +1,9 @@
 #include "SiteList.h"
 
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 // The name list finds the first entry of a name through a hash that adding, renaming and
@@ -204,40 +206,106 @@ void TestSiteList::screenShowsEachSelection_data()
 {
     QTest::addColumn<QList<int>>("selections");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("dark");
+    // From this selection on, the highlight has another colour (a desktop's accent changing).
+    QTest::addColumn<int>("recolourAt");
     const QList<int> steps{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 2, 1, 0, 40, 41, 39, 999, 0};
-    QTest::newRow("one by one, scrolling, and jumps") << steps << false;
-    QTest::newRow("with the focus mark") << steps << true;
+    // Back and forth, so that each entry goes back to a look it had; entry 1's name is too long
+    // to show whole.
+    const QList<int> toAndFro{0, 1, 0, 1, 2, 1, 2, 0};
+    QTest::newRow("one by one, scrolling, and jumps") << steps << false << true << false << -1;
+    QTest::newRow("with the focus mark") << steps << true << true << false << -1;
+    QTest::newRow("to and fro") << toAndFro << false << true << false << -1;
+    QTest::newRow("to and fro, with the focus mark") << toAndFro << true << true << false << -1;
+    QTest::newRow("to and fro, disabled") << toAndFro << false << false << false << -1;
+    QTest::newRow("to and fro, dark, with the focus mark")
+        << toAndFro << true << true << true << -1;
+    QTest::newRow("to and fro, new highlight colour") << toAndFro << true << true << false << 4;
 }
 
 void TestSiteList::screenShowsEachSelection()
 {
-    // Selecting from code draws again only what changed; what reaches the screen after each
-    // selection must be what drawing the whole list anew gives.
+    // Selecting from code draws again only what changed, and an entry that goes back to a look
+    // it had is copied from when it had it; what reaches the screen after each selection must
+    // be what a list that never drew anything before draws for the same state.
     QFETCH(QList<int>, selections);
     QFETCH(bool, focused);
-    SiteList list;
-    list.resize(200, 120);
-    list.appendAll(numberedNames(1000), true);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    if (focused) {
-        list.activateWindow();
-        list.setFocus();
-        QTRY_VERIFY(list.hasFocus());
+    QFETCH(bool, enabled);
+    QFETCH(bool, dark);
+    QFETCH(int, recolourAt);
+    QStringList names = numberedNames(1000);
+    names[1] = "Site 1, whose name is far too long for the list to show it whole";
+    QPalette palette = QApplication::palette();
+    if (dark) {
+        palette.setColor(QPalette::Base, QColor(0x20, 0x22, 0x28));
+        palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe0));
+        palette.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+        palette.setColor(QPalette::HighlightedText, Qt::black);
     }
-    QWidget* viewport = list.viewport();
-    for (const int row : selections) {
-        list.select(row);
-        QCOMPARE(list.selectedIndex(), row);
-        // Whatever the selection posted is drawn and sent to the screen first.
-        QCoreApplication::processEvents();
-        const QImage onScreen = list.screen()
-                                    ->grabWindow(list.winId(), viewport->x(), viewport->y(),
-                                                 viewport->width(), viewport->height())
-                                    .toImage()
-                                    .convertToFormat(QImage::Format_RGB32);
-        const QImage anew = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QVERIFY2(onScreen == anew, qPrintable(QString("after selecting entry %1").arg(row)));
+    // Both lists are drawn as the active window's, with the keyboard focus if the row asks.
+    const auto activate = [&](SiteList& list) {
+        list.activateWindow();
+        QTRY_VERIFY(list.isActiveWindow());
+        if (focused) {
+            list.setFocus();
+            QTRY_VERIFY(list.hasFocus());
+        }
+    };
+    const auto setUp = [&](SiteList& list) {
+        list.setPalette(palette);
+        list.resize(200, 120);
+        list.appendAll(names, true);
+        list.setEnabled(enabled);
+        if (!focused) {
+            list.setFocusPolicy(Qt::NoFocus);
+        }
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        activate(list);
+    };
+    // The list goes through every step undisturbed; each step's picture is then compared with
+    // a new list's.
+    struct Shown
+    {
+        QImage onScreen;
+        int top = 0;
+        QPalette palette;
+    };
+    QList<Shown> shown;
+    {
+        SiteList list;
+        setUp(list);
+        QVERIFY(!QTest::currentTestFailed());
+        QWidget* viewport = list.viewport();
+        for (int step = 0; step < selections.size(); ++step) {
+            if (step == recolourAt) {
+                palette.setColor(QPalette::Highlight, QColor(0xc0, 0x30, 0x60));
+                list.setPalette(palette);
+            }
+            list.select(selections[step]);
+            QCOMPARE(list.selectedIndex(), selections[step]);
+            // Whatever the selection posted is drawn and sent to the screen first.
+            QCoreApplication::processEvents();
+            shown.append({list.screen()
+                              ->grabWindow(list.winId(), viewport->x(), viewport->y(),
+                                           viewport->width(), viewport->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32),
+                          list.verticalScrollBar()->value(), palette});
+        }
+    }
+    for (int step = 0; step < selections.size(); ++step) {
+        palette = shown[step].palette;
+        SiteList anew;
+        setUp(anew);
+        QVERIFY(!QTest::currentTestFailed());
+        anew.select(selections[step]);
+        anew.verticalScrollBar()->setValue(shown[step].top);
+        const QImage fresh =
+            anew.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(shown[step].onScreen == fresh,
+                 qPrintable(QString("step %1, entry %2").arg(step).arg(selections[step])));
     }
 }
 
