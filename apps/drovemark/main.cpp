@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "CoreDumps.h"
 #include "FileCommands.h"
+#include "KeepingStyle.h"
 #include "LoginCommandLine.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
                                            store::schema::SiteTable, store::schema::SiteName);
     initResources();
     QApplication app(argc, argv);
+    // Frames drawn again in the look they had are copied.
+    KeepingStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
                                  QStringLiteral("org.drovemark.Drovemark"), false);
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
