@@ -590,7 +590,12 @@ void SiteList::paintEvent(QPaintEvent* event)
     add(common, int(option.textElideMode));
     add(common, option.decorationSize);
     add(common, option.showDecorationSelected);
-    common.append(option.font.key().toUtf8());
+    // A font's key takes longer to make than drawing an entry takes to copy.
+    if (m_fontKey.isEmpty() || !(option.font == m_keyFont)) {
+        m_keyFont = option.font;
+        m_fontKey = option.font.key().toUtf8();
+    }
+    common.append(m_fontKey);
     const QRect shown = viewport()->rect();
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model.index(row);

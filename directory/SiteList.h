@@ -4,6 +4,7 @@
 #include "SiteNameModel.h"
 
 #include <QAbstractItemView>
+#include <QFont>
 #include <QHash>
 #include <vector>
 
@@ -115,4 +116,6 @@ private:
     mutable int m_rowHeight = 0;
     mutable int m_itemWidth = -1;
     KeptDrawings m_keptRows;
+    QFont m_keyFont;
+    QByteArray m_fontKey;
 };

@@ -42,8 +42,8 @@ QByteArray keyOf(int what, const QStyleOption& option, const QPainter& painter,
     add(key, int(painter.renderHints()));
     add(key, painter.brushOrigin());
     add(key, painter.layoutDirection());
+    // Not the painter's font: none of the drawings kept writes text in it.
     add(key, painter.pen().color().rgba64());
-    add(key, painter.font().key());
     return key;
 }
 
@@ -111,7 +111,11 @@ void KeepingStyle::drawComplexControl(ComplexControl control, const QStyleOption
         add(key, int(button->arrowType));
         add(key, int(button->toolButtonStyle));
         add(key, button->pos);
-        add(key, button->font.key());
+        if (m_fontKey.isEmpty() || !(button->font == m_keyFont)) {
+            m_keyFont = button->font;
+            m_fontKey = button->font.key().toUtf8();
+        }
+        key.append(m_fontKey);
     } else {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
