@@ -28,7 +28,8 @@ KeptDrawings::Place KeptDrawings::placeOf(QPainter& painter, const QRect& rect)
         return {};
     }
     const QRect pixels = rect.translated(int(transform.dx()), int(transform.dy()));
-    if (!image->rect().contains(pixels)) {
+    // Small places only, so that what is kept stays small: a box, an entry, a scroll bar.
+    if (!image->rect().contains(pixels) || pixels.width() * pixels.height() > MaxPixels) {
         return {};
     }
     // Every pixel of the place must be drawn, or the pixels kept after would hold some that

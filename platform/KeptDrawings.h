@@ -13,7 +13,7 @@ class QPainter;
 // the drawing reads: its text, state, palette, font, style) and every pixel of its place before
 // it are the same, so the copy is what drawing it again would give, pixel for pixel. Drawings
 // the keeper cannot see whole (a painter that is clipped inside the place, scaled or not on an
-// image in memory) are drawn as usual and not kept.
+// image in memory) and large places are drawn as usual and not kept.
 class KeptDrawings
 {
 public:
@@ -56,6 +56,8 @@ private:
         std::vector<uchar> after;
         std::uint64_t used = 0;
     };
+
+    static constexpr int MaxPixels = 128 * 128;
 
     static Place placeOf(QPainter& painter, const QRect& rect);
     static std::vector<uchar> read(const Place& place);
