@@ -44,17 +44,16 @@ KeptDrawings::Place KeptDrawings::placeOf(QPainter& painter, const QRect& rect)
     return {image, pixels};
 }
 
-std::vector<uchar> KeptDrawings::read(const Place& place)
+void KeptDrawings::read(const Place& place, std::vector<uchar>& pixels)
 {
     const int rowBytes = place.pixels.width() * place.image->depth() / 8;
     const int offset = place.pixels.left() * place.image->depth() / 8;
-    std::vector<uchar> pixels(std::size_t(rowBytes) * std::size_t(place.pixels.height()));
+    pixels.resize(std::size_t(rowBytes) * std::size_t(place.pixels.height()));
     const QImage& image = *place.image;
     for (int y = 0; y < place.pixels.height(); ++y) {
         std::memcpy(pixels.data() + std::size_t(y) * rowBytes,
                     image.constScanLine(place.pixels.top() + y) + offset, rowBytes);
     }
-    return pixels;
 }
 
 bool KeptDrawings::samePixels(const Place& place, const std::vector<uchar>& pixels)
@@ -94,16 +93,20 @@ bool KeptDrawings::copyKept(const Place& place, const QByteArray& key)
     return false;
 }
 
-void KeptDrawings::keep(const Place& place, const QByteArray& key, std::vector<uchar> before)
+void KeptDrawings::keep(const Place& place, const QByteArray& key)
 {
-    Kept kept{key,      place.pixels.size(), place.image->format(), std::move(before), read(place),
-              ++m_clock};
+    Kept* kept = nullptr;
     if (int(m_kept.size()) < m_capacity) {
-        m_kept.push_back(std::move(kept));
-        return;
+        kept = &m_kept.emplace_back();
+    } else {
+        // The one used longest ago makes room, its buffers taken over.
+        kept = &*std::min_element(m_kept.begin(), m_kept.end(),
+                                  [](const Kept& a, const Kept& b) { return a.used < b.used; });
     }
-    // The one used longest ago makes room.
-    const auto oldest = std::min_element(
-        m_kept.begin(), m_kept.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
-    *oldest = std::move(kept);
+    kept->key = key;
+    kept->size = place.pixels.size();
+    kept->format = place.image->format();
+    std::swap(kept->before, m_before);
+    read(place, kept->after);
+    kept->used = ++m_clock;
 }

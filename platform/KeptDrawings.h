@@ -25,16 +25,20 @@ public:
     template <typename Draw>
     void draw(QPainter& painter, const QRect& rect, const QByteArray& key, Draw&& draw)
     {
-        const Place place = placeOf(painter, rect);
-        if (!place.image || copyKept(place, key)) {
-            if (!place.image) {
-                draw();
-            }
+        // A drawing made inside another one (a style drawing its parts) is not kept apart.
+        const Place place = m_drawing ? Place{} : placeOf(painter, rect);
+        if (!place.image) {
+            draw();
             return;
         }
-        std::vector<uchar> before = read(place);
+        if (copyKept(place, key)) {
+            return;
+        }
+        read(place, m_before);
+        m_drawing = true;
         draw();
-        keep(place, key, std::move(before));
+        m_drawing = false;
+        keep(place, key);
     }
 
     // How many drawings were copied rather than drawn.
@@ -60,13 +64,17 @@ private:
     static constexpr int MaxPixels = 128 * 128;
 
     static Place placeOf(QPainter& painter, const QRect& rect);
-    static std::vector<uchar> read(const Place& place);
+    static void read(const Place& place, std::vector<uchar>& pixels);
     static bool samePixels(const Place& place, const std::vector<uchar>& pixels);
     bool copyKept(const Place& place, const QByteArray& key);
-    void keep(const Place& place, const QByteArray& key, std::vector<uchar> before);
+    // Keeps what the place holds now, drawn over the pixels read into m_before.
+    void keep(const Place& place, const QByteArray& key);
 
     int m_capacity;
     std::vector<Kept> m_kept;
+    // The pixels under the drawing being made; its buffer goes round the kept drawings.
+    std::vector<uchar> m_before;
+    bool m_drawing = false;
     std::uint64_t m_clock = 0;
     int m_copies = 0;
 };
