@@ -408,6 +408,11 @@ void SiteList::changeEvent(QEvent* event)
         m_itemWidth = -1;
         updateGeometries();
     }
+    // Entries drawn in another look are never copied again: let them go.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::PaletteChange) {
+        m_keptRows.clear();
+    }
     QAbstractItemView::changeEvent(event);
 }
 
