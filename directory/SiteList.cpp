@@ -583,9 +583,7 @@ void SiteList::paintEvent(QPaintEvent* event)
     option.palette.setCurrentColorGroup(isEnabled() ? QPalette::Normal : QPalette::Disabled);
     // What an entry's look depends on besides its own text and state.
     QByteArray common;
-    const auto add = [](QByteArray& key, const auto& value) {
-        key.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
+    using drawingkey::add;
     add(common, option.palette.cacheKey());
     add(common, int(option.palette.currentColorGroup()));
     add(common, style());
@@ -595,12 +593,7 @@ void SiteList::paintEvent(QPaintEvent* event)
     add(common, int(option.textElideMode));
     add(common, option.decorationSize);
     add(common, option.showDecorationSelected);
-    // A font's key takes longer to make than drawing an entry takes to copy.
-    if (m_fontKey.isEmpty() || !(option.font == m_keyFont)) {
-        m_keyFont = option.font;
-        m_fontKey = option.font.key().toUtf8();
-    }
-    common.append(m_fontKey);
+    common.append(m_fontKey.of(option.font));
     const QRect shown = viewport()->rect();
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = m_model.index(row);
@@ -616,8 +609,7 @@ void SiteList::paintEvent(QPaintEvent* event)
         QByteArray key = common;
         add(key, option.rect);
         add(key, int(option.state));
-        key.append(reinterpret_cast<const char*>(m_model.names()[row].utf16()),
-                   m_model.names()[row].size() * qsizetype(sizeof(char16_t)));
+        add(key, m_model.names()[row]);
         // Entries are drawn the same way each time: one whose look comes back (the entry left
         // when another is clicked) is copied from when it was last drawn so.
         m_keptRows.draw(painter, option.rect.intersected(shown), key, [&] {

@@ -4,7 +4,6 @@
 #include "SiteNameModel.h"
 
 #include <QAbstractItemView>
-#include <QFont>
 #include <QHash>
 #include <vector>
 
@@ -116,6 +115,5 @@ private:
     mutable int m_rowHeight = 0;
     mutable int m_itemWidth = -1;
     KeptDrawings m_keptRows;
-    QFont m_keyFont;
-    QByteArray m_fontKey;
+    drawingkey::FontKey m_fontKey;
 };

@@ -8,17 +8,7 @@
 
 namespace {
 
-template <typename T> void add(QByteArray& key, const T& value)
-{
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void add(QByteArray& key, const QString& text)
-{
-    add(key, text.size());
-    key.append(reinterpret_cast<const char*>(text.utf16()),
-               text.size() * qsizetype(sizeof(char16_t)));
-}
+using drawingkey::add;
 
 // Everything a drawing can read besides the pixels under it: the option, the painter's state
 // and the widget the style may ask about (its kind and its parent's, which some styles look at).
@@ -111,11 +101,7 @@ void KeepingStyle::drawComplexControl(ComplexControl control, const QStyleOption
         add(key, int(button->arrowType));
         add(key, int(button->toolButtonStyle));
         add(key, button->pos);
-        if (m_fontKey.isEmpty() || !(button->font == m_keyFont)) {
-            m_keyFont = button->font;
-            m_fontKey = button->font.key().toUtf8();
-        }
-        key.append(m_fontKey);
+        key.append(m_fontKey.of(button->font));
     } else {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;

@@ -2,7 +2,6 @@
 
 #include "KeptDrawings.h"
 
-#include <QFont>
 #include <QProxyStyle>
 
 // The program's style: another style's drawing, with the frames of one-line boxes, the scroll
@@ -29,6 +28,5 @@ public:
 private:
     mutable KeptDrawings m_kept{32};
     // The key of the font last asked for, which takes long to make.
-    mutable QFont m_keyFont;
-    mutable QByteArray m_fontKey;
+    mutable drawingkey::FontKey m_fontKey;
 };

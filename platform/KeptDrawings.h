@@ -1,12 +1,52 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QString>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 class QPainter;
+
+// A drawing's key is made of the values the drawing reads, appended one after another.
+namespace drawingkey {
+
+template <typename T> void add(QByteArray& key, const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+inline void add(QByteArray& key, const QString& text)
+{
+    add(key, text.size());
+    key.append(reinterpret_cast<const char*>(text.utf16()),
+               text.size() * qsizetype(sizeof(char16_t)));
+}
+
+// A font's part of a key, made again only when the font changes: a font's key takes longer to
+// make than a drawing takes to copy.
+class FontKey
+{
+public:
+    const QByteArray& of(const QFont& font)
+    {
+        if (m_key.isEmpty() || !(font == m_font)) {
+            m_font = font;
+            m_key = font.key().toUtf8();
+        }
+        return m_key;
+    }
+
+private:
+    QFont m_font;
+    QByteArray m_key;
+};
+
+} // namespace drawingkey
 
 // Keeps the pixels a few drawings left behind, so that a drawing made again over the same pixels
 // is copied back instead of being drawn again. A drawing is the same when its key (everything
