@@ -1,3 +1,4 @@
+#include "../passwords/PasswordFiles.h"
 #include "../passwords/ScriptedPrompt.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
@@ -5,13 +6,16 @@
 #include "Launch.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
+#include "RecordNavigator.h"
 #include "Resources.h"
 #include "SiteList.h"
 #include "TestData.h"
 #include "Themes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -31,9 +35,11 @@ private slots:
     void cleanup();
     void windowLooksAsDrawnAfresh_data();
     void windowLooksAsDrawnAfresh();
+    void passwordsTabLooksAsDrawnAfresh_data();
+    void passwordsTabLooksAsDrawnAfresh();
 
 private:
-    std::unique_ptr<MainWindow> shownWindow();
+    std::unique_ptr<MainWindow> shownWindow(Tab tab = Tab::Sites);
 
     std::unique_ptr<TestData> m_data;
     std::unique_ptr<FakeDesktop> m_desktop;
@@ -70,7 +76,7 @@ void TestKeptLook::cleanup()
     QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
 }
 
-std::unique_ptr<MainWindow> TestKeptLook::shownWindow()
+std::unique_ptr<MainWindow> TestKeptLook::shownWindow(Tab tab)
 {
     auto main = std::make_unique<MainWindow>(
         *m_desktop, std::make_unique<PasswordList>(
@@ -79,7 +85,7 @@ std::unique_ptr<MainWindow> TestKeptLook::shownWindow()
     if (!main->startUp()) {
         return nullptr;
     }
-    main->showTab(Tab::Sites);
+    main->showTab(tab);
     main->show();
     if (!QTest::qWaitForWindowExposed(main.get())) {
         return nullptr;
@@ -164,6 +170,86 @@ void TestKeptLook::windowLooksAsDrawnAfresh()
         QCoreApplication::processEvents();
         const QImage fresh = main->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QVERIFY2(shown[i].onScreen == fresh,
+                 qPrintable(QStringLiteral("after step %1, %2").arg(i).arg(steps[i])));
+    }
+}
+
+void TestKeptLook::passwordsTabLooksAsDrawnAfresh_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QStringList>("steps");
+    // "next", "previous", "first" and "last" click the log-ins' arrows; "eye" clicks the eye in
+    // the password box, which shows or masks the password; "lock" locks the passwords, or
+    // unlocks them when they are locked.
+    const QStringList steps{"next", "eye",  "next", "previous", "eye",   "last", "eye",
+                            "lock", "lock", "next", "eye",      "first", "next", "previous"};
+    QTest::newRow("light") << false << steps;
+    QTest::newRow("dark") << true << steps;
+}
+
+// The boxes' frames are kept, never their text: a password shown and masked again, on entries
+// whose passwords differ in length, and the boxes emptied and disabled by a lock and filled again,
+// must look as the plain style draws them at every step.
+void TestKeptLook::passwordsTabLooksAsDrawnAfresh()
+{
+    QFETCH(bool, dark);
+    QFETCH(QStringList, steps);
+    if (dark) {
+        QApplication::setPalette(themes::darkPalette());
+    }
+    passfile::make(
+        *m_data, QStringLiteral("pass.mdb"),
+        {{QStringLiteral("Site 0"), QStringLiteral("ann"), QStringLiteral("pw")},
+         {QStringLiteral("Site 1"), QStringLiteral("bob"), QStringLiteral("a longer one")},
+         {QStringLiteral("Site 2"), QStringLiteral("cy"), QStringLiteral("mid pass")},
+         {QStringLiteral("Site 3"), QStringLiteral("di"), QStringLiteral("x")}},
+        QStringLiteral("look-master"));
+    const QString styleName = QApplication::style()->name();
+    // The window after each step, once under the keeping style and once under the plain one.
+    auto run = [&](bool keeping, QList<QImage>& shots) {
+        if (keeping) {
+            KeepingStyle::useForApplication();
+            QVERIFY(qobject_cast<KeepingStyle*>(QApplication::style()));
+        } else {
+            QApplication::setStyle(QStyleFactory::create(styleName));
+        }
+        auto main = shownWindow(Tab::Passwords);
+        QVERIFY(main);
+        auto* logins = main->findChild<store::RecordNavigator*>(QStringLiteral("Data2"));
+        auto* password = main->findChild<QLineEdit*>(QStringLiteral("Text7"));
+        QVERIFY(logins && password);
+        auto* eye = password->findChild<QToolButton*>();
+        QVERIFY(eye);
+        QAction* lock = main->findChild<QAction*>(QStringLiteral("mnuLock"));
+        QVERIFY(lock);
+        for (const QString& step : steps) {
+            if (step == u"lock") {
+                lock->trigger();
+            } else {
+                QToolButton* button = step == u"eye"        ? eye
+                                      : step == u"next"     ? logins->nextButton()
+                                      : step == u"previous" ? logins->previousButton()
+                                      : step == u"first"    ? logins->firstButton()
+                                                            : logins->lastButton();
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            QCoreApplication::processEvents();
+            shots.append(main->screen()
+                             ->grabWindow(main->winId(), 0, 0, main->width(), main->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32));
+        }
+    };
+    QList<QImage> kept, plain;
+    run(true, kept);
+    run(false, plain);
+    QCOMPARE(kept.size(), steps.size());
+    QCOMPARE(plain.size(), steps.size());
+    // The steps reach entries with the password shown and masked, and the locked tab.
+    QVERIFY(kept[1] != kept[0]);
+    QVERIFY(kept[7] != kept[6]);
+    for (int i = 0; i < steps.size(); ++i) {
+        QVERIFY2(kept[i] == plain[i],
                  qPrintable(QStringLiteral("after step %1, %2").arg(i).arg(steps[i])));
     }
 }
