@@ -6,20 +6,108 @@
 //                            text: unlike the empty window it loads a font, and its menu bar
 //                            loads Qt's image format plugins for the bar's extension button,
 //                            as every main window with menus and text must
+//   drovemark-floor arrow    the list of `list` over the Internet Sites tab's two line boxes
+//                            and description box, placed as ours are, and a next arrow: the
+//                            list's current row shows its record in the boxes, read by row id
+//                            with a kept statement, and the arrow moves the current row on.
+//                            What any Qt program must do to show the next record
 // Each window is of the main window's size and is titled "Floor", "Trivial" or "Hello".
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStringListModel>
+#include <QToolButton>
 #include <sqlite3.h>
+
+#include <vector>
+
+namespace {
+
+QString column(sqlite3_stmt* st, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                             sqlite3_column_bytes(st, i));
+}
+
+QFont font(const char* family, bool bold = false)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(8.25);
+    f.setBold(bold);
+    f.setItalic(bold);
+    return f;
+}
+
+// The arrow window: the boxes follow the list's current row.
+int showRecords(QApplication& app, sqlite3* db, const QStringList& names,
+                const std::vector<sqlite3_int64>& rowids, QSize size)
+{
+    sqlite3_stmt* row = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT Name, Address, Description FROM WWW WHERE rowid = ?", -1,
+                           &row, nullptr) != SQLITE_OK) {
+        return 1;
+    }
+    QStringListModel model(names);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Floor"));
+    window.resize(size);
+    auto* name = new QLineEdit(&window);
+    name->setGeometry(10, 27 + 20, 249, 21);
+    auto* view = new QListView(&window);
+    view->setGeometry(11, 54 + 20, 249, 56);
+    view->setFont(font("MS Sans Serif"));
+    view->setUniformItemSizes(true);
+    view->setModel(&model);
+    auto* address = new QLineEdit(&window);
+    address->setGeometry(10, 114 + 20, 385, 21);
+    address->setFont(font("Arial", true));
+    auto* description = new QPlainTextEdit(&window);
+    description->setGeometry(8, 140 + 20, 389, 57);
+    description->setFont(font("Arial"));
+    description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* next = new QToolButton(&window);
+    next->setGeometry(364 - 10, 286 - 11, 20, 22);
+    next->setArrowType(Qt::RightArrow);
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &window,
+                     [&](const QModelIndex& current) {
+                         sqlite3_bind_int64(row, 1, rowids[current.row()]);
+                         if (sqlite3_step(row) == SQLITE_ROW) {
+                             name->setText(column(row, 0));
+                             address->setText(column(row, 1));
+                             description->setPlainText(column(row, 2));
+                             window.setWindowTitle(QStringLiteral("Floor - ") + name->text());
+                         }
+                         sqlite3_reset(row);
+                     });
+    QObject::connect(next, &QToolButton::clicked, &window, [&] {
+        const int at = view->currentIndex().row() + 1;
+        if (at < model.rowCount()) {
+            view->selectionModel()->setCurrentIndex(model.index(at),
+                                                    QItemSelectionModel::ClearAndSelect);
+        }
+    });
+    if (model.rowCount() > 0) {
+        view->selectionModel()->setCurrentIndex(model.index(0),
+                                                QItemSelectionModel::ClearAndSelect);
+    }
+    window.show();
+    const int status = app.exec();
+    sqlite3_finalize(row);
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const bool list = argc > 1 && qstrcmp(argv[1], "list") == 0;
     const bool hello = argc > 1 && qstrcmp(argv[1], "hello") == 0;
+    const bool arrow = argc > 1 && qstrcmp(argv[1], "arrow") == 0;
     const QSize size(409, 306);
     if (hello) {
         QMainWindow window;
@@ -30,7 +118,7 @@ int main(int argc, char* argv[])
         window.show();
         return app.exec();
     }
-    if (!list) {
+    if (!list && !arrow) {
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trivial"));
         window.resize(size);
@@ -43,17 +131,27 @@ int main(int argc, char* argv[])
         return 1;
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT Name FROM WWW ORDER BY rowid", -1, &st, nullptr) !=
-        SQLITE_OK) {
+    // The list alone reads only what it shows.
+    const char* const walk = arrow ? "SELECT Name, rowid FROM WWW ORDER BY rowid"
+                                   : "SELECT Name FROM WWW ORDER BY rowid";
+    if (sqlite3_prepare_v2(db, walk, -1, &st, nullptr) != SQLITE_OK) {
         return 1;
     }
+    std::vector<sqlite3_int64> rowids;
     while (sqlite3_step(st) == SQLITE_ROW) {
         if (sqlite3_column_type(st, 0) != SQLITE_NULL) {
-            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
-                                       sqlite3_column_bytes(st, 0));
+            names << column(st, 0);
+            if (arrow) {
+                rowids.push_back(sqlite3_column_int64(st, 1));
+            }
         }
     }
     sqlite3_finalize(st);
+    if (arrow) {
+        const int status = showRecords(app, db, names, rowids, size);
+        sqlite3_close(db);
+        return status;
+    }
     sqlite3_close(db);
     QStringListModel model(names);
     QListView view;
