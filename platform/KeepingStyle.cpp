@@ -37,6 +37,30 @@ QByteArray keyOf(int what, const QStyleOption& option, const QPainter& painter,
     return key;
 }
 
+// Two chevrons pointing the way the menus run on, at one and two pixels a point.
+QIcon extensionIcon(bool rightToLeft)
+{
+    QIcon icon;
+    for (const int scale : {1, 2}) {
+        QPixmap pixmap(QSize(16, 10) * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (rightToLeft) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        for (const qreal x : {3.5, 9.5}) {
+            p.drawPolyline(QPolygonF{QPointF(x, 1.5), QPointF(x + 3, 5), QPointF(x, 8.5)});
+        }
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 KeepingStyle::KeepingStyle(QStyle* style) : QProxyStyle(style) {}
@@ -110,4 +134,20 @@ void KeepingStyle::drawComplexControl(ComplexControl control, const QStyleOption
     add(key, int(option->activeSubControls));
     m_kept.draw(*painter, option->rect, key,
                 [&] { QProxyStyle::drawComplexControl(control, option, painter, widget); });
+}
+
+QIcon KeepingStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                 const QWidget* widget) const
+{
+    if (icon != SP_ToolBarHorizontalExtensionButton) {
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    // Every menu bar makes its extension button, with this icon, as it is made, though the
+    // button shows only when the bar is too narrow for its menus. The usual icon is a PNG file,
+    // and Qt reads the first PNG by loading every image format plugin it has: about 2 ms of
+    // each start-up, which no other picture of ours needs.
+    const Qt::LayoutDirection direction =
+        option ? option->direction
+               : (widget ? widget->layoutDirection() : QGuiApplication::layoutDirection());
+    return extensionIcon(direction == Qt::RightToLeft);
 }

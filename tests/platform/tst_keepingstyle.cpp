@@ -1,7 +1,10 @@
 #include "KeepingStyle.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -20,6 +23,8 @@ class TestKeepingStyle : public QObject
 private slots:
     void screenShowsWhatTheStyleDraws_data();
     void screenShowsWhatTheStyleDraws();
+    void menuBarExtensionPointsOnward_data();
+    void menuBarExtensionPointsOnward();
 };
 
 namespace {
@@ -211,6 +216,80 @@ void TestKeepingStyle::screenShowsWhatTheStyleDraws()
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY2(shown[i] == controls.window.grab().toImage().convertToFormat(QImage::Format_RGB32),
                  qPrintable(QString("after step %1, %2").arg(i).arg(steps[i])));
+    }
+}
+
+void TestKeepingStyle::menuBarExtensionPointsOnward_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+namespace {
+
+// Whether an image format plugin is loaded into this process.
+bool imagePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+} // namespace
+
+// The style draws the icon of the button that a menu bar too narrow for its menus shows: its
+// chevrons point the way the menus go on. Every main window's menu bar makes that button; with
+// the usual icon, a picture file, it loaded every image format plugin at each start-up.
+void TestKeepingStyle::menuBarExtensionPointsOnward()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    const bool pluginsBefore = imagePluginLoaded();
+    const QString name = QApplication::style()->name();
+    QApplication::setStyle(new KeepingStyle(QStyleFactory::create(name)));
+    QImage button;
+    {
+        QMainWindow window;
+        window.setLayoutDirection(direction);
+        for (const char* menu : {"&File", "&Edit", "&View", "&Records", "&Window", "&Help"}) {
+            window.menuBar()->addMenu(QString::fromLatin1(menu))->addAction(QStringLiteral("Item"));
+        }
+        window.resize(120, 80);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* extension = window.menuBar()->findChild<QToolButton*>();
+        QVERIFY(extension && extension->isVisible());
+        button = extension->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    if (!pluginsBefore) {
+        QVERIFY2(!imagePluginLoaded(), "the menu bar read a picture file");
+    }
+    QApplication::setStyle(QStyleFactory::create(name));
+    // Where the dark pixels of a row lie on average, from the left.
+    auto darkAt = [&button](int y) {
+        double sum = 0;
+        int count = 0;
+        for (int x = 0; x < button.width(); ++x) {
+            if (qGray(button.pixel(x, y)) < 128) {
+                sum += x;
+                ++count;
+            }
+        }
+        return count ? sum / count : -1.0;
+    };
+    // The chevrons' tips are in the middle row, their ends above it.
+    int middle = -1, top = -1;
+    for (int y = 0; y < button.height(); ++y) {
+        if (darkAt(y) >= 0) {
+            top = top < 0 ? y : top;
+            middle = y;
+        }
+    }
+    QVERIFY2(top >= 0, "the extension button shows no icon");
+    middle = (top + middle) / 2;
+    if (direction == Qt::LeftToRight) {
+        QVERIFY(darkAt(middle) > darkAt(top));
+    } else {
+        QVERIFY(darkAt(middle) < darkAt(top));
     }
 }
 
