@@ -5,7 +5,7 @@
 //   drovemark-floor hello    a Qt main window with a menu bar of one menu and one line of
 //                            text: unlike the empty window it loads a font, and its menu bar
 //                            loads Qt's image format plugins for the bar's extension button,
-//                            as every main window with menus and text must
+//                            as a main window with menus does under Qt's own styles
 //   drovemark-floor arrow    the list of `list` over the Internet Sites tab's two line boxes
 //                            and description box, placed as ours are, and a next arrow: the
 //                            list's current row shows its record in the boxes, read by row id
@@ -55,18 +55,20 @@ int showRecords(QApplication& app, sqlite3* db, const QStringList& names,
     QWidget window;
     window.setWindowTitle(QStringLiteral("Floor"));
     window.resize(size);
+    // Below where our tab strip is.
+    const int top = 20;
     auto* name = new QLineEdit(&window);
-    name->setGeometry(10, 27 + 20, 249, 21);
+    name->setGeometry(10, top + 27, 249, 21);
     auto* view = new QListView(&window);
-    view->setGeometry(11, 54 + 20, 249, 56);
+    view->setGeometry(11, top + 54, 249, 56);
     view->setFont(font("MS Sans Serif"));
     view->setUniformItemSizes(true);
     view->setModel(&model);
     auto* address = new QLineEdit(&window);
-    address->setGeometry(10, 114 + 20, 385, 21);
+    address->setGeometry(10, top + 114, 385, 21);
     address->setFont(font("Arial", true));
     auto* description = new QPlainTextEdit(&window);
-    description->setGeometry(8, 140 + 20, 389, 57);
+    description->setGeometry(8, top + 140, 389, 57);
     description->setFont(font("Arial"));
     description->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* next = new QToolButton(&window);

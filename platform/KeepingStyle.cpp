@@ -37,7 +37,8 @@ QByteArray keyOf(int what, const QStyleOption& option, const QPainter& painter,
     return key;
 }
 
-// Two chevrons pointing the way the menus run on, at one and two pixels a point.
+// Two chevrons pointing the way the menus run on, for screens of one and of two device pixels
+// a pixel.
 QIcon extensionIcon(bool rightToLeft)
 {
     QIcon icon;
