@@ -1,7 +1,9 @@
 #include "SiteList.h"
 
 #include "Controls.h"
+#include "SiteListAccessible.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +16,11 @@
 
 SiteList::SiteList(QWidget* parent) : QAbstractItemView(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&SiteListAccessible::create);
+        return true;
+    }();
+    (void)accessible;
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setModel(&m_model);
@@ -32,6 +39,7 @@ SiteList::SiteList(QWidget* parent) : QAbstractItemView(parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!selected.isEmpty()) {
+                    tellAssistiveTools(selected.indexes().first().row());
                     emit listClick();
                 }
             });
@@ -107,6 +115,21 @@ void SiteList::keyPressEvent(QKeyEvent* event)
     QAbstractItemView::keyPressEvent(event);
 }
 
+void SiteList::tellAssistiveTools(int row)
+{
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(row);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(row);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
 int SiteList::indexOfSlot(int slot) const
 {
     const auto before = std::lower_bound(m_removedSlots.begin(), m_removedSlots.end(), slot);
@@ -166,6 +189,7 @@ void SiteList::unindexName(const QString& name, int slot, int from)
 void SiteList::append(const QString& name, bool stillDistinct)
 {
     m_distinct = m_distinct && stillDistinct;
+    ++m_changes;
     const int slot = m_nextSlot++;
     m_model.append(name);
     if (!m_indexStale) {
@@ -176,6 +200,7 @@ void SiteList::append(const QString& name, bool stillDistinct)
 void SiteList::appendAll(const QStringList& names, bool distinct)
 {
     if (count() == 0) {
+        ++m_changes;
         m_distinct = distinct;
         const QSignalBlocker blocker(selectionModel());
         m_model.setNames(names);
@@ -197,6 +222,7 @@ void SiteList::setItem(int index, const QString& name)
         return;
     }
     const QString previous = item(index);
+    ++m_changes;
     m_model.setName(index, name);
     m_distinct = m_distinct && previous == name;
     if (!m_indexStale && previous != name) {
@@ -213,6 +239,7 @@ void SiteList::removeAt(int index)
     }
     const QString name = item(index);
     const int slot = slotAt(index);
+    ++m_changes;
     {
         const QSignalBlocker blocker(selectionModel());
         m_model.remove(index);
@@ -226,6 +253,7 @@ void SiteList::removeAt(int index)
 
 void SiteList::clear()
 {
+    ++m_changes;
     const QSignalBlocker blocker(selectionModel());
     QStringList names = m_model.takeNames();
     QHash<QString, NameSlots> first = std::exchange(m_first, {});
@@ -283,6 +311,7 @@ void SiteList::select(int index)
             viewport()->update(visualRect(m_model.index(row)));
         }
     }
+    tellAssistiveTools(index);
     emit listClick();
 }
 

@@ -38,6 +38,8 @@ public:
     int selectedIndex() const;
     // Selects an entry (-1 selects none); a change of the selection raises listClick.
     void select(int index);
+    // Moves on whenever entries come, go or change, for those who keep entries by row.
+    int changes() const { return m_changes; }
     // The first entry equal to the name (letter case counts), -1 for none.
     // The hint is where the entry is likely to be (the record's place in the table).
     int firstIndexOf(const QString& name, int hint = -1) const;
@@ -86,6 +88,9 @@ private:
     int rowsShown() const;
     int topRow() const;
     void drawCurrentOutline(QPainter& painter, const QStyleOptionViewItem& option) const;
+    // A screen reader hears of the entry selected, and of the entry gone to while the list has
+    // the keyboard focus.
+    void tellAssistiveTools(int row);
 
     // Every entry keeps the number it was given when it was added, its slot: its index is its
     // slot less the slots removed before it. The hash holds the first slot of each name.
@@ -116,4 +121,5 @@ private:
     mutable int m_itemWidth = -1;
     KeptDrawings m_keptRows;
     drawingkey::FontKey m_fontKey;
+    int m_changes = 0;
 };

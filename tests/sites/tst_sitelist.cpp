@@ -1,5 +1,6 @@
 #include "SiteList.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -20,6 +21,7 @@ private slots:
     void keysMoveAndShowSelection_data();
     void keysMoveAndShowSelection();
     void clicksSelectTheEntryUnderThePointer();
+    void assistiveToolsSeeTheNames();
     void screenShowsEachSelection_data();
     void screenShowsEachSelection();
 };
@@ -200,6 +202,85 @@ void TestSiteList::clicksSelectTheEntryUnderThePointer()
         QCOMPARE(list.item(row),
                  row == list.count() - 1 ? QString("Added") : QString("Site %1").arg(row + 1));
     }
+}
+
+namespace {
+
+// What a screen reader is told of the list's entries: each one's name and whether it is the
+// selected one, in order.
+QStringList heard(QAccessibleInterface* list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* entry = list->child(i);
+        if (!entry) {
+            return {QStringLiteral("no entry %1").arg(i)};
+        }
+        entries << entry->text(QAccessible::Name) +
+                       (entry->state().selected ? QStringLiteral(" (selected)") : QString());
+    }
+    return entries;
+}
+
+} // namespace
+
+// A screen reader reads the list as a list of the names, follows entries added, renamed and
+// removed, and finds the entry under a point and the selected one.
+void TestSiteList::assistiveToolsSeeTheNames()
+{
+    SiteList list;
+    list.setAccessibleName(QStringLiteral("Site names"));
+    list.resize(200, 60);
+    list.appendAll({"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta"}, true);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QAccessibleInterface* tool = QAccessible::queryAccessibleInterface(&list);
+    QVERIFY(tool);
+    QCOMPARE(tool->role(), QAccessible::List);
+    QCOMPARE(tool->text(QAccessible::Name), QString("Site names"));
+    list.select(1);
+    QCOMPARE(heard(tool),
+             QStringList({"Alpha", "Beta (selected)", "Gamma", "Delta", "Epsilon", "Zeta"}));
+    QAccessibleInterface* beta = tool->child(1);
+    QCOMPARE(beta->role(), QAccessible::ListItem);
+    QCOMPARE(tool->indexOfChild(beta), 1);
+    QCOMPARE(beta->parent(), tool);
+    // Where the entry is drawn on the screen.
+    const QRect drawn = list.visualRect(list.model()->index(1, 0));
+    QCOMPARE(beta->rect(), QRect(list.viewport()->mapToGlobal(drawn.topLeft()), drawn.size()));
+    QAccessibleInterface* under =
+        tool->childAt(beta->rect().center().x(), beta->rect().center().y());
+    QVERIFY(under);
+    QCOMPARE(under->text(QAccessible::Name), QString("Beta"));
+    QVERIFY(!beta->state().offscreen);
+    QVERIFY(tool->child(5)->state().offscreen);
+
+    const QAccessible::Id betaId = QAccessible::uniqueId(beta);
+    list.setItem(2, QStringLiteral("Gamma renamed"));
+    list.removeAt(0);
+    list.append(QStringLiteral("Eta"));
+    // A tool that kept Beta's item is told it is gone, not given the entry now in its row.
+    QVERIFY(!beta->isValid());
+    QCOMPARE(beta->text(QAccessible::Name), QString());
+    QCOMPARE(heard(tool),
+             QStringList({"Beta (selected)", "Gamma renamed", "Delta", "Epsilon", "Zeta", "Eta"}));
+    QCOMPARE(tool->child(6), nullptr);
+    QCOMPARE(tool->child(-1), nullptr);
+    QCOMPARE(QAccessible::accessibleInterface(betaId), nullptr);
+
+    // Moving with the keys: the entry gone to is the focused one.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(list.selectedIndex(), 1);
+    QVERIFY(tool->focusChild());
+    QCOMPARE(tool->focusChild()->text(QAccessible::Name), QString("Gamma renamed"));
+    QVERIFY(tool->focusChild()->state().focused);
+    QVERIFY(tool->focusChild()->state().selected);
+    QVERIFY(!tool->child(0)->state().focused);
+
+    list.clear();
+    QCOMPARE(tool->childCount(), 0);
+    QCOMPARE(tool->child(0), nullptr);
 }
 
 void TestSiteList::screenShowsEachSelection_data()
