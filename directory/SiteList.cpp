@@ -39,7 +39,7 @@ SiteList::SiteList(QWidget* parent) : QAbstractItemView(parent)
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!selected.isEmpty()) {
-                    tellAssistiveTools(selected.indexes().first().row());
+                    tellAssistiveTools(selected.first().top());
                     emit listClick();
                 }
             });

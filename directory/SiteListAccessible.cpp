@@ -45,7 +45,7 @@ public:
         if (!isValid()) {
             return QRect();
         }
-        const QRect shown = m_list->visualRect(m_list->model()->index(m_row, 0));
+        const QRect shown = drawnAt();
         return QRect(m_list->viewport()->mapToGlobal(shown.topLeft()), shown.size());
     }
 
@@ -62,13 +62,15 @@ public:
         state.focusable = true;
         state.selected = m_list->selectedIndex() == m_row;
         state.focused = m_list->hasFocus() && m_list->currentIndex().row() == m_row;
-        const QRect shown = m_list->visualRect(m_list->model()->index(m_row, 0));
-        state.offscreen = !m_list->isVisible() || !m_list->viewport()->rect().intersects(shown);
+        state.offscreen = !m_list->isVisible() || !m_list->viewport()->rect().intersects(drawnAt());
         state.invisible = !m_list->isVisible();
         return state;
     }
 
 private:
+    // In the list's viewport.
+    QRect drawnAt() const { return m_list->visualRect(m_list->model()->index(m_row, 0)); }
+
     QPointer<SiteList> m_list;
     int m_row;
     int m_changes;
@@ -83,9 +85,7 @@ SiteListAccessible::SiteListAccessible(SiteList* list)
 
 SiteListAccessible::~SiteListAccessible()
 {
-    for (const QAccessible::Id id : std::as_const(m_items)) {
-        QAccessible::deleteAccessibleInterface(id);
-    }
+    forgetItems();
 }
 
 QAccessibleInterface* SiteListAccessible::create(const QString& className, QObject* object)
@@ -101,16 +101,20 @@ SiteList* SiteListAccessible::list() const
     return static_cast<SiteList*>(widget());
 }
 
-void SiteListAccessible::forgetItemsIfChanged() const
+void SiteListAccessible::forgetItems() const
 {
-    if (list()->changes() == m_changes) {
-        return;
-    }
-    m_changes = list()->changes();
     for (const QAccessible::Id id : std::as_const(m_items)) {
         QAccessible::deleteAccessibleInterface(id);
     }
     m_items.clear();
+}
+
+void SiteListAccessible::forgetItemsIfChanged() const
+{
+    if (list()->changes() != m_changes) {
+        m_changes = list()->changes();
+        forgetItems();
+    }
 }
 
 int SiteListAccessible::childCount() const
@@ -135,15 +139,9 @@ QAccessibleInterface* SiteListAccessible::child(int index) const
 
 int SiteListAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
+    // A valid item is one of this list's made since its entries last changed.
     const auto* item = dynamic_cast<const SiteItemAccessible*>(child);
-    if (!item || !item->isValid() || item->parent() != this) {
-        return -1;
-    }
-    forgetItemsIfChanged();
-    const auto kept = m_items.constFind(item->row());
-    return kept != m_items.constEnd() && QAccessible::accessibleInterface(*kept) == child
-               ? item->row()
-               : -1;
+    return item && item->isValid() && item->parent() == this ? item->row() : -1;
 }
 
 QAccessibleInterface* SiteListAccessible::childAt(int x, int y) const

@@ -25,6 +25,7 @@ public:
 
 private:
     SiteList* list() const;
+    void forgetItems() const;
     // The items made so far lose their rows when entries come, go or change.
     void forgetItemsIfChanged() const;
 

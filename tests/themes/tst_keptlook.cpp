@@ -46,6 +46,20 @@ private:
     QString m_oldDir;
 };
 
+namespace {
+
+// What the screen shows of the window: the kept drawings are copied on the screen's side, so a
+// grab that draws the window again would not see them.
+QImage onScreen(QWidget& window)
+{
+    return window.screen()
+        ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
 void TestKeptLook::initTestCase()
 {
     initResources();
@@ -148,11 +162,8 @@ void TestKeptLook::windowLooksAsDrawnAfresh()
             QCOMPARE(list->selectedIndex(), entries[i]);
             // Whatever the step posted is drawn and sent to the screen first.
             QCoreApplication::processEvents();
-            shown.append({main->screen()
-                              ->grabWindow(main->winId(), 0, 0, main->width(), main->height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32),
-                          list->selectedIndex(), list->verticalScrollBar()->value()});
+            shown.append(
+                {onScreen(*main), list->selectedIndex(), list->verticalScrollBar()->value()});
         }
     }
     QApplication::setStyle(QStyleFactory::create(styleName));
@@ -234,10 +245,7 @@ void TestKeptLook::passwordsTabLooksAsDrawnAfresh()
                 QTest::mouseClick(button, Qt::LeftButton);
             }
             QCoreApplication::processEvents();
-            shots.append(main->screen()
-                             ->grabWindow(main->winId(), 0, 0, main->width(), main->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32));
+            shots.append(onScreen(*main));
         }
     };
     QList<QImage> kept, plain;
