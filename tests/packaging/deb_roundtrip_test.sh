@@ -88,6 +88,17 @@ home=$tmp/home
 mkdir -p "$home" "$tmp/runtime"
 chmod 700 "$tmp/runtime"
 data=$home/.local/share/drovemark
+# A visible window of the program's own, other than the start-up picture: that one shows only
+# while the files open, and may be gone by the time it is looked at.
+program_window() {
+    local candidate type
+    for candidate in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        type=$(xprop -id "$candidate" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+        case $type in *_NET_WM_WINDOW_TYPE_SPLASH*) continue ;; esac
+        echo "$candidate"
+        return
+    done
+}
 for id in org.drovemark.Drovemark org.drovemark.Lite; do
     entry=/usr/share/applications/$id.desktop
     [ -f "$entry" ] || { fail "$entry is not installed"; continue; }
@@ -98,7 +109,7 @@ for id in org.drovemark.Drovemark org.drovemark.Lite; do
     program=$!
     window=
     for _ in $(seq 200); do
-        window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | head -n 1)
+        window=$(program_window "$program")
         [ -n "$window" ] && break
         kill -0 "$program" 2>/dev/null || break
         sleep 0.1
@@ -114,7 +125,10 @@ for id in org.drovemark.Drovemark org.drovemark.Lite; do
             fail "$id: started in $(readlink /proc/$program/cwd), not in $data"
         # What desktops match to StartupWMClass= on X11.
         class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')
-        [ "$class" = "$wm_class" ] || fail "$id: the window's class is '$class', the entry says '$wm_class'"
+        if [ "$class" != "$wm_class" ]; then
+            fail "$id: the window's class is '$class', the entry says '$wm_class'"
+            cat "$tmp/$id.log"
+        fi
     fi
     kill "$program" 2>/dev/null
     wait "$program" 2>/dev/null
