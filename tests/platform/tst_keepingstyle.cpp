@@ -1,4 +1,5 @@
 #include "KeepingStyle.h"
+#include "OnScreen.h"
 
 #include <QApplication>
 #include <QFile>
@@ -6,7 +7,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTest>
@@ -150,16 +150,6 @@ struct Controls
         arrow->setDown(state.down);
         arrow->setIcon(arrowIcon(state.turned));
     }
-
-    QImage onScreen() const
-    {
-        // Whatever the changes posted is drawn and sent to the screen first.
-        QCoreApplication::processEvents();
-        return window.screen()
-            ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
 };
 
 } // namespace
@@ -205,7 +195,7 @@ void TestKeepingStyle::screenShowsWhatTheStyleDraws()
             controls.apply(state);
             QVERIFY(!QTest::currentTestFailed());
             states << state;
-            shown << controls.onScreen();
+            shown << onScreen(controls.window);
         }
     }
     std::unique_ptr<QStyle> plain(QStyleFactory::create(name));

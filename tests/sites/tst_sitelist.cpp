@@ -1,9 +1,9 @@
+#include "OnScreen.h"
 #include "SiteList.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -366,14 +366,8 @@ void TestSiteList::screenShowsEachSelection()
             }
             list.select(selections[step]);
             QCOMPARE(list.selectedIndex(), selections[step]);
-            // Whatever the selection posted is drawn and sent to the screen first.
-            QCoreApplication::processEvents();
-            shown.append({list.screen()
-                              ->grabWindow(list.winId(), viewport->x(), viewport->y(),
-                                           viewport->width(), viewport->height())
-                              .toImage()
-                              .convertToFormat(QImage::Format_RGB32),
-                          list.verticalScrollBar()->value(), palette});
+            shown.append(
+                {onScreen(list, viewport->geometry()), list.verticalScrollBar()->value(), palette});
         }
     }
     for (int step = 0; step < selections.size(); ++step) {

@@ -1,3 +1,4 @@
+#include "OnScreen.h"
 #include "RecordNavigator.h"
 #include "Schema.h"
 #include "Sqlite.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -378,32 +378,26 @@ void TestRecordStore::arrowLooksReachTheScreen()
     nav.show();
     QVERIFY(QTest::qWaitForWindowExposed(&nav));
     QToolButton* next = nav.nextButton();
-    const auto onScreen = [&nav, next] {
-        QCoreApplication::processEvents();
-        return nav.screen()
-            ->grabWindow(nav.winId(), next->x(), next->y(), next->width(), next->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    };
+    const auto shown = [&nav, next] { return onScreen(nav, next->geometry()); };
     const auto drawn = [next] {
         return next->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     const QImage released = drawn();
-    QCOMPARE(onScreen(), released);
+    QCOMPARE(shown(), released);
     for (const QString& name : {QString("B"), QString("C"), QString("C")}) {
         QTest::mousePress(next, Qt::LeftButton);
         QVERIFY(next->isDown());
         QVERIFY(drawn() != released);
-        QCOMPARE(onScreen(), drawn());
+        QCOMPARE(shown(), drawn());
         QTest::mouseRelease(next, Qt::LeftButton);
         QCOMPARE(o->name.text(), name);
-        QCOMPARE(onScreen(), released);
+        QCOMPARE(shown(), released);
     }
     // Pressed, then let go away from the arrow: no move, and the arrow is drawn released.
     QTest::mousePress(next, Qt::LeftButton);
     QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(o->name.text(), QString("C"));
-    QCOMPARE(onScreen(), released);
+    QCOMPARE(shown(), released);
 }
 
 void TestRecordStore::descriptionShowsEachRecordFromItsStart_data()

@@ -5,6 +5,7 @@
 #include "KeepingStyle.h"
 #include "Launch.h"
 #include "MainWindow.h"
+#include "OnScreen.h"
 #include "PasswordList.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTest>
@@ -47,16 +47,6 @@ private:
 };
 
 namespace {
-
-// What the screen shows of the window: the kept drawings are copied on the screen's side, so a
-// grab that draws the window again would not see them.
-QImage onScreen(QWidget& window)
-{
-    return window.screen()
-        ->grabWindow(window.winId(), 0, 0, window.width(), window.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 } // namespace
 
@@ -160,8 +150,6 @@ void TestKeptLook::windowLooksAsDrawnAfresh()
                 QTest::mouseClick(arrow, Qt::LeftButton);
             }
             QCOMPARE(list->selectedIndex(), entries[i]);
-            // Whatever the step posted is drawn and sent to the screen first.
-            QCoreApplication::processEvents();
             shown.append(
                 {onScreen(*main), list->selectedIndex(), list->verticalScrollBar()->value()});
         }
@@ -244,7 +232,6 @@ void TestKeptLook::passwordsTabLooksAsDrawnAfresh()
                                                             : logins->lastButton();
                 QTest::mouseClick(button, Qt::LeftButton);
             }
-            QCoreApplication::processEvents();
             shots.append(onScreen(*main));
         }
     };
