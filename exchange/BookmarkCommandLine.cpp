@@ -31,6 +31,9 @@ int importBookmarksCommand(const QString& file, std::FILE* out, std::FILE* err)
         const std::vector<Bookmark> bookmarks = readBookmarks(readFile(file));
         std::unique_ptr<store::Database> database = store::Database::open(sites);
         const ImportReport report = importBookmarks(*database, bookmarks);
+        if (!report.notKeptLine().isEmpty()) {
+            print(out, report.notKeptLine());
+        }
         for (const QString& line : report.skippedLines()) {
             print(err, QStringLiteral("%1: %2").arg(file, line));
         }

@@ -16,6 +16,29 @@ void ImportReport::sortSkipped()
                      [](const Skipped& a, const Skipped& b) { return a.line < b.line; });
 }
 
+void ImportReport::countNotKept(const QString& what)
+{
+    for (NotKept& kind : notKept) {
+        if (kind.what == what) {
+            ++kind.entries;
+            return;
+        }
+    }
+    notKept.append({what, 1});
+}
+
+QString ImportReport::notKeptLine() const
+{
+    if (notKept.isEmpty()) {
+        return {};
+    }
+    QStringList kinds;
+    for (const NotKept& kind : notKept) {
+        kinds << QStringLiteral("%1 (%2)").arg(kind.what).arg(kind.entries);
+    }
+    return QStringLiteral("Not kept: %1.").arg(kinds.join(QStringLiteral(", ")));
+}
+
 QStringList ImportReport::skippedLines(int limit) const
 {
     QStringList lines;

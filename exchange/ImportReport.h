@@ -35,12 +35,27 @@ struct Skipped
     QString reason;
 };
 
+// Something a file holds that this program does not store ("titles", "notes"), and how many of
+// the file's entries had it.
+struct NotKept
+{
+    QString what;
+    qint64 entries = 0;
+};
+
 // What an import did. A cancelled import added nothing: everything was rolled back.
 struct ImportReport
 {
     qint64 added = 0;
     QVector<Skipped> skipped;
+    QVector<NotKept> notKept;
     bool cancelled = false;
+
+    // Counts one more entry of the file that had `what`, which is not stored; the kinds keep the
+    // order in which they were first counted.
+    void countNotKept(const QString& what);
+    // "Not kept: titles (13), notes (4), groups (13)." or empty when everything was kept.
+    QString notKeptLine() const;
 
     // A cancel: nothing is added, whatever was counted so far.
     void cancel();

@@ -173,6 +173,9 @@ int importLoginsCommand(const QString& file, const LoginCommandOptions& options,
         std::unique_ptr<Vault> vault = openVault(*database, options, in, newVaultLimits);
         const exchange::ImportReport report =
             exchange::importLogins(*database, logins, sealerOf(*vault), openerOf(*vault));
+        if (!report.notKeptLine().isEmpty()) {
+            print(out, report.notKeptLine());
+        }
         for (const QString& line : report.skippedLines()) {
             print(err, QStringLiteral("%1: %2").arg(file, line));
         }

@@ -52,7 +52,11 @@ QString importReportText(const exchange::ImportReport& report, const QString& wh
     if (report.cancelled) {
         return QStringLiteral("The import was cancelled; nothing was added.");
     }
-    QString text = QStringLiteral("%1 %2 added").arg(report.added).arg(what);
+    QString text = report.notKeptLine();
+    if (!text.isEmpty()) {
+        text += u'\n';
+    }
+    text += QStringLiteral("%1 %2 added").arg(report.added).arg(what);
     if (report.skipped.isEmpty()) {
         return text + u'.';
     }
