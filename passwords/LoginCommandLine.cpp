@@ -18,6 +18,7 @@ namespace {
 
 const QString PasswordStdin = QStringLiteral("password-stdin");
 const QString Yes = QStringLiteral("yes");
+const QString WeakPasswordOk = QStringLiteral("weak-password-ok");
 
 void print(std::FILE* to, const QString& line)
 {
@@ -36,41 +37,100 @@ struct Refusal
     QString text;
 };
 
+// Whether bytes are UTF-8 text as the windows write it: no byte outside a whole character, no
+// character written longer than it needs, no UTF-16 surrogate, nothing past U+10FFFF. Reads the
+// bytes in place, so that no copy of a secret is made.
+bool isUtf8Text(const SecureBytes& bytes)
+{
+    const unsigned char* p = bytes.data();
+    const unsigned char* const end = p + bytes.size();
+    auto continuation = [&end](const unsigned char* at) { return at < end && (*at & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char lead = *p;
+        int length = 0;
+        char32_t least = 0;
+        char32_t c = 0;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, least = 0x80, c = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, least = 0x800, c = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, least = 0x10000, c = lead & 0x07;
+        } else {
+            return false;
+        }
+        for (int i = 1; i < length; ++i) {
+            if (!continuation(p + i)) {
+                return false;
+            }
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        p += length;
+    }
+    return true;
+}
+
+// A master password read as a line: refused whole when it went on past what is read, as cut
+// short it would be another password than the user's.
+SecureBytes wholeLine(std::optional<SecretLine> line, const QString& none)
+{
+    if (!line || (!line->tooLong && line->bytes.isEmpty())) {
+        throw Refusal{none};
+    }
+    if (line->tooLong) {
+        throw Refusal{QStringLiteral("The master password is longer than %1 bytes, the most this "
+                                     "program reads; nothing was changed.")
+                          .arg(SecretLineLimit)};
+    }
+    return std::move(line->bytes);
+}
+
 SecureBytes masterPassword(const LoginCommandOptions& options, bool chooseNew, std::FILE* in)
 {
+    SecureBytes master;
     if (options.passwordFromInput) {
-        std::optional<SecureBytes> line = readSecretLine(in);
-        if (!line || line->isEmpty()) {
-            throw Refusal{QStringLiteral("No master password on standard input.")};
+        master = wholeLine(readSecretLine(in),
+                           QStringLiteral("No master password on standard input."));
+    } else {
+        const QByteArray file = passwordFile().toLocal8Bit();
+        const QByteArray prompt =
+            (chooseNew ? "New master password for " : "Master password for ") + file + ": ";
+        std::optional<SecretLine> typed = askSecretOnTerminal(prompt.constData());
+        if (!typed) {
+            throw Refusal{QStringLiteral("There is no terminal to ask the master password on; "
+                                         "give it on standard input with --password-stdin.")};
         }
-        return std::move(*line);
-    }
-    const QByteArray file = passwordFile().toLocal8Bit();
-    const QByteArray prompt =
-        (chooseNew ? "New master password for " : "Master password for ") + file + ": ";
-    std::optional<SecureBytes> typed = askSecretOnTerminal(prompt.constData());
-    if (!typed) {
-        throw Refusal{QStringLiteral("There is no terminal to ask the master password on; give "
-                                     "it on standard input with --password-stdin.")};
-    }
-    if (typed->isEmpty()) {
-        throw Refusal{QStringLiteral("No master password was given.")};
-    }
-    if (chooseNew) {
-        std::optional<SecureBytes> again = askSecretOnTerminal("Type it again: ");
-        if (!again || !again->equals(*typed)) {
-            throw Refusal{QStringLiteral("The two master passwords differ; nothing was changed.")};
+        master = wholeLine(std::move(typed), QStringLiteral("No master password was given."));
+        if (chooseNew) {
+            std::optional<SecretLine> again = askSecretOnTerminal("Type it again: ");
+            if (!again || again->tooLong || !again->bytes.equals(master)) {
+                throw Refusal{
+                    QStringLiteral("The two master passwords differ; nothing was changed.")};
+            }
         }
     }
-    return std::move(*typed);
+    // A file's first master password is typed again in the Master Password window at each
+    // start: bytes that are no text could never be.
+    if (chooseNew && !isUtf8Text(master)) {
+        throw Refusal{QStringLiteral("The master password is not UTF-8 text, so no window of the "
+                                     "program could take it; nothing was changed.")};
+    }
+    return master;
 }
 
 // A new master password that libpwquality rates weak is used only when the user says so, on
-// the terminal or with --yes; without either it is refused, as No is the answer assumed.
+// the terminal or with --weak-password-ok; without either it is refused, as No is the answer
+// assumed.
 void acceptStrength(const SecureBytes& master, const LoginCommandOptions& options)
 {
     const std::optional<QString> weakness = PasswordStrength::weakness(master);
-    if (!weakness || options.yes) {
+    if (!weakness || options.weakPasswordOk) {
         return;
     }
     const QByteArray question =
@@ -79,8 +139,8 @@ void acceptStrength(const SecureBytes& master, const LoginCommandOptions& option
             .toLocal8Bit();
     const std::optional<QString> answer = askOnTerminal(question.constData());
     if (!answer) {
-        throw Refusal{QStringLiteral("The master password is weak: %1; give --yes to use it "
-                                     "anyway.")
+        throw Refusal{QStringLiteral("The master password is weak: %1; give --weak-password-ok "
+                                     "to use it anyway.")
                           .arg(*weakness)};
     }
     const QString a = answer->trimmed().toLower();
@@ -91,11 +151,13 @@ void acceptStrength(const SecureBytes& master, const LoginCommandOptions& option
 }
 
 // The vault of the password file: unlocked with the master password, or made under it when
-// the file has none yet.
+// the file has none yet. Either way the file is left readable by its owner alone, as the window
+// leaves it; a file that cannot be made so is told on err once unlocked, and gets no vault.
 std::unique_ptr<Vault> openVault(store::Database& database, const LoginCommandOptions& options,
-                                 std::FILE* in, const Vault::Limits& newVaultLimits)
+                                 std::FILE* in, std::FILE* err, const Vault::Limits& newVaultLimits)
 {
     store::Connection& connection = database.connection();
+    const QString& file = database.path();
     (void)database.columns(store::schema::PasswordTable);
     if (Vault::exists(connection)) {
         std::unique_ptr<Vault> vault =
@@ -103,12 +165,25 @@ std::unique_ptr<Vault> openVault(store::Database& database, const LoginCommandOp
         if (!vault) {
             throw Refusal{QStringLiteral("The master password is wrong.")};
         }
+        // A sealed file is still worth guarding: others could try master passwords on a copy
+        // at leisure.
+        if (!isOwnerOnly(file) && !makeOwnerOnly(file)) {
+            print(err, QStringLiteral("Other users can read the password file %1, and it could "
+                                      "not be made readable by you alone.")
+                           .arg(file));
+        }
         return vault;
     }
     Vault::checkSealable(connection);
     const SecureBytes master = masterPassword(options, true, in);
     acceptStrength(master, options);
-    (void)makeOwnerOnly(database.path());
+    // Owner-only before sealing: SQLite gives the rollback journal, which holds the clear
+    // pages while the file is sealed, the permissions of the file.
+    if (!makeOwnerOnly(file)) {
+        throw Refusal{QStringLiteral("The password file could not be made readable by you "
+                                     "alone, so its passwords were not sealed; it was left as it "
+                                     "was.")};
+    }
     return Vault::create(connection, master, newVaultLimits);
 }
 
@@ -131,7 +206,8 @@ exchange::Opener openerOf(const Vault& vault)
 std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& commandLine)
 {
     auto options = [&commandLine] {
-        return LoginCommandOptions{commandLine.isSet(PasswordStdin), commandLine.isSet(Yes)};
+        return LoginCommandOptions{commandLine.isSet(PasswordStdin), commandLine.isSet(Yes),
+                                   commandLine.isSet(WeakPasswordOk)};
     };
     return {
         {QStringLiteral("import-logins"),
@@ -155,11 +231,15 @@ QList<QCommandLineOption> loginFlags()
 {
     return {
         QCommandLineOption(PasswordStdin,
-                           QStringLiteral("Read the master password as one line from standard "
-                                          "input instead of the terminal.")),
+                           QStringLiteral("Read the master password as one line of at most "
+                                          "4096 bytes from standard input instead of the "
+                                          "terminal.")),
         QCommandLineOption(Yes, QStringLiteral("Answer Yes to the question an export of log-ins "
-                                               "asks, and to the one about a weak new master "
-                                               "password.")),
+                                               "asks: write the passwords in the clear.")),
+        QCommandLineOption(WeakPasswordOk,
+                           QStringLiteral("Take a new master password that is rated weak without "
+                                          "asking; without a terminal to ask on, a weak one is "
+                                          "refused otherwise.")),
     };
 }
 
@@ -170,7 +250,7 @@ int importLoginsCommand(const QString& file, const LoginCommandOptions& options,
     try {
         const exchange::LoginFile logins = exchange::readLoginCsv(exchange::readFile(file));
         std::unique_ptr<store::Database> database = store::Database::open(passwords);
-        std::unique_ptr<Vault> vault = openVault(*database, options, in, newVaultLimits);
+        std::unique_ptr<Vault> vault = openVault(*database, options, in, err, newVaultLimits);
         const exchange::ImportReport report =
             exchange::importLogins(*database, logins, sealerOf(*vault), openerOf(*vault));
         if (!report.notKeptLine().isEmpty()) {
@@ -217,7 +297,7 @@ int exportLoginsCommand(const QString& file, const LoginCommandOptions& options,
                                          "in the program first.")
                               .arg(passwords)};
         }
-        std::unique_ptr<Vault> vault = openVault(*database, options, in, Vault::Limits::moderate());
+        std::unique_ptr<Vault> vault = openVault(*database, options, in, err, Vault::Limits::moderate());
         qint64 unreadable = 0;
         const std::vector<exchange::Login> logins =
             exchange::readLogins(*database, openerOf(*vault), &unreadable);

@@ -21,10 +21,12 @@ struct LoginCommandOptions
     bool passwordFromInput = false;
     // The answer to the export's question is Yes.
     bool yes = false;
+    // A new master password rated weak is taken without asking.
+    bool weakPasswordOk = false;
 };
 
 // --import-logins FILE and --export-logins FILE on pass.mdb of the current folder, no window.
-// They read --password-stdin and --yes from the command line when they run.
+// They read --password-stdin, --yes and --weak-password-ok from the command line when they run.
 std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& commandLine);
 // The flags that go with them.
 QList<QCommandLineOption> loginFlags();

@@ -11,9 +11,6 @@ namespace passwords {
 
 namespace {
 
-// The longest line read; a master password is far shorter.
-constexpr std::size_t LineLimit = 4096;
-
 // A file descriptor closed when it goes.
 class Descriptor
 {
@@ -34,11 +31,13 @@ private:
 };
 
 // Reads one line through a byte source into protected memory.
-template <typename Next> std::optional<SecureBytes> readLine(Next next)
+template <typename Next> std::optional<SecretLine> readLine(Next next)
 {
-    SecureBytes buffer(LineLimit);
+    // One byte more than a line may hold: a line break may follow it, to be dropped with it.
+    SecureBytes buffer(SecretLineLimit + 1);
     std::size_t size = 0;
     bool any = false;
+    bool tooLong = false;
     for (;;) {
         const int c = next();
         if (c < 0) {
@@ -48,20 +47,25 @@ template <typename Next> std::optional<SecureBytes> readLine(Next next)
         if (c == '\n') {
             break;
         }
-        if (size < LineLimit) {
+        if (size < buffer.size()) {
             buffer.data()[size++] = static_cast<unsigned char>(c);
+        } else {
+            tooLong = true;
         }
     }
     if (!any) {
         return std::nullopt;
     }
-    if (size > 0 && buffer.data()[size - 1] == '\r') {
+    if (!tooLong && size > 0 && buffer.data()[size - 1] == '\r') {
         --size;
     }
-    return SecureBytes(buffer.data(), size);
+    if (tooLong || size > SecretLineLimit) {
+        return SecretLine{SecureBytes(), true};
+    }
+    return SecretLine{SecureBytes(buffer.data(), size), false};
 }
 
-std::optional<SecureBytes> readFromDescriptor(int fd)
+std::optional<SecretLine> readFromDescriptor(int fd)
 {
     return readLine([fd]() -> int {
         unsigned char c = 0;
@@ -83,12 +87,12 @@ void write(int fd, const char* text)
 
 } // namespace
 
-std::optional<SecureBytes> readSecretLine(std::FILE* in)
+std::optional<SecretLine> readSecretLine(std::FILE* in)
 {
     return readLine([in] { return std::fgetc(in); });
 }
 
-std::optional<SecureBytes> askSecretOnTerminal(const char* prompt)
+std::optional<SecretLine> askSecretOnTerminal(const char* prompt)
 {
     Descriptor tty(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
     if (tty.get() < 0) {
@@ -103,7 +107,7 @@ std::optional<SecureBytes> askSecretOnTerminal(const char* prompt)
         (void)::tcsetattr(tty.get(), TCSAFLUSH, &quiet);
     }
     write(tty.get(), prompt);
-    std::optional<SecureBytes> line = readFromDescriptor(tty.get());
+    std::optional<SecretLine> line = readFromDescriptor(tty.get());
     if (isTerminal) {
         (void)::tcsetattr(tty.get(), TCSAFLUSH, &saved);
     }
@@ -117,11 +121,12 @@ std::optional<QString> askOnTerminal(const char* question)
         return std::nullopt;
     }
     write(tty.get(), question);
-    std::optional<SecureBytes> line = readFromDescriptor(tty.get());
+    std::optional<SecretLine> line = readFromDescriptor(tty.get());
     if (!line) {
         return QString();
     }
-    return QString::fromUtf8(reinterpret_cast<const char*>(line->data()), qsizetype(line->size()));
+    const SecureBytes& bytes = line->bytes;
+    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
 }
 
 } // namespace passwords

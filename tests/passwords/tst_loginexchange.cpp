@@ -299,11 +299,11 @@ void LoginExchangeTest::commandLine_data()
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
         << QByteArray("password\n") << false << 1 << QString()
         << QStringLiteral("Import of %1 failed: The master password is weak: it is based on a "
-                          "dictionary word; give --yes to use it anyway.")
+                          "dictionary word; give --weak-password-ok to use it anyway.")
                .arg(csv);
-    QTest::newRow("import into a file without a vault: a weak password with --yes")
+    QTest::newRow("import into a file without a vault: a weak password with --weak-password-ok")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin"),
-                       QStringLiteral("--yes")}
+                       QStringLiteral("--weak-password-ok")}
         << QByteArray("password\n") << false << 0
         << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
         << QString();
