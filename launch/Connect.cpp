@@ -55,6 +55,15 @@ bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& add
                     true);
     }
     const Handover handover = BrowserPath.isEmpty() ? Handover::DefaultHandler : Handover::Browser;
+    // Safe when setup took it, the browser may have been opened to others since: a folder on
+    // its way changed hands, or another program was put in its place.
+    if (handover == Handover::Browser) {
+        if (const QString weak = changeableByOthers(BrowserPath); !weak.isEmpty()) {
+            desktop.messageBox(parent, othersCanChangeText(BrowserPath, weak),
+                               platform::Style::Exclamation, QStringLiteral("Connect"));
+            return false;
+        }
+    }
     if (needsSecondLook(address, handover) &&
         desktop.messageBox(parent,
                            QStringLiteral("The address \"%1\" is not a web or mail address: it "

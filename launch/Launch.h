@@ -96,12 +96,15 @@ enum class Os { Windows, Other };
 // execute.
 bool isBrowserProgram(const QString& path, Os os);
 // Why users other than the owner and the system could change what starting this file runs:
-// the file, or the folder holding it or the file a link leads to, is owned by another user or
-// can be written by its group or by all (a folder whose sticky bit keeps others from
-// replacing what is not theirs excepted). Says which, as "the folder /x can be written by
+// the file, or any folder on the way to it from / (the folders of every link on the way and of
+// the files links lead to among them), is owned by another user or can be written by its group
+// or by all (a folder whose sticky bit keeps others from replacing what is not theirs
+// excepted). Says which, the nearest to the file first, as "the folder /x can be written by
 // others"; empty when nobody else can. Always empty on Windows, where a file's rights are not
 // told by these bits.
 QString changeableByOthers(const QString& path);
+// The warning that names such a program and why, shown by Browser setup and by Connect.
+QString othersCanChangeText(const QString& program, const QString& weakness);
 // The file dialog's filter for choosing a browser.
 QString browserFilter(Os os);
 Os currentOs();

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using launch::Os;
 Q_DECLARE_METATYPE(launch::Os)
@@ -30,6 +31,7 @@ private slots:
     void programOthersCanChangeIsRefused_data();
     void programOthersCanChangeIsRefused();
     void connectFollowsTheSetup();
+    void connectChecksTheBrowserAgain();
     void isBrowserProgram_data();
     void isBrowserProgram();
     void browserFilter();
@@ -48,6 +50,13 @@ private:
 static const QString question = QStringLiteral(
     "Tanselby's Sitelode automatically uses your default browser. Do you want to use your "
     "default browser?");
+static QString warningText(const QString& program, const QString& weak)
+{
+    return QStringLiteral("Other users of this computer can change \"%1\": %2. Whoever changes "
+                          "it would run a program of theirs each time you connect.\n\nChoose a "
+                          "browser that only you and the system can change.")
+        .arg(program, weak);
+}
 static const auto ownerAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 static const auto ownerReadWrite = QFile::ReadOwner | QFile::WriteOwner;
 
@@ -169,23 +178,29 @@ void TestBrowserSetup::wrongFileTypeIsRefused()
     QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Drovemark"));
 }
 
-// Connect starts what setup chose, and the default handler again once setup has dropped it.
 void TestBrowserSetup::programOthersCanChangeIsRefused_data()
 {
     QTest::addColumn<QString>("layout"); // the files made for the row
     QTest::addColumn<QString>("weak");   // what the warning names; empty: taken at once
-    QTest::newRow("the file is writable by its group") << "group-file"
-                                                       << "the file";
-    QTest::newRow("the file is writable by all") << "all-file"
-                                                 << "the file";
-    QTest::newRow("its folder is writable by all") << "all-folder"
-                                                   << "the folder";
-    QTest::newRow("its folder is writable by its group") << "group-folder"
-                                                         << "the folder";
-    QTest::newRow("a link in a folder writable by all") << "link-in-open-folder"
-                                                        << "the folder";
-    QTest::newRow("a link to a file in a folder writable by all") << "link-to-open-folder"
-                                                                  << "the folder";
+    const QString others = QStringLiteral(" can be written by others");
+    QTest::newRow("the file is writable by its group")
+        << "group-file" << "the file <root>/bin/browser" + others;
+    QTest::newRow("the file is writable by all")
+        << "all-file" << "the file <root>/bin/browser" + others;
+    QTest::newRow("its folder is writable by all")
+        << "all-folder" << "the folder <root>/bin" + others;
+    QTest::newRow("its folder is writable by its group")
+        << "group-folder" << "the folder <root>/bin" + others;
+    QTest::newRow("a folder further up is writable by all")
+        << "all-above" << "the folder <root>" + others;
+    QTest::newRow("a folder further up belongs to another user")
+        << "foreign-above" << "the folder <root> belongs to another user";
+    QTest::newRow("a link in a folder writable by all")
+        << "link-in-open-folder" << "the folder <root>/open" + others;
+    QTest::newRow("a link to a file in a folder writable by all")
+        << "link-to-open-folder" << "the folder <root>/bin" + others;
+    QTest::newRow("a linked folder whose target lies in a folder writable by all")
+        << "linked-folder-in-open-folder" << "the folder <root>/open" + others;
     QTest::newRow("a folder writable by all, but sticky") << "sticky-folder"
                                                           << "";
     QTest::newRow("only the owner may write") << "owner"
@@ -229,7 +244,21 @@ void TestBrowserSetup::programOthersCanChangeIsRefused()
         mode(root + "/bin", 0777);
         chosen = root + "/browser";
         QVERIFY(QFile::link(program, chosen));
+    } else if (layout == "all-above") {
+        mode(root, 0777);
+    } else if (layout == "foreign-above") {
+        if (::geteuid() != 0) {
+            QSKIP("only root can give a folder to another user");
+        }
+        // The user nobody, which owns no file of its own.
+        QCOMPARE(::chown(QFile::encodeName(root).constData(), 65534, 65534), 0);
+    } else if (layout == "linked-folder-in-open-folder") {
+        QVERIFY(QDir().mkpath(root + "/open/real"));
+        QVERIFY(QFile::rename(root + "/bin", root + "/open/real/bin"));
+        mode(root + "/open", 0777);
+        QVERIFY(QFile::link(root + "/open/real/bin", root + "/bin"));
     }
+    weak.replace(QStringLiteral("<root>"), root);
 
     launch::BrowserPath = m_program;
     chooseFile(chosen);
@@ -248,10 +277,7 @@ void TestBrowserSetup::programOthersCanChangeIsRefused()
     QCOMPARE(m_desktop->fileDialogs.size(), 2);
     QCOMPARE(m_desktop->messages.size(), 3);
     const FakeDesktop::Message& warning = m_desktop->messages[1];
-    QVERIFY2(warning.text.startsWith(
-                 QStringLiteral("Other users of this computer can change \"%1\": %2 ")
-                     .arg(chosen, weak)),
-             qPrintable(warning.text));
+    QCOMPARE(warning.text, warningText(chosen, weak));
     QCOMPARE(warning.style, platform::Style::Exclamation);
     QCOMPARE(m_desktop->messages[2].title, QStringLiteral("Your Web Browser is Set at:"));
     QCOMPARE(launch::BrowserPath, m_program);
@@ -290,6 +316,50 @@ void TestBrowserSetup::connectFollowsTheSetup()
     QCOMPARE(m_desktop->started[0].arguments, QStringList{site.addressText});
     QVERIFY(m_desktop->started[1].program != m_program);
     QCOMPARE(m_desktop->started[1].arguments, QStringList{site.addressText});
+}
+
+// Taken when nobody else could change it, the browser is looked at again at each Connect: a
+// folder above it opened to others since then keeps it from being started.
+void TestBrowserSetup::connectChecksTheBrowserAgain()
+{
+    if (launch::currentOs() == Os::Windows) {
+        QSKIP("the rights of a file are not told by its mode bits on Windows");
+    }
+    QTemporaryDir dir;
+    const QString above = dir.path() + QStringLiteral("/x");
+    QVERIFY(QDir().mkpath(above + QStringLiteral("/bin")));
+    const QString program = above + QStringLiteral("/bin/browser");
+    QVERIFY(QFile::copy(m_program, program));
+    QVERIFY(QFile::setPermissions(program, ownerAll));
+    chooseFile(program);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::setupBrowser(*m_desktop, nullptr);
+    QCOMPARE(launch::BrowserPath, program);
+
+    const launch::SiteToConnect site{
+        QStringLiteral("Alpha"), QStringLiteral("https://a.example"), {}};
+    QCOMPARE(::chmod(QFile::encodeName(above).constData(), 0777), 0);
+    m_desktop->clear();
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    launch::connectToSite(*m_desktop, nullptr, site);
+    QVERIFY(m_desktop->allAnswered());
+    QCOMPARE(m_desktop->messages.size(), 2);
+    QCOMPARE(m_desktop->messages[1].text,
+             warningText(program, QStringLiteral("the folder %1 can be written by others")
+                                      .arg(above)));
+    QCOMPARE(m_desktop->messages[1].style, platform::Style::Exclamation);
+    QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Connect"));
+    QVERIFY(m_desktop->started.isEmpty());
+    QCOMPARE(launch::BrowserPath, program);
+
+    // Closed again, the folder lets the browser start.
+    QCOMPARE(::chmod(QFile::encodeName(above).constData(), 0700), 0);
+    m_desktop->clear();
+    m_desktop->queueAnswer(platform::Answer::Yes);
+    launch::connectToSite(*m_desktop, nullptr, site);
+    QCOMPARE(m_desktop->started.size(), 1);
+    QCOMPARE(m_desktop->started[0].program, program);
 }
 
 void TestBrowserSetup::isBrowserProgram_data()
