@@ -1,5 +1,17 @@
 #include "SiteNameModel.h"
 
+#include "IsolatedText.h"
+
+namespace {
+
+// The text an entry is drawn with: a name from a file may hold signs that reorder its letters.
+QString shownName(const QString& name)
+{
+    return platform::isolatedName(name);
+}
+
+} // namespace
+
 void SiteNameModel::setNames(const QStringList& names)
 {
     beginResetModel();
@@ -57,5 +69,7 @@ QVariant SiteNameModel::data(const QModelIndex& index, int role) const
         (role != Qt::DisplayRole && role != Qt::EditRole)) {
         return QVariant();
     }
-    return m_names[index.row()];
+    const QString& name = m_names[index.row()];
+    return role == Qt::DisplayRole ? shownName(name) : name;
 }
+

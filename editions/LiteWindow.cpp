@@ -9,6 +9,7 @@
 #include "LiteCommands.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
+#include "SiteCaption.h"
 #include "SiteSteps.h"
 #include "StoreError.h"
 #include "Twips.h"
@@ -150,7 +151,7 @@ void LiteWindow::setCaptionByRule()
 
 void LiteWindow::setSiteCaption(const QString& name)
 {
-    setWindowTitle(CaptionPrefix + name);
+    setWindowTitle(siteCaption(CaptionPrefix, name));
 }
 
 void LiteWindow::reposition()

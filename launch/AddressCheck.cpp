@@ -1,5 +1,7 @@
 #include "Launch.h"
 
+#include "IsolatedText.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -8,16 +10,10 @@ namespace launch {
 
 namespace {
 
-// Signs that change the order in which text is drawn: with one of them an address can show
-// another address than the one it is.
-bool reordersText(char16_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
+// With a sign that changes direction an address can show another address than the one it is.
 bool isControl(QChar c)
 {
-    return c.category() == QChar::Other_Control || reordersText(c.unicode());
+    return c.category() == QChar::Other_Control || platform::changesDirection(c);
 }
 
 // The scheme an address begins with, in small letters; empty when it has none.

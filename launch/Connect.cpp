@@ -1,5 +1,7 @@
 #include "Launch.h"
 
+#include "IsolatedText.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,8 +9,10 @@ namespace launch {
 
 bool confirmConnect(platform::Desktop& desktop, QWidget* parent, const QString& name)
 {
+    // The name shows its control signs, and the signs that would reorder its letters, as the
+    // signs they are: the user is asked about the site it names.
     const int answer = desktop.messageBox(
-        parent, QStringLiteral("Do you want Sitelode to connect you to: ") + name,
+        parent, QStringLiteral("Do you want Sitelode to connect you to: ") + visibleAddress(name),
         platform::Style::YesNo | platform::Style::Information, QStringLiteral("Connect"));
     return answer == platform::Answer::Yes;
 }
@@ -108,7 +112,7 @@ void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConn
     // Only the empty text counts as no address: blanks are handed on as they are.
     if (site.addressText.isEmpty()) {
         const QString text =
-            site.storedName ? *site.storedName +
+            site.storedName ? platform::isolatedName(*site.storedName) +
                                   QStringLiteral(" has no Address (URL) Specified in the Database.")
                             : QStringLiteral("There is no current site to connect to.");
         desktop.messageBox(parent, text, platform::Style::Exclamation, QStringLiteral("No URL"));

@@ -30,7 +30,8 @@ struct SiteToConnect
 // also when the default handler reports one after this has returned.
 void connectToSite(platform::Desktop& desktop, QWidget* parent, const SiteToConnect& site);
 
-// "Do you want Sitelode to connect you to: <name>", Yes/No; true on Yes.
+// "Do you want Sitelode to connect you to: <name>", Yes/No, the name as visibleAddress shows
+// it; true on Yes.
 bool confirmConnect(platform::Desktop& desktop, QWidget* parent, const QString& name);
 
 // Why an address was not opened.
@@ -57,7 +58,8 @@ bool openAddress(platform::Desktop& desktop, QWidget* parent, const QString& add
 // reorders how text is drawn; no address has one, and a browser may read what follows a
 // line break as a second address or an option.
 bool holdsControlCharacter(const QString& address);
-// The address with its control characters drawn as visible signs, for messages.
+// The address (or a name) with its control characters and its signs that change direction
+// drawn as visible signs, for messages.
 QString visibleAddress(const QString& address);
 // Who gets the address: the desktop's default handler, or the browser chosen in setup.
 enum class Handover { DefaultHandler, Browser };

@@ -15,6 +15,7 @@
 #include "Resources.h"
 #include "Schema.h"
 #include "SiteCommands.h"
+#include "SiteCaption.h"
 #include "SiteList.h"
 #include "SiteSteps.h"
 #include "StatusLine.h"
@@ -400,7 +401,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
 
 void MainWindow::setSiteCaption(const QString& name)
 {
-    setWindowTitle(Title + QStringLiteral(" - ") + name);
+    setWindowTitle(siteCaption(Title + QStringLiteral(" - "), name));
 }
 
 Tab MainWindow::currentTab() const
