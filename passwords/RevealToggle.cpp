@@ -3,12 +3,15 @@
 #include "Resources.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
+#include <sodium.h>
 
 namespace passwords {
 
@@ -38,7 +41,30 @@ RevealToggle::RevealToggle(QLineEdit* box) : QObject(box), m_box(box)
     m_box->setAccessibleDescription(tr("Masked. %1 shows or hides the password.")
                                         .arg(shortcut().toString(QKeySequence::NativeText)));
     m_box->installEventFilter(this);
+    // A box that shows its text offers what is selected in it to the X selection at each mouse
+    // release and each key, where any program may read it, unmarked and never cleared. The
+    // offer is taken back at once, before the event loop turns again and so before a request
+    // of another program for it is answered: those are refused, and the box offers nothing.
+    connect(QGuiApplication::clipboard(), &QClipboard::selectionChanged, this,
+            &RevealToggle::keepOutOfSelection);
     showState();
+}
+
+void RevealToggle::keepOutOfSelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!m_revealed || !m_box->hasSelectedText() || !clipboard->ownsSelection()) {
+        return;
+    }
+    QString offered = clipboard->text(QClipboard::Selection);
+    QString selected = m_box->selectedText();
+    const bool ours = offered == selected;
+    for (QString* copy : {&offered, &selected}) {
+        sodium_memzero(copy->data(), std::size_t(copy->size()) * sizeof(QChar));
+    }
+    if (ours) {
+        clipboard->clear(QClipboard::Selection);
+    }
 }
 
 bool RevealToggle::eventFilter(QObject* watched, QEvent* event)

@@ -12,7 +12,8 @@ namespace passwords {
 // Masks a password box and puts an eye button at its end that shows the text or masks it
 // again. The button takes no focus, so the same toggle has a shortcut that works while the box
 // has focus. Copying stays off while the box is masked: the password echo mode refuses it.
-// Shown in the clear, what is copied or cut from it goes to the copier when one is set.
+// Shown in the clear, what is copied or cut from it goes to the copier when one is set, and
+// what is selected in it never stays in the X selection.
 class RevealToggle : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,7 @@ protected:
 private:
     void showState();
     void copySelection(bool cut);
+    void keepOutOfSelection();
 
     QLineEdit* m_box;
     QAction* m_action;
