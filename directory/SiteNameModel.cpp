@@ -72,4 +72,3 @@ QVariant SiteNameModel::data(const QModelIndex& index, int role) const
     const QString& name = m_names[index.row()];
     return role == Qt::DisplayRole ? shownName(name) : name;
 }
-

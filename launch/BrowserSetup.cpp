@@ -178,8 +178,7 @@ void setupBrowser(platform::Desktop& desktop, QWidget* parent)
     QString weak;
     while (!chosen.isEmpty() && isBrowserProgram(chosen, currentOs()) &&
            !(weak = changeableByOthers(chosen)).isEmpty()) {
-        desktop.messageBox(parent, othersCanChangeText(chosen, weak),
-                           platform::Style::Exclamation);
+        desktop.messageBox(parent, othersCanChangeText(chosen, weak), platform::Style::Exclamation);
         chosen = desktop.showOpen(parent, settings);
     }
     // Cancelling keeps the browser chosen before, or the default handler.

@@ -44,7 +44,9 @@ bool isUtf8Text(const SecureBytes& bytes)
 {
     const unsigned char* p = bytes.data();
     const unsigned char* const end = p + bytes.size();
-    auto continuation = [&end](const unsigned char* at) { return at < end && (*at & 0xC0) == 0x80; };
+    auto continuation = [&end](const unsigned char* at) {
+        return at < end && (*at & 0xC0) == 0x80;
+    };
     while (p < end) {
         const unsigned char lead = *p;
         int length = 0;
@@ -95,8 +97,8 @@ SecureBytes masterPassword(const LoginCommandOptions& options, bool chooseNew, s
 {
     SecureBytes master;
     if (options.passwordFromInput) {
-        master = wholeLine(readSecretLine(in),
-                           QStringLiteral("No master password on standard input."));
+        master =
+            wholeLine(readSecretLine(in), QStringLiteral("No master password on standard input."));
     } else {
         const QByteArray file = passwordFile().toLocal8Bit();
         const QByteArray prompt =
@@ -297,7 +299,8 @@ int exportLoginsCommand(const QString& file, const LoginCommandOptions& options,
                                          "in the program first.")
                               .arg(passwords)};
         }
-        std::unique_ptr<Vault> vault = openVault(*database, options, in, err, Vault::Limits::moderate());
+        std::unique_ptr<Vault> vault =
+            openVault(*database, options, in, err, Vault::Limits::moderate());
         qint64 unreadable = 0;
         const std::vector<exchange::Login> logins =
             exchange::readLogins(*database, openerOf(*vault), &unreadable);

@@ -183,24 +183,27 @@ void TestBrowserSetup::programOthersCanChangeIsRefused_data()
     QTest::addColumn<QString>("layout"); // the files made for the row
     QTest::addColumn<QString>("weak");   // what the warning names; empty: taken at once
     const QString others = QStringLiteral(" can be written by others");
-    QTest::newRow("the file is writable by its group")
-        << "group-file" << "the file <root>/bin/browser" + others;
-    QTest::newRow("the file is writable by all")
-        << "all-file" << "the file <root>/bin/browser" + others;
-    QTest::newRow("its folder is writable by all")
-        << "all-folder" << "the folder <root>/bin" + others;
-    QTest::newRow("its folder is writable by its group")
-        << "group-folder" << "the folder <root>/bin" + others;
-    QTest::newRow("a folder further up is writable by all")
-        << "all-above" << "the folder <root>" + others;
+    QTest::newRow("the file is writable by its group") << "group-file"
+                                                       << "the file <root>/bin/browser" + others;
+    QTest::newRow("the file is writable by all") << "all-file"
+                                                 << "the file <root>/bin/browser" + others;
+    QTest::newRow("its folder is writable by all") << "all-folder"
+                                                   << "the folder <root>/bin" + others;
+    QTest::newRow("its folder is writable by its group") << "group-folder"
+                                                         << "the folder <root>/bin" + others;
+    QTest::newRow("a folder further up is writable by all") << "all-above"
+                                                            << "the folder <root>" + others;
     QTest::newRow("a folder further up belongs to another user")
-        << "foreign-above" << "the folder <root> belongs to another user";
-    QTest::newRow("a link in a folder writable by all")
-        << "link-in-open-folder" << "the folder <root>/open" + others;
+        << "foreign-above"
+        << "the folder <root> belongs to another user";
+    QTest::newRow("a link in a folder writable by all") << "link-in-open-folder"
+                                                        << "the folder <root>/open" + others;
     QTest::newRow("a link to a file in a folder writable by all")
-        << "link-to-open-folder" << "the folder <root>/bin" + others;
+        << "link-to-open-folder"
+        << "the folder <root>/bin" + others;
     QTest::newRow("a linked folder whose target lies in a folder writable by all")
-        << "linked-folder-in-open-folder" << "the folder <root>/open" + others;
+        << "linked-folder-in-open-folder"
+        << "the folder <root>/open" + others;
     QTest::newRow("a folder writable by all, but sticky") << "sticky-folder"
                                                           << "";
     QTest::newRow("only the owner may write") << "owner"
@@ -345,9 +348,9 @@ void TestBrowserSetup::connectChecksTheBrowserAgain()
     launch::connectToSite(*m_desktop, nullptr, site);
     QVERIFY(m_desktop->allAnswered());
     QCOMPARE(m_desktop->messages.size(), 2);
-    QCOMPARE(m_desktop->messages[1].text,
-             warningText(program, QStringLiteral("the folder %1 can be written by others")
-                                      .arg(above)));
+    QCOMPARE(
+        m_desktop->messages[1].text,
+        warningText(program, QStringLiteral("the folder %1 can be written by others").arg(above)));
     QCOMPARE(m_desktop->messages[1].style, platform::Style::Exclamation);
     QCOMPARE(m_desktop->messages[1].title, QStringLiteral("Connect"));
     QVERIFY(m_desktop->started.isEmpty());

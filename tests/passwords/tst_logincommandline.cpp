@@ -12,8 +12,8 @@ using passfile::Entry;
 namespace {
 
 const QString Master = QStringLiteral("master of keys");
-const QVector<Entry> Before{{QStringLiteral("old.example"), QStringLiteral("old"),
-                             QStringLiteral("kept")}};
+const QVector<Entry> Before{
+    {QStringLiteral("old.example"), QStringLiteral("old"), QStringLiteral("kept")}};
 
 QString csvFixture()
 {
@@ -77,7 +77,8 @@ void TestLoginCommandLine::masterPasswordRefused_data()
     const QString tooLong = QStringLiteral("The master password is longer than 4096 bytes, the "
                                            "most this program reads; nothing was changed.");
     QTest::newRow("a new master password of 5,000 bytes")
-        << false << Master << longPassword(5000) + '\n' << tooLong;
+        << false << Master << longPassword(5000) + '\n'
+        << tooLong;
     // Cut to its first 4,096 bytes, it would open the file.
     QTest::newRow("the vault's master password with a byte more")
         << true << QString::fromLatin1(longPassword(4096)) << longPassword(4096) + "X\n"
@@ -100,10 +101,10 @@ void TestLoginCommandLine::masterPasswordRefused()
     QFETCH(QByteArray, input);
     QFETCH(QString, reason);
     Folder folder(withVault, master);
-    const ProgramRun run = folder.run({QStringLiteral("--import-logins"), csvFixture(),
-                                       QStringLiteral("--password-stdin"),
-                                       QStringLiteral("--weak-password-ok")},
-                                      input);
+    const ProgramRun run =
+        folder.run({QStringLiteral("--import-logins"), csvFixture(),
+                    QStringLiteral("--password-stdin"), QStringLiteral("--weak-password-ok")},
+                   input);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
@@ -117,10 +118,10 @@ void TestLoginCommandLine::longestMasterPasswordIsTaken()
 {
     Folder folder(false);
     const QByteArray master = longPassword(4096);
-    const ProgramRun run = folder.run({QStringLiteral("--import-logins"), csvFixture(),
-                                       QStringLiteral("--password-stdin"),
-                                       QStringLiteral("--weak-password-ok")},
-                                      master + "\r\n");
+    const ProgramRun run =
+        folder.run({QStringLiteral("--import-logins"), csvFixture(),
+                    QStringLiteral("--password-stdin"), QStringLiteral("--weak-password-ok")},
+                   master + "\r\n");
     QVERIFY(run.finished);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QCOMPARE(passfile::opened(folder.passwords, QString::fromUtf8(master)).value(0), Before[0]);
@@ -176,10 +177,9 @@ void TestLoginCommandLine::passwordFileBecomesOwnerOnly_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("import") << QStringList{QStringLiteral("--import-logins"), csvFixture(),
                                            QStringLiteral("--password-stdin")};
-    QTest::newRow("export") << QStringList{QStringLiteral("--export-logins"),
-                                           QStringLiteral("<dir>/out.csv"),
-                                           QStringLiteral("--password-stdin"),
-                                           QStringLiteral("--yes")};
+    QTest::newRow("export") << QStringList{
+        QStringLiteral("--export-logins"), QStringLiteral("<dir>/out.csv"),
+        QStringLiteral("--password-stdin"), QStringLiteral("--yes")};
 }
 
 // A file with a vault that others may read is made owner-only once it is unlocked, as the
@@ -188,10 +188,9 @@ void TestLoginCommandLine::passwordFileBecomesOwnerOnly()
 {
     QFETCH(QStringList, arguments);
     Folder folder(true);
-    QVERIFY(QFile::setPermissions(folder.passwords, QFileDevice::ReadOwner |
-                                                        QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup |
-                                                        QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(folder.passwords,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const ProgramRun run = folder.run(arguments, (Master + u'\n').toUtf8());
     QVERIFY(run.finished);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
