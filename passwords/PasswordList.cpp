@@ -452,15 +452,33 @@ void PasswordList::undoDelete()
     }
     m_deleted.erase(std::next(newest).base());
     // The row is back in its file whatever is shown next.
-    const bool shown = m_filter ? applyFilter(*m_filter) : showSource(passTable());
-    if (shown) {
-        try {
-            (void)m_loginsNavigator->recordset().moveToRowId(rowId);
-        } catch (const StoreError&) {
-            // It stays on the first entry.
-        }
-    }
+    showBroughtBack(rowId);
     report(tr("Log-in brought back."));
+}
+
+void PasswordList::showBroughtBack(qint64 rowId)
+{
+    // Within the filter when it holds the log-in; a filter shown since, of another site, does
+    // not, and is left for all the log-ins.
+    if (m_filter) {
+        if (!applyFilter(*m_filter) || moveToLogin(rowId)) {
+            return;
+        }
+        clearFilter();
+    }
+    if (showSource(passTable())) {
+        (void)moveToLogin(rowId);
+    }
+}
+
+bool PasswordList::moveToLogin(qint64 rowId)
+{
+    try {
+        return m_loginsNavigator->recordset().moveToRowId(rowId);
+    } catch (const StoreError&) {
+        // It stays on the first entry.
+        return false;
+    }
 }
 
 void PasswordList::refresh()

@@ -145,6 +145,10 @@ private:
     // Runs a source over PASS and makes its first entry current; false (and told) on failure.
     bool showSource(const store::RecordSource& source);
     bool applyFilter(const SiteFilter& filter);
+    // After Undo Delete: the log-in brought back becomes the current one.
+    void showBroughtBack(qint64 rowId);
+    // False when the log-ins shown do not hold it.
+    bool moveToLogin(qint64 rowId);
     void clearFilter();
     QString currentFile() const;
 

@@ -102,6 +102,8 @@ private slots:
     void weakNewMasterPasswordIsAskedAbout();
 
     void undoDeleteBringsTheRowBackAsItWas();
+    void undoDeleteShowsTheLogInBroughtBack_data();
+    void undoDeleteShowsTheLogInBroughtBack();
 
     void generatorAlphabetAndLength();
     void generateInAddPassword();
@@ -572,6 +574,51 @@ void TestLogins::undoDeleteBringsTheRowBackAsItWas()
     tab.list.undoDelete();
     QCOMPARE(tab.status, QString("There is no deleted log-in to bring back."));
     QCOMPARE(rawRows(path), before);
+}
+
+void TestLogins::undoDeleteShowsTheLogInBroughtBack_data()
+{
+    // What the tab shows of the log-ins: "" all, "site <name>" the log-ins of that site.
+    QTest::addColumn<QString>("whenDeleted");
+    QTest::addColumn<QString>("whenBroughtBack");
+    QTest::addColumn<bool>("stillFiltered");
+    QTest::newRow("all, then all") << "" << "" << false;
+    QTest::newRow("all, then another site's") << "" << "site Zeta" << false;
+    QTest::newRow("its site's, then its site's") << "site Beta" << "site Beta" << true;
+    QTest::newRow("its site's, then another site's") << "site Beta" << "site Zeta" << false;
+}
+
+void TestLogins::undoDeleteShowsTheLogInBroughtBack()
+{
+    QFETCH(QString, whenDeleted);
+    QFETCH(QString, whenBroughtBack);
+    QFETCH(bool, stillFiltered);
+    TestData data;
+    const QVector<Entry> entries{ThreeEntries[0], ThreeEntries[1], ThreeEntries[2],
+                                 {"zeta.example", "zed", "Pass-Zeta-4"}};
+    Tab tab;
+    tab.window.show();
+    tab.open(passfile::make(data, "pass.mdb", entries, Master));
+    auto show = [&tab](const QString& what) {
+        if (what.startsWith("site ")) {
+            const QString name = what.mid(5);
+            tab.list.showLoginsOf(name, "https://" + name.toLower() + ".example/");
+        } else {
+            tab.list.refresh();
+        }
+    };
+    show(whenDeleted);
+    if (!whenDeleted.startsWith("site ")) {
+        QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
+    }
+    QCOMPARE(tab.shown(), entries[1]);
+    tab.list.deleteCurrent();
+    show(whenBroughtBack);
+    tab.list.undoDelete();
+    QCOMPARE(tab.status, QString("Log-in brought back."));
+    QCOMPARE(tab.shown(), entries[1]);
+    QCOMPARE(tab.page->findChild<QLabel*>("Filter")->isVisible(), stillFiltered);
+    QCOMPARE(tab.data2().recordset().recordCount(), stillFiltered ? 1 : 4);
 }
 
 void TestLogins::generatorAlphabetAndLength()
