@@ -771,29 +771,9 @@ void PasswordList::showLoginsOf(const QString& siteName, const QString& address)
 bool PasswordList::applyFilter(const SiteFilter& filter)
 {
     std::vector<qint64> rowIds;
-    const passwords::SiteLogins logins(filter.name, filter.address);
     try {
-        store::Database& database = m_loginsNavigator->database();
-        const QString table = store::schema::PasswordTable;
-        const QStringList columns = database.columns(table);
-        QString siteColumn;
-        for (const QString& column : columns) {
-            if (column.compare(QStringLiteral("site"), Qt::CaseInsensitive) == 0) {
-                siteColumn = column;
-            }
-        }
-        if (siteColumn.isEmpty()) {
-            throw StoreError(tr("The password table has no site field."));
-        }
-        const QString rowId = database.rowIdName(table);
-        store::Statement select = database.connection().prepare(
-            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                .arg(rowId, store::quoteName(siteColumn), store::quoteName(table)));
-        while (select.step()) {
-            if (logins.matches(select.text(1).value_or(QString()))) {
-                rowIds.push_back(select.integer(0));
-            }
-        }
+        rowIds = passwords::SiteLogins(filter.name, filter.address)
+                     .rowIdsIn(m_loginsNavigator->database());
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(), e.text(), platform::Style::Exclamation);
         return false;

@@ -698,13 +698,44 @@ void TestLogins::siteMatching_data()
     QTest::newRow("a whole address") << name << address << "http://example.org/login" << true;
     QTest::newRow("the host and a path") << name << address << "example.org/login" << true;
     QTest::newRow("another host") << name << address << "example.com" << false;
-    QTest::newRow("a subdomain is another host") << name << address << "mail.example.org" << false;
     QTest::newRow("a longer name") << name << address << "Example Mail 2" << false;
     QTest::newRow("empty") << name << address << "" << false;
     QTest::newRow("a site without an address, by name") << name << ""
                                                         << "example mail" << true;
     QTest::newRow("a site without an address, no host") << name << ""
                                                         << "example.org" << false;
+
+    // One registrable domain is one site, by the Public Suffix List.
+    const QString google = "https://www.google.com/";
+    QTest::newRow("another host of the domain") << "G" << google << "accounts.google.com" << true;
+    QTest::newRow("an address with a port and a path")
+        << "G" << google << "https://accounts.google.com:8443/login" << true;
+    QTest::newRow("the domain alone") << "G" << google << "google.com" << true;
+    QTest::newRow("a domain that ends the same") << "G" << google << "notgoogle.com" << false;
+    QTest::newRow("the domain under another suffix") << "G" << google << "google.co.uk" << false;
+    QTest::newRow("a suffix of two labels")
+        << "S" << "https://shop.example.co.uk/" << "login.example.co.uk" << true;
+    QTest::newRow("another domain under a suffix of two labels")
+        << "S" << "https://shop.example.co.uk/" << "other.co.uk" << false;
+    QTest::newRow("pages of two users of one host")
+        << "A" << "https://a.github.io/" << "b.github.io" << false;
+    QTest::newRow("a page and its own host") << "A" << "https://a.github.io/project"
+                                             << "https://www.a.github.io/" << true;
+    QTest::newRow("a public suffix is no domain of its own")
+        << "H" << "https://github.io/" << "a.github.io" << false;
+    QTest::newRow("an app's address, its host taken out")
+        << "App" << "https://example.app/" << "android://AbC-12_x==@login.example.app/" << true;
+    QTest::newRow("an international name and its xn-- form")
+        << "B" << "https://www.b\u00fccher.de/" << "shop.xn--bcher-kva.de" << true;
+
+    // Where the list names no domain, the host itself.
+    const QString router = "http://192.168.1.1:8080/admin";
+    QTest::newRow("an IP address") << "R" << router << "192.168.1.1" << true;
+    QTest::newRow("an IP address ending the same") << "R" << router << "10.0.1.1" << false;
+    QTest::newRow("an IPv6 address") << "R6" << "http://[fe80::1]/" << "[FE80::1]:8443" << true;
+    QTest::newRow("localhost") << "L" << "http://localhost:3000/" << "localhost" << true;
+    QTest::newRow("a plain name is no host of the address")
+        << "G" << google << "google" << false;
 }
 
 void TestLogins::siteMatching()
@@ -722,7 +753,8 @@ void TestLogins::loginsOfThisSite()
     const QVector<Entry> entries{{"example.org", "ann", "Pw-1"},
                                  {"other.example", "bob", "Pw-2"},
                                  {"Example Mail", "cy", "Pw-3"},
-                                 {"https://www.example.org/x", "dee", "Pw-4"}};
+                                 {"https://www.example.org/x", "dee", "Pw-4"},
+                                 {"https://accounts.example.org:8443/", "eve", "Pw-5"}};
     const QString path = passfile::make(data, "pass.mdb", entries, Master);
     Tab tab;
     tab.window.show();
@@ -734,18 +766,18 @@ void TestLogins::loginsOfThisSite()
     QCOMPARE(note->text(), QString("Showing the log-ins of Example Mail"));
     QVERIFY(note->isVisible());
     QList<Entry> shown{tab.shown()};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
         if (tab.data2().recordset().hasCurrent() && tab.shown() != shown.last()) {
             shown << tab.shown();
         }
     }
-    QCOMPARE(shown, (QList<Entry>{entries[0], entries[2], entries[3]}));
+    QCOMPARE(shown, (QList<Entry>{entries[0], entries[2], entries[3], entries[4]}));
 
     // Deleted and brought back within the filter, the entry stays in it.
     tab.list.deleteCurrent();
     tab.list.undoDelete();
-    QCOMPARE(tab.shown(), entries[3]);
+    QCOMPARE(tab.shown(), entries[4]);
     QVERIFY(note->isVisible());
 
     tab.list.showLoginsOf("Nothing Here", "");
@@ -755,7 +787,7 @@ void TestLogins::loginsOfThisSite()
     tab.list.refresh();
     QVERIFY(!note->isVisible());
     QCOMPARE(tab.shown(), entries[0]);
-    QCOMPARE(tab.data2().recordset().recordCount(), 4);
+    QCOMPARE(tab.data2().recordset().recordCount(), 5);
 }
 
 QTEST_MAIN(TestLogins)
