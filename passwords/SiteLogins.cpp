@@ -37,6 +37,18 @@ bool isIpAddress(const QString& host)
     return host.contains(QLatin1Char(':')) || ipv4.match(host).hasMatch();
 }
 
+// The name of a field of the password table as the file spells it; throws StoreError when the
+// table has no such field.
+QString loginColumn(store::Database& database, const QString& field)
+{
+    for (const QString& column : database.columns(store::schema::PasswordTable)) {
+        if (column.compare(field, Qt::CaseInsensitive) == 0) {
+            return column;
+        }
+    }
+    throw store::StoreError(QObject::tr("The password table has no %1 field.").arg(field));
+}
+
 } // namespace
 
 SiteLogins::SiteLogins(const QString& siteName, const QString& address)
@@ -94,20 +106,12 @@ bool SiteLogins::matches(const QString& loginSite) const
 std::vector<qint64> SiteLogins::rowIdsIn(store::Database& database) const
 {
     const QString table = store::schema::PasswordTable;
-    QString siteColumn;
-    for (const QString& column : database.columns(table)) {
-        if (column.compare(store::schema::LoginSite, Qt::CaseInsensitive) == 0) {
-            siteColumn = column;
-        }
-    }
-    if (siteColumn.isEmpty()) {
-        throw store::StoreError(QObject::tr("The password table has no site field."));
-    }
+    const QString site = loginColumn(database, store::schema::LoginSite);
     const QString rowId = database.rowIdName(table);
     // The rule is the Public Suffix List's, which SQL does not know: every site is read.
     store::Statement select = database.connection().prepare(
         QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-            .arg(rowId, store::quoteName(siteColumn), store::quoteName(table)));
+            .arg(rowId, store::quoteName(site), store::quoteName(table)));
     std::vector<qint64> rowIds;
     while (select.step()) {
         if (matches(select.text(1).value_or(QString()))) {
@@ -115,6 +119,37 @@ std::vector<qint64> SiteLogins::rowIdsIn(store::Database& database) const
         }
     }
     return rowIds;
+}
+
+LoginsContaining::LoginsContaining(const QString& text) : m_folded(store::foldCase(text)) {}
+
+std::vector<qint64> LoginsContaining::rowIdsIn(store::Database& database) const
+{
+    const QString table = store::schema::PasswordTable;
+    const QString rowId = database.rowIdName(table);
+    // instr() rather than LIKE: no character of the text is a wildcard, and a text after a NUL
+    // character is still looked in. fold() is the store's own case folding, for every script.
+    store::Statement select = database.connection().prepare(
+        QStringLiteral(
+            R"(SELECT %1 FROM %2 WHERE instr(fold(%3), ?1) > 0 OR instr(fold(%4), ?1) > 0
+               ORDER BY %1)")
+            .arg(rowId, store::quoteName(table),
+                 store::quoteName(loginColumn(database, store::schema::LoginSite)),
+                 store::quoteName(loginColumn(database, store::schema::LoginUser))));
+    select.bind(1, store::Value(m_folded));
+    std::vector<qint64> rowIds;
+    while (select.step()) {
+        rowIds.push_back(select.integer(0));
+    }
+    return rowIds;
+}
+
+qint64 loginCount(store::Database& database)
+{
+    store::Statement count =
+        database.connection().prepare(QStringLiteral("SELECT count(*) FROM %1")
+                                          .arg(store::quoteName(store::schema::PasswordTable)));
+    return count.step() ? count.integer(0) : 0;
 }
 
 } // namespace passwords

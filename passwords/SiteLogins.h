@@ -35,4 +35,22 @@ private:
     QString m_domain;
 };
 
+// Find Log-in: the log-ins whose site or user name contains a text, letter case ignored. Every
+// character of the text stands for itself.
+class LoginsContaining
+{
+public:
+    explicit LoginsContaining(const QString& text);
+
+    // The log-ins of the password table that contain the text, in row id order. Throws
+    // StoreError.
+    std::vector<qint64> rowIdsIn(store::Database& database) const;
+
+private:
+    QString m_folded;
+};
+
+// How many log-ins the password table holds. Throws StoreError.
+qint64 loginCount(store::Database& database);
+
 } // namespace passwords

@@ -1,4 +1,5 @@
 #include "AddPasswordDialog.h"
+#include "FindLoginDialog.h"
 #include "IdleTimer.h"
 #include "PasswordGenerator.h"
 #include "PasswordStrength.h"
@@ -57,6 +58,31 @@ QStringList rawRows(const QString& path)
     return rows;
 }
 
+// The entries the navigator steps through from the first, as the boxes show them.
+QList<Entry> steppedThrough(Tab& tab)
+{
+    QList<Entry> shown;
+    QTest::mouseClick(tab.data2().firstButton(), Qt::LeftButton);
+    for (qint64 i = 0; i < tab.data2().recordset().recordCount(); ++i) {
+        shown << tab.shown();
+        QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
+    }
+    return shown;
+}
+
+// Types the text into the Find Log-in dialog, as a user would, and presses Enter.
+void typeInFindLogin(Tab& tab, const QString& text)
+{
+    tab.list.findLogin();
+    passwords::FindLoginDialog* dialog = tab.list.findDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::keyClick(dialog->textBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->textBox(), Qt::Key_Delete);
+    // The test's keyboard knows ASCII keys only; other letters come as typed text.
+    dialog->textBox()->insert(text);
+    QTest::keyClick(dialog->textBox(), Qt::Key_Return);
+}
+
 QString vaultRow(const QString& path)
 {
     store::Connection db = store::Connection::open(path);
@@ -111,6 +137,9 @@ private slots:
     void siteMatching_data();
     void siteMatching();
     void loginsOfThisSite();
+    void findLogin_data();
+    void findLogin();
+    void foundLogInsUntilAllAreShown();
 };
 
 void TestLogins::clipboard_data()
@@ -578,14 +607,25 @@ void TestLogins::undoDeleteBringsTheRowBackAsItWas()
 
 void TestLogins::undoDeleteShowsTheLogInBroughtBack_data()
 {
-    // What the tab shows of the log-ins: "" all, "site <name>" the log-ins of that site.
+    // What the tab shows of the log-ins: "" all, "site <name>" the log-ins of that site,
+    // "find <text>" those Find Log-in found.
     QTest::addColumn<QString>("whenDeleted");
     QTest::addColumn<QString>("whenBroughtBack");
     QTest::addColumn<bool>("stillFiltered");
-    QTest::newRow("all, then all") << "" << "" << false;
-    QTest::newRow("all, then another site's") << "" << "site Zeta" << false;
-    QTest::newRow("its site's, then its site's") << "site Beta" << "site Beta" << true;
-    QTest::newRow("its site's, then another site's") << "site Beta" << "site Zeta" << false;
+    QTest::newRow("all, then all") << ""
+                                   << "" << false;
+    QTest::newRow("all, then another site's") << ""
+                                              << "site Zeta" << false;
+    QTest::newRow("its site's, then its site's") << "site Beta"
+                                                 << "site Beta" << true;
+    QTest::newRow("its site's, then another site's") << "site Beta"
+                                                     << "site Zeta" << false;
+    QTest::newRow("found, then found again") << "find bob"
+                                             << "find bob" << true;
+    QTest::newRow("found, then another text found") << "find bob"
+                                                    << "find zed" << false;
+    QTest::newRow("all, then another text found") << ""
+                                                  << "find zed" << false;
 }
 
 void TestLogins::undoDeleteShowsTheLogInBroughtBack()
@@ -594,8 +634,8 @@ void TestLogins::undoDeleteShowsTheLogInBroughtBack()
     QFETCH(QString, whenBroughtBack);
     QFETCH(bool, stillFiltered);
     TestData data;
-    const QVector<Entry> entries{ThreeEntries[0], ThreeEntries[1], ThreeEntries[2],
-                                 {"zeta.example", "zed", "Pass-Zeta-4"}};
+    const QVector<Entry> entries{
+        ThreeEntries[0], ThreeEntries[1], ThreeEntries[2], {"zeta.example", "zed", "Pass-Zeta-4"}};
     Tab tab;
     tab.window.show();
     tab.open(passfile::make(data, "pass.mdb", entries, Master));
@@ -603,12 +643,14 @@ void TestLogins::undoDeleteShowsTheLogInBroughtBack()
         if (what.startsWith("site ")) {
             const QString name = what.mid(5);
             tab.list.showLoginsOf(name, "https://" + name.toLower() + ".example/");
+        } else if (what.startsWith("find ")) {
+            typeInFindLogin(tab, what.mid(5));
         } else {
             tab.list.refresh();
         }
     };
     show(whenDeleted);
-    if (!whenDeleted.startsWith("site ")) {
+    if (whenDeleted.isEmpty()) {
         QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
     }
     QCOMPARE(tab.shown(), entries[1]);
@@ -713,29 +755,40 @@ void TestLogins::siteMatching_data()
     QTest::newRow("the domain alone") << "G" << google << "google.com" << true;
     QTest::newRow("a domain that ends the same") << "G" << google << "notgoogle.com" << false;
     QTest::newRow("the domain under another suffix") << "G" << google << "google.co.uk" << false;
-    QTest::newRow("a suffix of two labels")
-        << "S" << "https://shop.example.co.uk/" << "login.example.co.uk" << true;
-    QTest::newRow("another domain under a suffix of two labels")
-        << "S" << "https://shop.example.co.uk/" << "other.co.uk" << false;
-    QTest::newRow("pages of two users of one host")
-        << "A" << "https://a.github.io/" << "b.github.io" << false;
-    QTest::newRow("a page and its own host") << "A" << "https://a.github.io/project"
+    QTest::newRow("a suffix of two labels") << "S"
+                                            << "https://shop.example.co.uk/"
+                                            << "login.example.co.uk" << true;
+    QTest::newRow("another domain under a suffix of two labels") << "S"
+                                                                 << "https://shop.example.co.uk/"
+                                                                 << "other.co.uk" << false;
+    QTest::newRow("pages of two users of one host") << "A"
+                                                    << "https://a.github.io/"
+                                                    << "b.github.io" << false;
+    QTest::newRow("a page and its own host") << "A"
+                                             << "https://a.github.io/project"
                                              << "https://www.a.github.io/" << true;
-    QTest::newRow("a public suffix is no domain of its own")
-        << "H" << "https://github.io/" << "a.github.io" << false;
+    QTest::newRow("a public suffix is no domain of its own") << "H"
+                                                             << "https://github.io/"
+                                                             << "a.github.io" << false;
     QTest::newRow("an app's address, its host taken out")
-        << "App" << "https://example.app/" << "android://AbC-12_x==@login.example.app/" << true;
-    QTest::newRow("an international name and its xn-- form")
-        << "B" << "https://www.b\u00fccher.de/" << "shop.xn--bcher-kva.de" << true;
+        << "App"
+        << "https://example.app/"
+        << "android://AbC-12_x==@login.example.app/" << true;
+    QTest::newRow("an international name and its xn-- form") << "B"
+                                                             << "https://www.b\u00fccher.de/"
+                                                             << "shop.xn--bcher-kva.de" << true;
 
     // Where the list names no domain, the host itself.
     const QString router = "http://192.168.1.1:8080/admin";
     QTest::newRow("an IP address") << "R" << router << "192.168.1.1" << true;
     QTest::newRow("an IP address ending the same") << "R" << router << "10.0.1.1" << false;
-    QTest::newRow("an IPv6 address") << "R6" << "http://[fe80::1]/" << "[FE80::1]:8443" << true;
-    QTest::newRow("localhost") << "L" << "http://localhost:3000/" << "localhost" << true;
-    QTest::newRow("a plain name is no host of the address")
-        << "G" << google << "google" << false;
+    QTest::newRow("an IPv6 address") << "R6"
+                                     << "http://[fe80::1]/"
+                                     << "[FE80::1]:8443" << true;
+    QTest::newRow("localhost") << "L"
+                               << "http://localhost:3000/"
+                               << "localhost" << true;
+    QTest::newRow("a plain name is no host of the address") << "G" << google << "google" << false;
 }
 
 void TestLogins::siteMatching()
@@ -788,6 +841,125 @@ void TestLogins::loginsOfThisSite()
     QVERIFY(!note->isVisible());
     QCOMPARE(tab.shown(), entries[0]);
     QCOMPARE(tab.data2().recordset().recordCount(), 5);
+}
+
+namespace {
+
+const QVector<Entry> FindEntries{{"https://accounts.example.org/", "ann@example.org", "Pw-0"},
+                                 {"Bank 100% Safe", "bob", "Pw-1"},
+                                 {"shop_one.example", "cy", "Pw-2"},
+                                 {"shopXone.example", "dee", "Pw-3"},
+                                 {"C:\\share", "eve", "Pw-4"},
+                                 {"Stra\u00dfe", "GR\u00dcN", "Pw-5"},
+                                 {"mail.example", "Ann.Other", "Pw-6"}};
+
+} // namespace
+
+void TestLogins::findLogin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("found"); // positions in FindEntries
+    QTest::newRow("in the user name, letter case ignored") << "ANN" << QList<int>{0, 6};
+    QTest::newRow("in the site or the user name") << "example" << QList<int>{0, 2, 3, 6};
+    QTest::newRow("a whole address") << "https://accounts.example.org/" << QList<int>{0};
+    QTest::newRow("letter case beyond ASCII") << "gr\u00fcn" << QList<int>{5};
+    QTest::newRow("a percent sign is itself") << "%" << QList<int>{1};
+    QTest::newRow("an underscore is itself") << "p_o" << QList<int>{2};
+    QTest::newRow("a backslash is itself") << "\\" << QList<int>{4};
+    QTest::newRow("a space is itself") << "k 1" << QList<int>{1};
+    QTest::newRow("nothing found") << "zebra" << QList<int>{};
+    QTest::newRow("a quote ends no SQL") << "' OR 1=1 --" << QList<int>{};
+}
+
+void TestLogins::findLogin()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, found);
+    TestData data;
+    Tab tab;
+    tab.window.show();
+    tab.open(passfile::make(data, "pass.mdb", FindEntries, Master));
+    QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
+    auto* note = tab.page->findChild<QLabel*>("Filter");
+
+    typeInFindLogin(tab, text);
+    passwords::FindLoginDialog* dialog = tab.list.findDialog();
+    QCOMPARE(dialog->windowTitle(), QString("Find Log-in"));
+    if (found.isEmpty()) {
+        // The tab keeps what it showed; the dialog stays for the text to be typed again.
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->note()->isVisible());
+        QCOMPARE(dialog->note()->text(),
+                 QString("No log-in has this text in its site or user name."));
+        QCOMPARE(dialog->textBox()->selectedText(), text);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(tab.shown(), FindEntries[1]);
+        QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
+        // Typing again takes the word away.
+        QTest::keyClicks(dialog->textBox(), "x");
+        QVERIFY(!dialog->note()->isVisible());
+        return;
+    }
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QString("Showing %1 of 7 log-ins").arg(found.size()));
+    QList<Entry> expected;
+    for (const int i : found) {
+        expected << FindEntries[i];
+    }
+    QCOMPARE(tab.shown(), expected.first());
+    QCOMPARE(steppedThrough(tab), expected);
+    // The dialog comes back with the text found, ready to be typed over.
+    tab.list.findLogin();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->textBox()->selectedText(), text);
+}
+
+void TestLogins::foundLogInsUntilAllAreShown()
+{
+    TestData data;
+    const QString path = passfile::make(data, "pass.mdb", FindEntries, Master);
+    Tab tab;
+    tab.window.show();
+    tab.open(path);
+    auto* note = tab.page->findChild<QLabel*>("Filter");
+
+    // A delete among the found log-ins is counted, and so is its undo.
+    typeInFindLogin(tab, "shop");
+    QCOMPARE(note->text(), QString("Showing 2 of 7 log-ins"));
+    tab.list.deleteCurrent();
+    QCOMPARE(note->text(), QString("Showing 1 of 6 log-ins"));
+    QCOMPARE(tab.shown(), FindEntries[3]);
+    tab.list.undoDelete();
+    QCOMPARE(note->text(), QString("Showing 2 of 7 log-ins"));
+    QCOMPARE(tab.shown(), FindEntries[2]);
+
+    // Refresh (F5) shows all again.
+    tab.list.refresh();
+    QVERIFY(!note->isVisible());
+    QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
+
+    // Nothing to look for is all of them too.
+    typeInFindLogin(tab, "bob");
+    QCOMPARE(tab.shown(), FindEntries[1]);
+    typeInFindLogin(tab, "");
+    QVERIFY(!note->isVisible());
+    QVERIFY(!tab.list.findDialog()->isVisible());
+    QCOMPARE(tab.shown(), FindEntries[0]);
+    QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
+
+    // Log-ins of This Site takes the place of what was found.
+    typeInFindLogin(tab, "example");
+    tab.list.showLoginsOf("Mail", "https://mail.example/");
+    QCOMPARE(note->text(), QString("Showing the log-ins of Mail"));
+    QCOMPARE(steppedThrough(tab), QList<Entry>{FindEntries[6]});
+
+    // Locked, nothing is looked for, and the dialog is not shown.
+    tab.list.findDialog()->hide();
+    tab.list.lock();
+    tab.list.findLogin();
+    QCOMPARE(tab.status, QString("The passwords are locked. Ctrl+L unlocks them."));
+    QVERIFY(!tab.list.findDialog()->isVisible());
 }
 
 QTEST_MAIN(TestLogins)
