@@ -460,8 +460,8 @@ void PasswordList::undoDelete()
 
 void PasswordList::showBroughtBack(qint64 rowId)
 {
-    // Within the filter when it holds the log-in; a filter shown since, of another site, does
-    // not, and is left for all the log-ins.
+    // Within the filter when it holds the log-in; one shown since the delete (another site's,
+    // another text found) may not, and is then left for all the log-ins.
     if (m_filter) {
         if (!applyFilter(*m_filter) || moveToLogin(rowId)) {
             return;
