@@ -338,6 +338,23 @@ void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
          &MainWindow::undoDeleteCommand);
     item(edit, "mnuSiteLogins", QStringLiteral("Log-&ins of This Site"), keys::siteLogins(),
          &MainWindow::siteLoginsCommand);
+    QAction* findLogin = commands::addItem(edit, "mnuFindLogin", QStringLiteral("&Find Log-in..."));
+    connect(findLogin, &QAction::triggered, this, [this] {
+        if (m_passwords) {
+            showTab(Tab::Passwords);
+            m_passwords->findLogin();
+        }
+    });
+    // Ctrl+F is Search's on the Internet Sites tab and Find Log-in's on the Passwords tab. Two
+    // actions holding one key would each refuse it, so the key moves with the tab, and the menu
+    // shows it beside the command it runs.
+    const auto giveFindKeys = [this, findLogin] {
+        const bool passwordsTab = currentTab() == Tab::Passwords && m_passwords;
+        action("search")->setShortcuts(passwordsTab ? QList<QKeySequence>() : keys::search());
+        findLogin->setShortcuts(passwordsTab ? keys::findLogin() : QList<QKeySequence>());
+    };
+    connect(m_tabs, &TabControl::currentChanged, this, giveFindKeys);
+    giveFindKeys();
 }
 
 QAction* MainWindow::action(const char* name) const

@@ -71,6 +71,10 @@ QList<QKeySequence> siteLogins()
 {
     return {QKeySequence(Qt::CTRL | Qt::Key_I)};
 }
+QList<QKeySequence> findLogin()
+{
+    return search();
+}
 
 } // namespace keys
 

@@ -31,6 +31,9 @@ QList<QKeySequence> copyPassword();
 // Undo belongs to a text box with the focus while it has typing of its own to undo.
 QList<QKeySequence> undoDelete();
 QList<QKeySequence> siteLogins();
+// Search's keys, held by Find Log-in instead while the Passwords tab is shown: the window gives
+// them to one of the two at a time.
+QList<QKeySequence> findLogin();
 } // namespace keys
 
 namespace commands {

@@ -124,8 +124,12 @@ QWidget* TestAccessKeys::open(const QString& dialog)
         return nullptr;
     }
     m_main->show();
-    m_main->showTab(dialog == "AddPass" ? Tab::Passwords : Tab::Sites);
-    m_main->action(dialog == "SEngine" ? "search" : "add")->trigger();
+    const bool passwords = dialog == "AddPass" || dialog == "FindLogin";
+    m_main->showTab(passwords ? Tab::Passwords : Tab::Sites);
+    m_main->action(dialog == "SEngine"     ? "search"
+                   : dialog == "FindLogin" ? "mnuFindLogin"
+                                           : "add")
+        ->trigger();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == dialog && w->isVisible()) {
             return w;
@@ -143,6 +147,7 @@ void TestAccessKeys::dialogs_data()
     QTest::newRow("Search Engine") << "SEngine" << QStringList{"Label1"};
     QTest::newRow("Lite Search Engine") << "lite SEngine" << QStringList{"Label1"};
     QTest::newRow("Add Password") << "AddPass" << QStringList{"Label1", "Label2", "Label3"};
+    QTest::newRow("Find Log-in") << "FindLogin" << QStringList{"Label1"};
     QTest::newRow("Master Password, choosing")
         << "MasterPassword choose" << QStringList{"PasswordLabel", "RepeatLabel"};
     QTest::newRow("Master Password, unlocking")
