@@ -55,11 +55,14 @@ int exportBookmarksCommand(const QString& file, std::FILE* out, std::FILE* err)
     const QString sites = commandLineSiteFile();
     try {
         std::unique_ptr<store::Database> database = store::Database::open(sites);
-        const std::vector<SiteRecord> records = readSites(*database);
-        writeFile(file, writeBookmarks(records));
+        const WrittenBookmarks written = writeBookmarks(readSites(*database));
+        writeFile(file, written.html);
         print(out, QStringLiteral("Exported %1 sites from %2 to %3.")
-                       .arg(records.size())
+                       .arg(written.written)
                        .arg(sites, file));
+        if (!written.leftOutLine().isEmpty()) {
+            print(out, written.leftOutLine());
+        }
         return 0;
     } catch (const ExchangeError& e) {
         print(err, QStringLiteral("Export to %1 failed: %2").arg(file, e.text()));

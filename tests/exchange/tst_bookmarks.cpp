@@ -59,6 +59,8 @@ private slots:
     void tooLargeAFileIsNotRead();
     void exportIsTheBrowserFormat();
     void exportThenImportGivesTheSameRows();
+    void sitesWithoutAnAddressAreNotWritten_data();
+    void sitesWithoutAnAddressAreNotWritten();
     void cancelRollsBack();
     void commandLine_data();
     void commandLine();
@@ -245,7 +247,7 @@ void BookmarkTest::exportIsTheBrowserFormat()
         {QStringLiteral("Plain"), QStringLiteral("https://b.example/"), QString()},
     };
     QCOMPARE(
-        QString::fromUtf8(exchange::writeBookmarks(sites)),
+        QString::fromUtf8(exchange::writeBookmarks(sites).html),
         QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                        "<!-- This is an automatically generated file.\n"
                        "     It will be read and overwritten.\n"
@@ -277,13 +279,47 @@ void BookmarkTest::exportThenImportGivesTheSameRows()
     data.makeSites(QStringLiteral("empty.mdb"), {});
     auto from = store::Database::open(data.path(QStringLiteral("www.mdb")));
     const QString file = data.path(QStringLiteral("bookmarks.html"));
-    exchange::writeFile(file, exchange::writeBookmarks(exchange::readSites(*from)));
+    exchange::writeFile(file, exchange::writeBookmarks(exchange::readSites(*from)).html);
 
     auto into = store::Database::open(data.path(QStringLiteral("empty.mdb")));
     const auto report =
         exchange::importBookmarks(*into, exchange::readBookmarks(exchange::readFile(file)));
     QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report.skipped)));
     QCOMPARE(sitesText(data.storedSites(QStringLiteral("empty.mdb"))), sitesText(sites));
+}
+
+void BookmarkTest::sitesWithoutAnAddressAreNotWritten_data()
+{
+    QTest::addColumn<QVector<Site>>("without");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no address") << QVector<Site>{{QStringLiteral("Null"), {}, {}}}
+                                << QStringLiteral("1 site without an address was not written.");
+    QTest::newRow("empty and blank addresses")
+        << QVector<Site>{{QStringLiteral("Empty"), QString(), {}},
+                         {QStringLiteral("Blank"), QStringLiteral("  "), {}}}
+        << QStringLiteral("2 sites without an address were not written.");
+}
+
+void BookmarkTest::sitesWithoutAnAddressAreNotWritten()
+{
+    QFETCH(QVector<Site>, without);
+    QFETCH(QString, line);
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"),
+                   TestData::sitesNamed({QStringLiteral("Kept")}) + without);
+    const QString file = data.path(QStringLiteral("out.html"));
+    const ProgramRun run =
+        ProgramRun::run(QStringLiteral(DROVEMARK_PROGRAM),
+                        {QStringLiteral("--export-bookmarks"), file}, data.dir());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("Exported 1 sites from %1 to %2.\n%3\n")
+                          .arg(data.path(QStringLiteral("www.mdb")), file, line));
+    const QByteArray html = exchange::readFile(file);
+    QVERIFY2(!html.contains("HREF=\"\"") && !html.contains("HREF=\"  \""), html.constData());
+    const auto back = exchange::readBookmarks(html);
+    QCOMPARE(back.size(), std::size_t(1));
+    QCOMPARE(back[0].title, QStringLiteral("Kept"));
 }
 
 void BookmarkTest::cancelRollsBack()

@@ -136,14 +136,19 @@ void BookmarkCommandsTest::otherFilesAreRefused()
 void BookmarkCommandsTest::exportWritesTheTable()
 {
     SiteFixture f;
-    QVERIFY(f.start(TestData::sitesNamed({QStringLiteral("Alpha"), QStringLiteral("Beta's")})));
+    // A site without an address is left out, and the message says so.
+    QVERIFY(f.start(TestData::sitesNamed({QStringLiteral("Alpha")}) +
+                    QVector<TestData::Site>{{QStringLiteral("Nowhere"), {}, {}}} +
+                    TestData::sitesNamed({QStringLiteral("Beta's")})));
     const QString file = f.data.path(QStringLiteral("out.html"));
     f.desktop.queueFile(file);
     f.desktop.queueAnswer(platform::Answer::Ok);
     f.main().action("mnuExportBookmarks")->trigger();
     QVERIFY(f.desktop.allAnswered());
     QCOMPARE(f.desktop.fileDialogs.value(0).save, true);
-    QCOMPARE(f.desktop.messages.value(0).text, QStringLiteral("2 sites exported to %1.").arg(file));
+    QCOMPARE(f.desktop.messages.value(0).text,
+             QStringLiteral("2 sites exported to %1.\n1 site without an address was not written.")
+                 .arg(file));
     const auto back = exchange::readBookmarks(exchange::readFile(file));
     QCOMPARE(back.size(), std::size_t(2));
     QCOMPARE(back[1].title, QStringLiteral("Beta's"));
