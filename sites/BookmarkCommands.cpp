@@ -38,10 +38,9 @@ void BookmarkCommands::importBookmarks()
     }
     exchange::ImportReport report;
     try {
-        const std::vector<exchange::Bookmark> bookmarks =
-            exchange::readBookmarks(exchange::readFile(file));
+        const exchange::BookmarkFile bookmarks = exchange::readBookmarks(exchange::readFile(file));
         ImportProgress progress(desktop, window, QStringLiteral("Importing bookmarks..."),
-                                qint64(bookmarks.size()));
+                                qint64(bookmarks.bookmarks.size()));
         report =
             exchange::importBookmarks(m_sitesNavigator.database(), bookmarks, progress.callback());
     } catch (const exchange::ExchangeError& e) {
