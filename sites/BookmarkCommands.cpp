@@ -38,10 +38,9 @@ void BookmarkCommands::importBookmarks()
     }
     exchange::ImportReport report;
     try {
-        const std::vector<exchange::Bookmark> bookmarks =
-            exchange::readBookmarks(exchange::readFile(file));
+        const exchange::BookmarkFile bookmarks = exchange::readBookmarks(exchange::readFile(file));
         ImportProgress progress(desktop, window, QStringLiteral("Importing bookmarks..."),
-                                qint64(bookmarks.size()));
+                                qint64(bookmarks.bookmarks.size()));
         report =
             exchange::importBookmarks(m_sitesNavigator.database(), bookmarks, progress.callback());
     } catch (const exchange::ExchangeError& e) {
@@ -72,12 +71,14 @@ void BookmarkCommands::exportBookmarks()
         return;
     }
     try {
-        const std::vector<exchange::SiteRecord> sites =
-            exchange::readSites(m_sitesNavigator.database());
-        exchange::writeFile(file, exchange::writeBookmarks(sites));
-        desktop.messageBox(window,
-                           QStringLiteral("%1 sites exported to %2.").arg(sites.size()).arg(file),
-                           platform::Style::Information, ExportTitle);
+        const exchange::WrittenBookmarks written =
+            exchange::writeBookmarks(exchange::readSites(m_sitesNavigator.database()));
+        exchange::writeFile(file, written.html);
+        QString text = QStringLiteral("%1 sites exported to %2.").arg(written.written).arg(file);
+        if (!written.leftOutLine().isEmpty()) {
+            text += u'\n' + written.leftOutLine();
+        }
+        desktop.messageBox(window, text, platform::Style::Information, ExportTitle);
     } catch (const exchange::ExchangeError& e) {
         desktop.messageBox(window, e.text(), platform::Style::Exclamation, ExportTitle);
     } catch (const store::StoreError& e) {
