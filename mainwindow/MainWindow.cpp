@@ -247,9 +247,6 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, [this] { m_siteCommands->openDatabase(); });
     connect(addItem(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
             this, &MainWindow::setupBrowserCommand);
-    file->addSeparator()->setObjectName(QStringLiteral("B"));
-    connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
-            &MainWindow::exitCommand);
     addExchangeItems(file);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -280,6 +277,10 @@ void MainWindow::buildMenus()
     connect(addItem(help, "About", QStringLiteral("&About"), keys::about()), &QAction::triggered,
             this, &MainWindow::aboutCommand);
     addLoginItems(file, edit);
+    // Exit ends the File menu, behind its separator, below every item added to the menu.
+    file->addSeparator()->setObjectName(QStringLiteral("B"));
+    connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
+            &MainWindow::exitCommand);
 
     // Moving between the tabs has keys only, as in any tabbed window.
     const auto stepTab = [this](int step) {
@@ -317,7 +318,8 @@ void MainWindow::addExchangeItems(QMenu* file)
 
 void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
 {
-    // Each after its menu's own items, behind a separator; the access keys clash with none.
+    // Each after its menu's own items (in the File menu, above Exit), behind a separator; the
+    // access keys clash with none.
     auto item = [this](QMenu* menu, const char* name, const QString& caption,
                        const QList<QKeySequence>& keys, void (MainWindow::*command)()) {
         connect(commands::addItem(menu, name, caption, keys), &QAction::triggered, this, command);

@@ -298,9 +298,9 @@ void TestLite::stripWindowAndMenus()
         bar << entry;
     }
     QCOMPARE(bar, QStringList({
-                      "File=&File[OpenDB=&Open Database Ctrl+O,Open=&Setup Internet Browser ,B=-,"
-                      "Exit=&Exit Ctrl+Q,mnuExchange=-,mnuImportBookmarks=&Import Bookmarks... ,"
-                      "mnuExportBookmarks=E&xport Bookmarks... ]",
+                      "File=&File[OpenDB=&Open Database Ctrl+O,Open=&Setup Internet Browser ,"
+                      "mnuExchange=-,mnuImportBookmarks=&Import Bookmarks... ,"
+                      "mnuExportBookmarks=E&xport Bookmarks... ,B=-,Exit=&Exit Ctrl+Q]",
                       "Edit=&Edit[add=&Add Ctrl+N,Delete=&Delete Del,search=&Search Ctrl+F,"
                       "Connect=&Connect to Internet Site Ctrl+U]",
                       "mnuView=&View[mnuTop=&Always on Top ]",
