@@ -46,9 +46,9 @@ LiteAboutWindow::LiteAboutWindow(QWidget* parent)
     lines->addWidget(makeLabel("Label5", QStringLiteral("E-Mail:"), 255, right,
                                fonts::make(serif, 8.25, true), White, Black),
                      0, 0);
-    lines->addWidget(makeLabel("Label3", supportAddress(), 255, left, fonts::make(sans, 9.75),
-                               White, Black),
-                     0, 1);
+    lines->addWidget(
+        makeLabel("Label3", supportAddress(), 255, left, fonts::make(sans, 9.75), White, Black), 0,
+        1);
     lines->addWidget(makeLabel("Label6", QStringLiteral("Mail:"), 255, right,
                                fonts::make(serif, 8.25, true), White, Black),
                      1, 0);

@@ -7,8 +7,8 @@
 #include "Resources.h"
 #include "Twips.h"
 
-#include <QGuiApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -86,8 +86,8 @@ void AboutWindow::showEvent(QShowEvent* event)
 }
 
 QLabel* AboutWindow::makeLabel(const char* name, const QString& text, int heightTwips,
-                               Qt::Alignment alignment, const QFont& font,
-                               const QColor& textColour, const QColor& background)
+                               Qt::Alignment alignment, const QFont& font, const QColor& textColour,
+                               const QColor& background)
 {
     auto* label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
@@ -128,9 +128,9 @@ AboutWindow* AboutWindow::createFull(QWidget* parent)
                                       fonts::make(sans, 9.75), White, Black);
     // The copyright line lies over the black background. The system's window-text colour
     // would be black on black in a light theme; it takes the window's own light grey text.
-    QLabel* label2 = about->makeLabel("Label2", copyrightLine(), 255,
-                                      Qt::AlignHCenter | Qt::AlignTop, fonts::make(sans, 8.25),
-                                      LightGrey);
+    QLabel* label2 =
+        about->makeLabel("Label2", copyrightLine(), 255, Qt::AlignHCenter | Qt::AlignTop,
+                         fonts::make(sans, 8.25), LightGrey);
     // The address keeps its own line breaks, a block of lines under the middle of the window.
     QLabel* label4 = about->makeLabel("Label4", postalAddress(), 855, Qt::AlignLeft | Qt::AlignTop,
                                       fonts::make(sans, 8.25), White, Black);

@@ -244,8 +244,12 @@ void TestAccessKeys::fileMenuEndsWithExit_data()
                                          "-",
                                          "&Exit"};
     QTest::newRow("lite") << "lite AddBox"
-                          << QStringList{"&Open Database",       "&Setup Internet Browser", "-",
-                                         "&Import Bookmarks...", "E&xport Bookmarks...",    "-",
+                          << QStringList{"&Open Database",
+                                         "&Setup Internet Browser",
+                                         "-",
+                                         "&Import Bookmarks...",
+                                         "E&xport Bookmarks...",
+                                         "-",
                                          "&Exit"};
 }
 

@@ -106,9 +106,9 @@ void TestAboutWindows::textsStandApartAndWhole()
                                     .arg(needed.height())));
         }
         for (int j = i + 1; j < parts.size(); ++j) {
-            QVERIFY2(!part->geometry().intersects(parts[j]->geometry()),
-                     qPrintable(describe(part) + QStringLiteral(" lies over ") +
-                                describe(parts[j])));
+            QVERIFY2(
+                !part->geometry().intersects(parts[j]->geometry()),
+                qPrintable(describe(part) + QStringLiteral(" lies over ") + describe(parts[j])));
         }
     }
 }

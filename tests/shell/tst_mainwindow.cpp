@@ -604,9 +604,8 @@ void TestMainWindow::loginItemsFollowEachMenusOwn()
     // Last in their menus, after every item of the menu's own; in the File menu above Exit,
     // which ends it.
     const QStringList file = captions("File");
-    QCOMPARE(file.mid(file.size() - 5), (QStringList{"-", "&Lock Ctrl+L",
-                                                     "Change &Master Password...", "-",
-                                                     "&Exit Ctrl+Q"}));
+    QCOMPARE(file.mid(file.size() - 5),
+             (QStringList{"-", "&Lock Ctrl+L", "Change &Master Password...", "-", "&Exit Ctrl+Q"}));
     const QStringList edit = captions("Edit");
     QCOMPARE(edit.mid(edit.size() - 5),
              (QStringList{"-", "Copy User &Name Ctrl+B", "Copy &Password Ctrl+C",
