@@ -57,6 +57,9 @@ struct FileDialogSettings
     QString title;
     int filterIndex = 1;
     QString fileName; // the name proposed
+    // The folder it opens in; empty: the current directory. It has a default so that the
+    // settings of a dialog that names no folder leave it out.
+    QString folder = QString();
 };
 
 // How a started program ended, reported later for programs that are watched.

@@ -164,6 +164,9 @@ static QString runFileDialog(QWidget* parent, const FileDialogSettings& settings
         dialog.selectNameFilter(filters[settings.filterIndex - 1]);
     }
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!settings.folder.isEmpty()) {
+        dialog.setDirectory(settings.folder);
+    }
     if (!settings.fileName.isEmpty()) {
         dialog.selectFile(settings.fileName);
     }

@@ -2,6 +2,7 @@
 
 #include "BookmarkReader.h"
 #include "Desktop.h"
+#include "DialogFolder.h"
 #include "ExchangeError.h"
 #include "ImportProgress.h"
 #include "OwnerOnlyFile.h"
@@ -31,11 +32,13 @@ void BookmarkCommands::importBookmarks()
     if (!m_sitesNavigator.saveEdits()) {
         return;
     }
+    const platform::DialogFolder folder(ImportTitle);
     const QString file =
-        desktop.showOpen(window, {Filter, QStringLiteral("Import Bookmarks"), 1, QString()});
+        desktop.showOpen(window, {Filter, ImportTitle, 1, QString(), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     exchange::ImportReport report;
     try {
         const std::vector<exchange::Bookmark> bookmarks =
@@ -66,11 +69,13 @@ void BookmarkCommands::exportBookmarks()
     if (!m_sitesNavigator.saveEdits()) {
         return;
     }
+    const platform::DialogFolder folder(ExportTitle);
     const QString file = desktop.showSave(
-        window, {Filter, QStringLiteral("Export Bookmarks"), 1, QStringLiteral("bookmarks.html")});
+        window, {Filter, ExportTitle, 1, QStringLiteral("bookmarks.html"), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     try {
         const std::vector<exchange::SiteRecord> sites =
             exchange::readSites(m_sitesNavigator.database());

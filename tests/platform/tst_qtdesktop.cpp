@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -24,6 +27,7 @@ private slots:
     void dismissing();
     void topmostKeepsTheWindow();
     void fileDialogOpensOverTheWindow();
+    void fileDialogOpensInItsFolder();
 };
 
 void TestQtDesktop::dismissing_data()
@@ -152,6 +156,29 @@ void TestQtDesktop::fileDialogOpensOverTheWindow()
     QVERIFY(shown.height() >= std::min(metrics.height() * 28, room.height()));
     QVERIFY(room.contains(shown));
     QVERIFY(dateFits);
+}
+
+void TestQtDesktop::fileDialogOpensInItsFolder()
+{
+    // A save dialog shows the folder it was given, with the name it proposes there.
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString shownFolder;
+    QStringList proposed;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownFolder = dialog->directory().absolutePath();
+            proposed = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    const QString chosen = desktop.showSave(
+        nullptr, {QStringLiteral("Bookmark files|*.html"), QStringLiteral("Export Bookmarks"), 1,
+                  QStringLiteral("bookmarks.html"), folder.path()});
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(proposed, QStringList{QDir(folder.path()).filePath(QStringLiteral("bookmarks.html"))});
 }
 
 QTEST_MAIN(TestQtDesktop)
