@@ -22,6 +22,7 @@
 #include "Twips.h"
 #include "WindowSetup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -98,11 +99,14 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     }
     if (m_passwords) {
         m_passwords->setStatusReporter([this](const QString& text, const QString& over) {
-            if (over.isEmpty() || m_status->text() == over) {
+            if (over.isEmpty()) {
                 showStatus(text);
+            } else {
+                m_status->followMessage(text, over);
             }
         });
     }
+    endMessagesWithNextCommand();
 
     menuBar()->ensurePolished();
     const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
@@ -512,7 +516,28 @@ void MainWindow::siteLoginsCommand()
 
 void MainWindow::showStatus(const QString& text)
 {
-    m_status->showHint(text);
+    m_status->showMessage(text);
+}
+
+void MainWindow::endMessagesWithNextCommand()
+{
+    // What a command told is news until the user does the next thing: runs a command of the
+    // window (a menu item, a toolbar button, keys), clicks a site of the list or an arrow of a
+    // navigator.
+    for (auto* command : findChildren<commands::CommandAction*>()) {
+        connect(command, &commands::CommandAction::begins, m_status, &StatusLine::commandBegins);
+    }
+    connect(m_nameList, &SiteList::listClick, m_status, &StatusLine::commandBegins);
+    QList<store::RecordNavigator*> navigators{m_sitesNavigator};
+    if (m_passwords) {
+        navigators << &m_passwords->navigator();
+    }
+    for (store::RecordNavigator* navigator : navigators) {
+        for (auto* arrow : navigator->findChildren<QAbstractButton*>()) {
+            // Pressed comes before the move, which may tell something of its own.
+            connect(arrow, &QAbstractButton::pressed, m_status, &StatusLine::commandBegins);
+        }
+    }
 }
 
 void MainWindow::setupBrowserCommand()
