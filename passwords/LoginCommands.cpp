@@ -84,8 +84,7 @@ void LoginCommands::importLogins()
             // The records are in the file; a later Refresh Database shows them.
         }
     }
-    m_desktop.messageBox(window(), importReportText(report, QStringLiteral("log-ins")),
-                         platform::Style::Information, ImportTitle);
+    showImportReport(m_desktop, window(), ImportTitle, report, QStringLiteral("log-ins"));
 }
 
 void LoginCommands::exportLogins()

@@ -79,6 +79,10 @@ public:
                            const QString& title = QString(),
                            Dismiss dismiss = Dismiss::LastButton) = 0;
 
+    // A report of many lines, too long for a message box: the whole text in a scrollable box
+    // that the user can read and copy, with Copy and OK buttons.
+    virtual void showReport(QWidget* parent, const QString& title, const QString& text) = 0;
+
     // The common file dialog; a cancelled dialog gives the empty text.
     virtual QString showOpen(QWidget* parent, const FileDialogSettings& settings) = 0;
     virtual QString showSave(QWidget* parent, const FileDialogSettings& settings) = 0;

@@ -58,8 +58,7 @@ void BookmarkCommands::importBookmarks()
     if (report.added > 0) {
         m_reload();
     }
-    desktop.messageBox(window, importReportText(report, QStringLiteral("bookmarks")),
-                       platform::Style::Information, ImportTitle);
+    showImportReport(desktop, window, ImportTitle, report, QStringLiteral("bookmarks"));
 }
 
 void BookmarkCommands::exportBookmarks()

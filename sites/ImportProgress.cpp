@@ -4,13 +4,6 @@
 
 #include <QProgressDialog>
 
-namespace {
-
-// A report names this many skipped records; the rest are counted.
-constexpr int ReportLines = 20;
-
-} // namespace
-
 ImportProgress::ImportProgress(platform::Desktop& desktop, QWidget* window, const QString& label,
                                qint64 rows)
     : m_desktop(desktop), m_window(window)
@@ -61,9 +54,19 @@ QString importReportText(const exchange::ImportReport& report, const QString& wh
         return text + u'.';
     }
     text += QStringLiteral(", %1 skipped:\n").arg(report.skipped.size());
-    text += report.skippedLines(ReportLines).join(u'\n');
-    if (report.skipped.size() > ReportLines) {
-        text += QStringLiteral("\n... and %1 more.").arg(report.skipped.size() - ReportLines);
-    }
+    text += report.skippedLines().join(u'\n');
     return text;
+}
+
+void showImportReport(platform::Desktop& desktop, QWidget* window, const QString& title,
+                      const exchange::ImportReport& report, const QString& what)
+{
+    const QString text = importReportText(report, what);
+    // A cancelled import has one line to tell; a finished one may name any number of records,
+    // all of them in a window that scrolls and copies them.
+    if (report.cancelled) {
+        desktop.messageBox(window, text, platform::Style::Information, title);
+    } else {
+        desktop.showReport(window, title, text);
+    }
 }

@@ -107,10 +107,10 @@ void TestLite::importBookmarksShowsTheNewSites()
     m_desktop->queueFile(file);
     m_desktop->queueAnswer(platform::Answer::Ok);
     m_main->action("mnuImportBookmarks")->trigger();
-    QCOMPARE(m_desktop->messages.value(0).text,
+    QCOMPARE(m_desktop->reports.value(0).text,
              "1 bookmarks added, 1 skipped:\n"
              "line 2: ALPHA: a site of that name is in the table already");
-    QCOMPARE(m_desktop->messages.value(0).title, "Import Bookmarks");
+    QCOMPARE(m_desktop->reports.value(0).title, "Import Bookmarks");
     QCOMPARE(stored(), (QStringList{"Alpha", "Beta"}));
     QCOMPARE(m_main->windowTitle(), "Lite - Alpha");
     arrow("Next")->click();

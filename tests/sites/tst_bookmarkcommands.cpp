@@ -53,10 +53,10 @@ void BookmarkCommandsTest::importShowsTheNewSitesAndTheReport()
     f.main().action("mnuImportBookmarks")->trigger();
 
     QVERIFY(f.desktop.allAnswered());
-    QCOMPARE(f.desktop.messages.size(), 1);
-    QCOMPARE(f.desktop.messages[0].title, QStringLiteral("Import Bookmarks"));
-    QCOMPARE(f.desktop.messages[0].style, platform::Style::Information);
-    QCOMPARE(f.desktop.messages[0].text,
+    QVERIFY(f.desktop.messages.isEmpty());
+    QCOMPARE(f.desktop.reports.size(), 1);
+    QCOMPARE(f.desktop.reports[0].title, QStringLiteral("Import Bookmarks"));
+    QCOMPARE(f.desktop.reports[0].text,
              QStringLiteral(
                  "6 bookmarks added, 5 skipped:\n"
                  "line 21: Reading/news: a bookmark of the same title comes earlier in the same "
