@@ -1,17 +1,22 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -115,6 +120,37 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, Styles style, co
     return buttons.last().second;
 }
 
+void QtDesktop::showReport(QWidget* parent, const QString& title, const QString& text)
+{
+    QDialog window(parent);
+    window.setObjectName(QStringLiteral("Report"));
+    window.setWindowTitle(title.isEmpty() ? m_title : title);
+    auto* box = new QPlainTextEdit(text, &window);
+    box->setObjectName(QStringLiteral("ReportText"));
+    box->setReadOnly(true);
+    // Lines as the report breaks them; a long one scrolls sideways rather than wrapping into
+    // what looks like two entries.
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setAccessibleName(title);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("Copy"));
+    // Copy leaves the window open and OK the default, so that Enter still closes it.
+    copy->setAutoDefault(false);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(copy, &QPushButton::clicked, &window,
+                     [text] { QGuiApplication::clipboard()->setText(text); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(box);
+    column->addWidget(buttons);
+    // Room for a report line of the common kind and a screenful of them.
+    const QFontMetrics metrics(box->font());
+    window.resize(metrics.averageCharWidth() * 90, metrics.lineSpacing() * 24);
+    box->setFocus();
+    window.exec();
+}
+
 // A file dialog large enough to show its columns, over the window that asks, on that window's
 // screen; left to itself it comes up small in the screen's corner.
 static void placeOver(QFileDialog* dialog, QWidget* parent)
@@ -164,6 +200,9 @@ static QString runFileDialog(QWidget* parent, const FileDialogSettings& settings
         dialog.selectNameFilter(filters[settings.filterIndex - 1]);
     }
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!settings.folder.isEmpty()) {
+        dialog.setDirectory(settings.folder);
+    }
     if (!settings.fileName.isEmpty()) {
         dialog.selectFile(settings.fileName);
     }

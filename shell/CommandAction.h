@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAction>
 #include <QKeySequence>
 #include <QList>
 
-class QAction;
 class QMenu;
 class QWidget;
 
@@ -37,6 +37,19 @@ QList<QKeySequence> findLogin();
 } // namespace keys
 
 namespace commands {
+
+// The action of a command. Triggered, it says first that a command begins, before the command
+// runs: a window forgets there what the command before told the user.
+class CommandAction : public QAction
+{
+    Q_OBJECT
+
+public:
+    CommandAction(const QString& text, QObject* parent);
+
+signals:
+    void begins();
+};
 
 // Adds a command to a menu (or to a menu bar's own items through its QMenuBar): its action
 // named for the tests, its caption with the access key and its keys, which the menu shows

@@ -2,6 +2,7 @@
 
 #include "BookmarkReader.h"
 #include "Desktop.h"
+#include "DialogFolder.h"
 #include "ExchangeError.h"
 #include "ImportProgress.h"
 #include "OwnerOnlyFile.h"
@@ -31,11 +32,13 @@ void BookmarkCommands::importBookmarks()
     if (!m_sitesNavigator.saveEdits()) {
         return;
     }
+    const platform::DialogFolder folder(ImportTitle);
     const QString file =
-        desktop.showOpen(window, {Filter, QStringLiteral("Import Bookmarks"), 1, QString()});
+        desktop.showOpen(window, {Filter, ImportTitle, 1, QString(), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     exchange::ImportReport report;
     try {
         const exchange::BookmarkFile bookmarks = exchange::readBookmarks(exchange::readFile(file));
@@ -54,8 +57,7 @@ void BookmarkCommands::importBookmarks()
     if (report.added > 0) {
         m_reload();
     }
-    desktop.messageBox(window, importReportText(report, QStringLiteral("bookmarks")),
-                       platform::Style::Information, ImportTitle);
+    showImportReport(desktop, window, ImportTitle, report, QStringLiteral("bookmarks"));
 }
 
 void BookmarkCommands::exportBookmarks()
@@ -65,11 +67,13 @@ void BookmarkCommands::exportBookmarks()
     if (!m_sitesNavigator.saveEdits()) {
         return;
     }
+    const platform::DialogFolder folder(ExportTitle);
     const QString file = desktop.showSave(
-        window, {Filter, QStringLiteral("Export Bookmarks"), 1, QStringLiteral("bookmarks.html")});
+        window, {Filter, ExportTitle, 1, QStringLiteral("bookmarks.html"), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     try {
         const exchange::WrittenBookmarks written =
             exchange::writeBookmarks(exchange::readSites(m_sitesNavigator.database()));

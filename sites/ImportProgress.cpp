@@ -6,21 +6,14 @@
 
 namespace {
 
-// A report names this many skipped records; the rest are counted.
-constexpr int ReportLines = 20;
-
 // The records added under another name than the file's, a line each, after a line of its own.
 QString renamedText(const exchange::ImportReport& report)
 {
     if (report.renamed.isEmpty()) {
         return {};
     }
-    QString text = QStringLiteral("\n%1 renamed:\n").arg(report.renamed.size());
-    text += report.renamedLines(ReportLines).join(u'\n');
-    if (report.renamed.size() > ReportLines) {
-        text += QStringLiteral("\n... and %1 more.").arg(report.renamed.size() - ReportLines);
-    }
-    return text;
+    return QStringLiteral("\n%1 renamed:\n").arg(report.renamed.size())
+           + report.renamedLines().join(u'\n');
 }
 
 } // namespace
@@ -79,9 +72,19 @@ QString importReportText(const exchange::ImportReport& report, const QString& wh
         return text + u'.' + renamedText(report);
     }
     text += QStringLiteral(", %1 skipped:\n").arg(report.skipped.size());
-    text += report.skippedLines(ReportLines).join(u'\n');
-    if (report.skipped.size() > ReportLines) {
-        text += QStringLiteral("\n... and %1 more.").arg(report.skipped.size() - ReportLines);
-    }
+    text += report.skippedLines().join(u'\n');
     return text + renamedText(report);
+}
+
+void showImportReport(platform::Desktop& desktop, QWidget* window, const QString& title,
+                      const exchange::ImportReport& report, const QString& what)
+{
+    const QString text = importReportText(report, what);
+    // A cancelled import has one line to tell; a finished one may name any number of records,
+    // all of them in a window that scrolls and copies them.
+    if (report.cancelled) {
+        desktop.messageBox(window, text, platform::Style::Information, title);
+    } else {
+        desktop.showReport(window, title, text);
+    }
 }

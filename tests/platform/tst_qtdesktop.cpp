@@ -2,12 +2,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -24,6 +30,8 @@ private slots:
     void dismissing();
     void topmostKeepsTheWindow();
     void fileDialogOpensOverTheWindow();
+    void fileDialogOpensInItsFolder();
+    void reportScrollsAndCopiesTheWholeText();
 };
 
 void TestQtDesktop::dismissing_data()
@@ -152,6 +160,78 @@ void TestQtDesktop::fileDialogOpensOverTheWindow()
     QVERIFY(shown.height() >= std::min(metrics.height() * 28, room.height()));
     QVERIFY(room.contains(shown));
     QVERIFY(dateFits);
+}
+
+void TestQtDesktop::fileDialogOpensInItsFolder()
+{
+    // A save dialog shows the folder it was given, with the name it proposes there.
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString shownFolder;
+    QStringList proposed;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownFolder = dialog->directory().absolutePath();
+            proposed = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    const QString chosen = desktop.showSave(
+        nullptr, {QStringLiteral("Bookmark files|*.html"), QStringLiteral("Export Bookmarks"), 1,
+                  QStringLiteral("bookmarks.html"), folder.path()});
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(proposed, QStringList{QDir(folder.path()).filePath(QStringLiteral("bookmarks.html"))});
+}
+
+void TestQtDesktop::reportScrollsAndCopiesTheWholeText()
+{
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList lines{QStringLiteral("1 bookmarks added, 300 skipped:")};
+    for (int i = 0; i < 300; ++i) {
+        lines << QStringLiteral("line %1: Script %1: a script, not a site address").arg(i + 3);
+    }
+    const QString text = lines.join(u'\n');
+    QApplication::clipboard()->clear();
+    QString title;
+    QString shown;
+    bool readOnly = false;
+    bool scrolls = false;
+    bool stayedOpen = false;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* report = QApplication::activeModalWidget();
+        auto* box = report ? report->findChild<QPlainTextEdit*>() : nullptr;
+        if (!box) {
+            return;
+        }
+        title = report->windowTitle();
+        shown = box->toPlainText();
+        readOnly = box->isReadOnly();
+        scrolls = box->verticalScrollBar()->maximum() > 0;
+        for (QAbstractButton* button : report->findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("&Copy")) {
+                button->click();
+            }
+        }
+        stayedOpen = report->isVisible();
+        // Enter is OK, Copy being no default.
+        QTest::keyClick(box, Qt::Key_Return);
+        closedByEnter = !report->isVisible();
+        report->close();
+    });
+    desktop.showReport(&window, QStringLiteral("Import Bookmarks"), text);
+    QCOMPARE(title, QStringLiteral("Import Bookmarks"));
+    QCOMPARE(shown, text);
+    QVERIFY(readOnly);
+    QVERIFY(scrolls);
+    QVERIFY(stayedOpen);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QVERIFY(closedByEnter);
 }
 
 QTEST_MAIN(TestQtDesktop)

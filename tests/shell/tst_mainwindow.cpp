@@ -603,11 +603,11 @@ void TestMainWindow::loginItemsFollowEachMenusOwn()
         }
         return shown;
     };
-    // Last in their menus, after every item of the menu's own.
+    // Last in their menus, after every item of the menu's own; in the File menu above Exit,
+    // which ends it.
     const QStringList file = captions("File");
-    QCOMPARE(file.mid(file.size() - 3),
-             (QStringList{"-", "&Lock Ctrl+L", "Change &Master Password..."}));
-    QVERIFY(file.indexOf(QRegularExpression("&Exit.*")) < file.size() - 3);
+    QCOMPARE(file.mid(file.size() - 5),
+             (QStringList{"-", "&Lock Ctrl+L", "Change &Master Password...", "-", "&Exit Ctrl+Q"}));
     m_f.main->showTab(Tab::Sites);
     const QStringList edit = captions("Edit");
     QCOMPARE(

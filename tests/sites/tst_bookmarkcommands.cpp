@@ -53,10 +53,10 @@ void BookmarkCommandsTest::importShowsTheNewSitesAndTheReport()
     f.main().action("mnuImportBookmarks")->trigger();
 
     QVERIFY(f.desktop.allAnswered());
-    QCOMPARE(f.desktop.messages.size(), 1);
-    QCOMPARE(f.desktop.messages[0].title, QStringLiteral("Import Bookmarks"));
-    QCOMPARE(f.desktop.messages[0].style, platform::Style::Information);
-    QCOMPARE(f.desktop.messages[0].text,
+    QVERIFY(f.desktop.messages.isEmpty());
+    QCOMPARE(f.desktop.reports.size(), 1);
+    QCOMPARE(f.desktop.reports[0].title, QStringLiteral("Import Bookmarks"));
+    QCOMPARE(f.desktop.reports[0].text,
              QStringLiteral("8 bookmarks added, 3 skipped:\n"
                             "line 29: Bookmarklet: a script, not a site address\n"
                             "line 31: Control: the address holds control characters\n"
