@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <utility>
 
 using store::StoreError;
 
@@ -25,13 +26,40 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
         m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
     });
     connect(m_controls.nameList, &SiteList::listClick, this, &SiteDirectory::listClick);
+    connect(sitesNavigator, &store::RecordNavigator::valueTooLong, this,
+            &SiteDirectory::tellTooLong);
+}
+
+void SiteDirectory::tellTooLong(const QString& text)
+{
+    if (m_holdingMessages) {
+        // Start-up shows the first record more than once (read, listed, selected); it is told
+        // once.
+        if (!m_heldMessages.contains(text)) {
+            m_heldMessages.append(text);
+        }
+        return;
+    }
     // Told once the move that showed the record has ended, not in the middle of a command.
-    connect(
-        sitesNavigator, &store::RecordNavigator::valueTooLong, this,
-        [this](const QString& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
             m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
         },
         Qt::QueuedConnection);
+}
+
+void SiteDirectory::holdMessages()
+{
+    m_holdingMessages = true;
+}
+
+void SiteDirectory::tellHeldMessages()
+{
+    m_holdingMessages = false;
+    for (const QString& text : std::exchange(m_heldMessages, {})) {
+        tellTooLong(text);
+    }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,8 +44,16 @@ public:
     // another program has changed the file since the list was filled, the list is filled
     // again as at start-up.
     void refreshSites();
+    // Start-up holds what it would tell of the sites it shows until it has asked everything
+    // else: a message that came up while the master password window waits for typing would
+    // block that window, and stand where nobody sees it before the main window shows. Held
+    // messages are told once the command that ends the hold has ended (start-up, once the
+    // window shows).
+    void holdMessages();
+    void tellHeldMessages();
 
 private:
+    void tellTooLong(const QString& text);
     void listClick();
     void reposition();
     void validate(store::ValidateEvent& event);
@@ -73,5 +82,7 @@ private:
     const store::Database* m_listedFrom = nullptr;
     qint64 m_listedVersion = 0;
     bool m_saveRefused = false;
+    bool m_holdingMessages = false;
+    QStringList m_heldMessages;
     bool m_restoringSelection = false;
 };
