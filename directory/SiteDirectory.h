@@ -57,7 +57,14 @@ private:
     void listClick();
     void reposition();
     void validate(store::ValidateEvent& event);
+    void saved(const store::BoxValues& values, bool added);
     void saveFailed(const QString& text, bool changedElsewhere);
+    // The record being saved is gone from the file: asks whether to add it again.
+    void recordGone(store::RecordGoneEvent& event);
+    // The one question, and Add Site's checks of the name; true to add the record again.
+    bool askAddAgain(const store::RecordGoneEvent& event);
+    void addAgainFailed(const QString& text, bool duplicate);
+    void forgetGoneEntry();
     // Whether the file may hold other names than the list: another connection has committed
     // to it since the list was filled, or the list was filled from another file.
     bool listBehindFile();
@@ -70,13 +77,9 @@ private:
     SiteHost& m_host;
     Controls m_controls;
     SyncSwitch m_sync;
-    // What the last Validate did to the list, undone when the store refuses the save.
-    struct ListChange
-    {
-        int index = -1;
-        QString previous;
-        bool appended = false;
-    } m_change;
+    // The list entry that names the record being saved, from Validate until the save has
+    // ended: it takes the new name once the store has it; -1 when none does.
+    int m_renamed = -1;
     // The database the list was filled from and its data version then; none when the
     // version could not be read.
     const store::Database* m_listedFrom = nullptr;
