@@ -417,6 +417,13 @@ Action RecordNavigator::aboutToLeave(Action action)
     ValidateEvent event{action, isEdited() ? 1 : 0};
     emit validate(event);
     if (event.save && !writeEdits()) {
+        // Text typed where no record is shown (the one shown went from under the result set)
+        // has no record to be saved into, now or later: told once, it is dropped, so that it
+        // holds up no move.
+        if (!editHasRecord()) {
+            showCurrent();
+            return event.action;
+        }
         return Action::Cancel;
     }
     return event.action;

@@ -81,6 +81,7 @@ private slots:
     void startupFailures();
     void messagesWaitForThePrompt_data();
     void messagesWaitForThePrompt();
+    void siteDeletedWhileThePasswordIsAsked();
     void unlockWhileSitesAreRead_data();
     void unlockWhileSitesAreRead();
     void arrowsMoveSelectionAndCaption();
@@ -341,6 +342,54 @@ void TestStartup::messagesWaitForThePrompt()
         QCOMPARE(find<QPlainTextEdit>("Text3")->toPlainText(), QString());
         QVERIFY(!m_main->passwords()->isLocked());
     }
+}
+
+namespace {
+
+// While the master password is asked for, another program deletes a site.
+class DeletingPrompt : public ScriptedPrompt
+{
+public:
+    explicit DeletingPrompt(TestData& data)
+        : ScriptedPrompt(QStringLiteral("startup-master")), m_data(data)
+    {
+    }
+    std::optional<passwords::SecureBytes> askNew(QWidget* parent, const QString& file) override
+    {
+        m_data.exec("www.mdb", "DELETE FROM WWW WHERE Name = 'Alpha'");
+        return ScriptedPrompt::askNew(parent, file);
+    }
+
+private:
+    TestData& m_data;
+};
+
+} // namespace
+
+// The first listed site was deleted by another program while start-up asked for the master
+// password, so no site is shown. Text typed into the empty boxes has no record to go to: the
+// first move tells so once and goes on, and nothing holds up the arrows or Exit.
+void TestStartup::siteDeletedWhileThePasswordIsAsked()
+{
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
+    m_data->makeSites("pass.mdb", {});
+    m_main = std::make_unique<MainWindow>(
+        *m_desktop,
+        std::make_unique<PasswordList>(*m_desktop, std::make_unique<DeletingPrompt>(*m_data),
+                                       nullptr, passwords::Vault::Limits::minimum()));
+    QVERIFY(m_main->startUp());
+    QCOMPARE(text2()->text(), QString());
+    QTest::keyClicks(text2(), "typed");
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    data1()->lastButton()->click();
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, QString("The change could not be saved.\nNo current "
+                                                  "record."));
+    QCOMPARE(text1()->text(), QString("Beta"));
+    data1()->firstButton()->click();
+    QVERIFY(m_main->close());
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Beta"}));
 }
 
 void TestStartup::unlockWhileSitesAreRead_data()
