@@ -393,6 +393,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
                 }
             };
             failedPath = passwordsPath;
+            m_sites->holdMessages();
             if (m_passwords) {
                 m_passwords->beginOpen(passwordsPath);
             }
@@ -415,6 +416,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
             if (m_nameList->count() > 0) {
                 m_nameList->select(0);
             }
+            m_sites->tellHeldMessages();
         });
     if (opened) {
         action("mnuToolbar")->setChecked(true);

@@ -162,6 +162,24 @@ void PasswordList::build(QWidget* page)
                         : QStringLiteral("The change could not be saved.\n%1").arg(text),
                     platform::Style::Exclamation);
             });
+    // A log-in deleted by another program while it was edited here: one question, after which
+    // the edit is settled. Added again, it is a new log-in, its password sealed as any other.
+    connect(m_loginsNavigator, &store::RecordNavigator::recordGone, this,
+            [this](store::RecordGoneEvent& event) {
+                event.addAgain =
+                    m_desktop.messageBox(m_page->window(),
+                                         QStringLiteral("The change could not be saved.\n%1\n\n"
+                                                        "Add it again as a new log-in?")
+                                             .arg(event.text),
+                                         platform::Style::YesNo | platform::Style::Exclamation) ==
+                    platform::Answer::Yes;
+            });
+    connect(m_loginsNavigator, &store::RecordNavigator::addAgainFailed, this,
+            [this](const QString& text) {
+                m_desktop.messageBox(m_page->window(),
+                                     QStringLiteral("The log-in could not be added.\n%1").arg(text),
+                                     platform::Style::Exclamation);
+            });
     connect(m_loginsNavigator, &store::RecordNavigator::moveFailed, this,
             [this](const QString& text) {
                 m_desktop.messageBox(m_page->window(), text, platform::Style::Exclamation);

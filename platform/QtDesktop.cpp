@@ -45,10 +45,24 @@ QString qtNameFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// The window a message box stands over. A box over a window that is not on the screen (the main
+// window while start-up asks for the master password) is placed where nothing shows and is
+// made the transient of a window the window manager does not show: a user cannot find it,
+// while it blocks every other window of the program. Instead it stands over the window that is
+// asking something of the user now, which it blocks in its turn, or on its own in the middle
+// of the screen.
+static QWidget* ownerOf(QWidget* parent)
+{
+    if (parent && parent->window()->isVisible()) {
+        return parent;
+    }
+    return QApplication::activeModalWidget();
+}
+
 int QtDesktop::messageBox(QWidget* parent, const QString& text, Styles style, const QString& title,
                           Dismiss dismiss)
 {
-    QMessageBox box(parent);
+    QMessageBox box(ownerOf(parent));
     box.setWindowTitle(title.isEmpty() ? m_title : title);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);

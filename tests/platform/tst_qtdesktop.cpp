@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -28,6 +29,8 @@ class TestQtDesktop : public QObject
 private slots:
     void dismissing_data();
     void dismissing();
+    void boxStandsWhereItCanBeSeen_data();
+    void boxStandsWhereItCanBeSeen();
     void topmostKeepsTheWindow();
     void fileDialogOpensOverTheWindow();
     void fileDialogOpensInItsFolder();
@@ -89,6 +92,61 @@ void TestQtDesktop::dismissing()
     QCOMPARE(got, answer);
     // The button that Escape presses for a step of several never shows.
     QCOMPARE(visibleButtons, 2);
+}
+
+void TestQtDesktop::boxStandsWhereItCanBeSeen_data()
+{
+    QTest::addColumn<bool>("askerShown");
+    QTest::addColumn<bool>("promptUp");
+    QTest::newRow("over the window that asks") << true << false;
+    QTest::newRow("start-up: the window not shown yet, a prompt up") << false << true;
+    QTest::newRow("start-up: the window not shown yet, nothing else up") << false << false;
+}
+
+// A message box is shown on the screen, over a window the user sees; asked for by a window
+// that is not shown yet while another window asks something, it stands over that one, and
+// that window takes input again once the box is answered.
+void TestQtDesktop::boxStandsWhereItCanBeSeen()
+{
+    QFETCH(bool, askerShown);
+    QFETCH(bool, promptUp);
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget asker;
+    asker.setGeometry(room.left() + 20, room.top() + 20, 300, 200);
+    if (askerShown) {
+        asker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&asker));
+    }
+    QDialog prompt;
+    prompt.setModal(true);
+    if (promptUp) {
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    }
+    QWidget* expectedOwner = askerShown ? &asker : promptUp ? &prompt : nullptr;
+    QWidget* owner = &asker;
+    bool shown = false;
+    QRect place;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        shown = box->isVisible();
+        place = box->frameGeometry();
+        box->close();
+    });
+    QCOMPARE(desktop.messageBox(&asker, QStringLiteral("A value is too long."),
+                                platform::Style::Exclamation, QString(),
+                                platform::Dismiss::LastButton),
+             platform::Answer::Ok);
+    QVERIFY(shown);
+    QCOMPARE(owner, expectedOwner);
+    QVERIFY2(room.intersects(place),
+             qPrintable(QStringLiteral("%1,%2").arg(place.x()).arg(place.y())));
+    QCOMPARE(QApplication::activeModalWidget(), promptUp ? &prompt : nullptr);
 }
 
 void TestQtDesktop::topmostKeepsTheWindow()
