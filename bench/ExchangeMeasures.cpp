@@ -19,6 +19,7 @@ namespace bench {
 namespace {
 
 constexpr qint64 Bookmarks = 100000;
+constexpr qint64 NestedFolders = 3000;
 constexpr qint64 Logins = 10000;
 const QString Master = QStringLiteral("bench master password");
 
@@ -76,6 +77,25 @@ QByteArray bookmarkFile()
     return html;
 }
 
+// Folders each named F, each inside the one before and holding one link titled X: every link
+// has the same title, and only all of their folders tell them apart.
+QByteArray nestedFile()
+{
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<META HTTP-EQUIV=\"Content-Type\" "
+                      "CONTENT=\"text/html; charset=UTF-8\">\n<TITLE>Bookmarks</TITLE>\n"
+                      "<H1>Bookmarks</H1>\n<DL><p>\n";
+    for (qint64 i = 0; i < NestedFolders; ++i) {
+        html +=
+            QStringLiteral("<DT><H3>F</H3>\n<DL><p>\n<DT><A HREF=\"https://x.example/%1\">X</A>\n")
+                .arg(i)
+                .toUtf8();
+    }
+    for (qint64 i = 0; i <= NestedFolders; ++i) {
+        html += "</DL><p>\n";
+    }
+    return html;
+}
+
 QByteArray loginFile()
 {
     QByteArray csv = "name,url,username,password,note\n";
@@ -122,7 +142,9 @@ void measureExchange(const Options& options)
     QDir().mkpath(root);
     const QString html = root + QStringLiteral("/bookmarks.html");
     const QString csv = root + QStringLiteral("/logins.csv");
+    const QString nested = root + QStringLiteral("/nested.html");
     exchange::writeFile(html, bookmarkFile());
+    exchange::writeFile(nested, nestedFile());
     exchange::writeFile(csv, loginFile());
     File quiet = devNull();
 
@@ -145,6 +167,14 @@ void measureExchange(const Options& options)
                        return exchange::exportBookmarksCommand(
                            QStringLiteral("out.html"), quiet.get(), quiet.get());
                    }));
+    printTimes(
+        "import_nested", NestedFolders,
+        runs(
+            options, root,
+            [](const QDir& dir) {
+                store::schema::createDatabase(dir.filePath(QStringLiteral("www.mdb")));
+            },
+            [&] { return exchange::importBookmarksCommand(nested, quiet.get(), quiet.get()); }));
 
     // A password file as the program makes it: both tables and a vault of the usual cost.
     const QString empty = root + QStringLiteral("/empty-pass.mdb");

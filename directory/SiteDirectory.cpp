@@ -4,9 +4,12 @@
 #include "Schema.h"
 #include "SiteHost.h"
 #include "SiteList.h"
+#include "SiteSteps.h"
+#include "SiteTexts.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <utility>
 
 using store::StoreError;
 
@@ -21,17 +24,48 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
     connect(sitesNavigator, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
             Qt::DirectConnection);
     connect(sitesNavigator, &store::RecordNavigator::saveFailed, this, &SiteDirectory::saveFailed);
+    connect(sitesNavigator, &store::RecordNavigator::saved, this, &SiteDirectory::saved);
+    connect(sitesNavigator, &store::RecordNavigator::recordGone, this, &SiteDirectory::recordGone);
+    connect(sitesNavigator, &store::RecordNavigator::addAgainFailed, this,
+            &SiteDirectory::addAgainFailed);
     connect(sitesNavigator, &store::RecordNavigator::moveFailed, this, [this](const QString& text) {
         m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
     });
     connect(m_controls.nameList, &SiteList::listClick, this, &SiteDirectory::listClick);
+    connect(sitesNavigator, &store::RecordNavigator::valueTooLong, this,
+            &SiteDirectory::tellTooLong);
+}
+
+void SiteDirectory::tellTooLong(const QString& text)
+{
+    if (m_holdingMessages) {
+        // Start-up shows the first record more than once (read, listed, selected); it is told
+        // once.
+        if (!m_heldMessages.contains(text)) {
+            m_heldMessages.append(text);
+        }
+        return;
+    }
     // Told once the move that showed the record has ended, not in the middle of a command.
-    connect(
-        sitesNavigator, &store::RecordNavigator::valueTooLong, this,
-        [this](const QString& text) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
             m_host.desktop().messageBox(m_host.window(), text, platform::Style::Exclamation);
         },
         Qt::QueuedConnection);
+}
+
+void SiteDirectory::holdMessages()
+{
+    m_holdingMessages = true;
+}
+
+void SiteDirectory::tellHeldMessages()
+{
+    m_holdingMessages = false;
+    for (const QString& text : std::exchange(m_heldMessages, {})) {
+        tellTooLong(text);
+    }
 }
 
 namespace {
@@ -138,45 +172,96 @@ void SiteDirectory::reposition()
 
 void SiteDirectory::validate(store::ValidateEvent& event)
 {
-    m_change = {};
+    // Nothing to save: the record added again in place of a gone one begins with no edit.
     if (event.save == 0) {
         return;
     }
-    SiteList& list = *m_controls.nameList;
+    m_renamed = -1;
     if (navigator().editMode() == store::EditMode::AddNew) {
-        list.append(m_controls.nameBox->text());
-        m_change.appended = true;
+        // A new record pending (one the store refused to add) is saved at the end.
         event.action = store::Action::MoveLast;
         return;
     }
-    const store::Value stored = readCurrent(0).value_or(store::Value());
-    if (!stored) {
-        return;
+    // The entry that names the record now; it takes the new name once the store has it.
+    if (const store::Value stored = readCurrent(0).value_or(store::Value())) {
+        m_renamed = m_controls.nameList->firstIndexOf(*stored, hintFor(navigator()));
     }
-    const int index = list.firstIndexOf(*stored, hintFor(navigator()));
-    if (index >= 0) {
-        m_change.index = index;
-        m_change.previous = list.item(index);
-        list.setItem(index, m_controls.nameBox->text());
+}
+
+void SiteDirectory::saved(const store::BoxValues& values, bool added)
+{
+    // A record added again in place of one gone from the file takes over the entry that named
+    // it; any other new record is appended.
+    const QString name = values.value(store::schema::SiteName);
+    if (m_renamed >= 0) {
+        m_controls.nameList->setItem(m_renamed, name);
+    } else if (added) {
+        m_controls.nameList->append(name);
     }
+    m_renamed = -1;
 }
 
 void SiteDirectory::saveFailed(const QString& text, bool changedElsewhere)
 {
-    // The store refused what was typed: the list goes back to naming what is stored, and the
-    // edit stays in the boxes for the user to correct.
+    // The store refused what was typed: the list still names what is stored, and the edit
+    // stays in the boxes for the user to correct.
     m_saveRefused = true;
-    SiteList& list = *m_controls.nameList;
-    if (m_change.appended && list.count() > 0) {
-        list.removeAt(list.count() - 1);
-    } else if (m_change.index >= 0) {
-        list.setItem(m_change.index, m_change.previous);
-    }
-    m_change = {};
+    m_renamed = -1;
     m_host.desktop().messageBox(
         m_host.window(),
         changedElsewhere ? text : QStringLiteral("The change could not be saved.\n%1").arg(text),
         platform::Style::Exclamation);
+}
+
+void SiteDirectory::recordGone(store::RecordGoneEvent& event)
+{
+    event.addAgain = askAddAgain(event);
+    if (!event.addAgain) {
+        forgetGoneEntry();
+    }
+}
+
+bool SiteDirectory::askAddAgain(const store::RecordGoneEvent& event)
+{
+    platform::Desktop& desktop = m_host.desktop();
+    const int answer = desktop.messageBox(
+        m_host.window(),
+        QStringLiteral("The change could not be saved.\n%1\n\nAdd it again as a new site?")
+            .arg(event.text),
+        platform::Style::YesNo | platform::Style::Exclamation);
+    if (answer != platform::Answer::Yes) {
+        return false;
+    }
+    // Add Site's checks. A name another site holds, in any letter case, was refused before the
+    // record was found gone; one taken since is refused by the store (addAgainFailed).
+    if (sitesteps::hasApostrophe(event.values.value(store::schema::SiteName))) {
+        desktop.messageBox(m_host.window(), sitetext::ApostropheText, platform::Style::Exclamation,
+                           sitetext::ApostropheTitle);
+        return false;
+    }
+    return true;
+}
+
+void SiteDirectory::addAgainFailed(const QString& text, bool duplicate)
+{
+    forgetGoneEntry();
+    // In Add Site's words.
+    if (duplicate) {
+        m_host.desktop().messageBox(m_host.window(), sitetext::PossibleDuplicateText,
+                                    platform::Style::Exclamation, sitetext::PossibleDuplicateTitle);
+    } else {
+        m_host.desktop().messageBox(m_host.window(), sitetext::addFailed(text),
+                                    platform::Style::Exclamation, sitetext::AddFailedTitle);
+    }
+}
+
+void SiteDirectory::forgetGoneEntry()
+{
+    // The entry named a record that is no longer in the file.
+    if (m_renamed >= 0) {
+        m_controls.nameList->removeAt(m_renamed);
+    }
+    m_renamed = -1;
 }
 
 bool SiteDirectory::reloadSites()

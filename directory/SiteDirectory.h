@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,12 +44,27 @@ public:
     // another program has changed the file since the list was filled, the list is filled
     // again as at start-up.
     void refreshSites();
+    // Start-up holds what it would tell of the sites it shows until it has asked everything
+    // else: a message that came up while the master password window waits for typing would
+    // block that window, and stand where nobody sees it before the main window shows. Held
+    // messages are told once the command that ends the hold has ended (start-up, once the
+    // window shows).
+    void holdMessages();
+    void tellHeldMessages();
 
 private:
+    void tellTooLong(const QString& text);
     void listClick();
     void reposition();
     void validate(store::ValidateEvent& event);
+    void saved(const store::BoxValues& values, bool added);
     void saveFailed(const QString& text, bool changedElsewhere);
+    // The record being saved is gone from the file: asks whether to add it again.
+    void recordGone(store::RecordGoneEvent& event);
+    // The one question, and Add Site's checks of the name; true to add the record again.
+    bool askAddAgain(const store::RecordGoneEvent& event);
+    void addAgainFailed(const QString& text, bool duplicate);
+    void forgetGoneEntry();
     // Whether the file may hold other names than the list: another connection has committed
     // to it since the list was filled, or the list was filled from another file.
     bool listBehindFile();
@@ -61,17 +77,15 @@ private:
     SiteHost& m_host;
     Controls m_controls;
     SyncSwitch m_sync;
-    // What the last Validate did to the list, undone when the store refuses the save.
-    struct ListChange
-    {
-        int index = -1;
-        QString previous;
-        bool appended = false;
-    } m_change;
+    // The list entry that names the record being saved, from Validate until the save has
+    // ended: it takes the new name once the store has it; -1 when none does.
+    int m_renamed = -1;
     // The database the list was filled from and its data version then; none when the
     // version could not be read.
     const store::Database* m_listedFrom = nullptr;
     qint64 m_listedVersion = 0;
     bool m_saveRefused = false;
+    bool m_holdingMessages = false;
+    QStringList m_heldMessages;
     bool m_restoringSelection = false;
 };

@@ -5,18 +5,15 @@
 #include "Fonts.h"
 #include "Twips.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
 using namespace colours;
-
-QString liteCopyrightLine()
-{
-    QString line = AboutWindow::copyrightLine();
-    line.remove(QStringLiteral("Copyright "));
-    return line;
-}
+using twips::toPixels;
 
 } // namespace
 
@@ -28,27 +25,51 @@ LiteAboutWindow::LiteAboutWindow(QWidget* parent)
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignTop;
 
-    addLabel("Label1", QStringLiteral("Tanselby Drovemark Lite"), QRect(240, 360, 3975, 375), left,
-             fonts::make(sans, 13.5, true), White, Black);
-    // The label is narrower than the full edition's and centred, so the shared line without
-    // its first word, which would cut off both ends.
-    addLabel("Label2", liteCopyrightLine(), QRect(840, 840, 2655, 255),
-             Qt::AlignHCenter | Qt::AlignTop, fonts::make(sans, 8.25), White);
+    QLabel* label1 = makeLabel("Label1", QStringLiteral("Tanselby Drovemark Lite"), 375, left,
+                               fonts::make(sans, 13.5, true), White, Black);
+    QLabel* label2 = makeLabel("Label2", copyrightLine(), 255, Qt::AlignHCenter | Qt::AlignTop,
+                               fonts::make(sans, 8.25), White);
 
-    // A straight line from 720, 1200 to 3600, 1200: one pixel high.
+    // A straight grey line, one pixel high, drawn from 720 to 3600 across the window.
     auto* line = new QWidget(this);
     line->setObjectName(QStringLiteral("Line1"));
     controls::fill(line, Grey);
-    line->setGeometry(twips::toPixels(720), twips::toPixels(1200),
-                      twips::toPixels(3600) - twips::toPixels(720), 1);
+    line->setFixedHeight(1);
 
-    addLabel("Label5", QStringLiteral("E-Mail:"), QRect(360, 1320, 855, 255), right,
-             fonts::make(serif, 8.25, true), White, Black);
-    addLabel("Label3", supportAddress(), QRect(1440, 1320, 2655, 255), left,
-             fonts::make(sans, 9.75), White, Black);
-    addLabel("Label6", QStringLiteral("Mail:"), QRect(360, 1680, 855, 255), right,
-             fonts::make(serif, 8.25, true), White, Black);
-    QLabel* postal = addLabel("Label4", postalAddress(), QRect(1440, 1680, 1455, 855), left,
-                              fonts::make(sans, 8.25), White, Black);
-    postal->setWordWrap(true);
+    // The captions right-aligned in a column of their own, drawn from 360 and 855 wide, the
+    // texts they name from 1440.
+    auto* lines = new QGridLayout;
+    lines->setContentsMargins(toPixels(360 - 240), 0, 0, 0);
+    lines->setHorizontalSpacing(toPixels(1440 - 360 - 855));
+    lines->setVerticalSpacing(toPixels(105));
+    lines->setColumnMinimumWidth(0, toPixels(855));
+    lines->addWidget(makeLabel("Label5", QStringLiteral("E-Mail:"), 255, right,
+                               fonts::make(serif, 8.25, true), White, Black),
+                     0, 0);
+    lines->addWidget(
+        makeLabel("Label3", supportAddress(), 255, left, fonts::make(sans, 9.75), White, Black), 0,
+        1);
+    lines->addWidget(makeLabel("Label6", QStringLiteral("Mail:"), 255, right,
+                               fonts::make(serif, 8.25, true), White, Black),
+                     1, 0);
+    // The address keeps its own line breaks.
+    lines->addWidget(
+        makeLabel("Label4", postalAddress(), 855, left, fonts::make(sans, 8.25), White, Black), 1,
+        1);
+    lines->setColumnStretch(1, 1);
+
+    // Drawn from 240 at the left and 360 at the top, each line 105 below the one before; the
+    // version, which was not drawn, follows the address.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(toPixels(240), toPixels(360), toPixels(135), toPixels(225));
+    column->setSpacing(toPixels(105));
+    column->addWidget(label1);
+    column->addWidget(label2);
+    auto* rule = new QHBoxLayout;
+    rule->setContentsMargins(toPixels(720 - 240), 0, toPixels(4350 - 3600 - 135), 0);
+    rule->addWidget(line);
+    column->addLayout(rule);
+    column->addLayout(lines);
+    column->addWidget(makeVersionLabel(White));
+    column->addStretch();
 }

@@ -77,10 +77,11 @@ void LiteWindow::buildMenus()
             &QAction::triggered, m_commands, &LiteCommands::openDatabase);
     connect(addItem(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
             m_commands, &LiteCommands::setupBrowser);
+    addExchangeItems(file);
+    // Exit ends the File menu, behind its separator, below the items added to the menu.
     file->addSeparator()->setObjectName(QStringLiteral("B"));
     connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
             &LiteWindow::exitCommand);
-    addExchangeItems(file);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit"));

@@ -28,7 +28,7 @@ int importBookmarksCommand(const QString& file, std::FILE* out, std::FILE* err)
 {
     const QString sites = commandLineSiteFile();
     try {
-        const std::vector<Bookmark> bookmarks = readBookmarks(readFile(file));
+        const BookmarkFile bookmarks = readBookmarks(readFile(file));
         std::unique_ptr<store::Database> database = store::Database::open(sites);
         const ImportReport report = importBookmarks(*database, bookmarks);
         if (!report.notKeptLine().isEmpty()) {
@@ -37,9 +37,13 @@ int importBookmarksCommand(const QString& file, std::FILE* out, std::FILE* err)
         for (const QString& line : report.skippedLines()) {
             print(err, QStringLiteral("%1: %2").arg(file, line));
         }
-        print(out, QStringLiteral("Imported %1 bookmarks from %2 into %3; %4 skipped.")
+        for (const QString& line : report.renamedLines()) {
+            print(out, QStringLiteral("%1: %2").arg(file, line));
+        }
+        print(out, QStringLiteral("Imported %1 bookmarks from %2 into %3; %4 renamed, %5 skipped.")
                        .arg(report.added)
                        .arg(file, sites)
+                       .arg(report.renamed.size())
                        .arg(report.skipped.size()));
         return 0;
     } catch (const ExchangeError& e) {
@@ -55,11 +59,14 @@ int exportBookmarksCommand(const QString& file, std::FILE* out, std::FILE* err)
     const QString sites = commandLineSiteFile();
     try {
         std::unique_ptr<store::Database> database = store::Database::open(sites);
-        const std::vector<SiteRecord> records = readSites(*database);
-        writeFile(file, writeBookmarks(records));
+        const WrittenBookmarks written = writeBookmarks(readSites(*database));
+        writeFile(file, written.html);
         print(out, QStringLiteral("Exported %1 sites from %2 to %3.")
-                       .arg(records.size())
+                       .arg(written.written)
                        .arg(sites, file));
+        if (!written.leftOutLine().isEmpty()) {
+            print(out, written.leftOutLine());
+        }
         return 0;
     } catch (const ExchangeError& e) {
         print(err, QStringLiteral("Export to %1 failed: %2").arg(file, e.text()));

@@ -25,16 +25,22 @@ bool isTag(const xmlChar* name, const char* tag)
     return xmlStrcasecmp(name, reinterpret_cast<const xmlChar*>(tag)) == 0;
 }
 
-// What the parser's events build: the links in file order, each with its folder path. The
+bool hasValue(const xmlChar* value)
+{
+    return value && !fromXml(value).trimmed().isEmpty();
+}
+
+// What the parser's events build: the links in file order, each with its folder. The
 // parser closes implied elements itself, but not always where a bookmark file means them to
 // end (an unclosed A runs on into the next entry), so a link's title and a description end
 // here at the next entry, list or folder title, whatever the parser does.
 struct Collector
 {
     htmlParserCtxtPtr context = nullptr;
-    std::vector<Bookmark> bookmarks;
-    // One entry per open DL: the folder it is the list of, or nothing for an unnamed list.
-    std::vector<std::optional<QString>> lists;
+    BookmarkFile file;
+    // One entry per open DL: the innermost named folder it is in (its own folder, or the one
+    // around it for an unnamed list), -1 at the top.
+    std::vector<int> lists;
     std::optional<QString> pendingFolder;
     bool sawList = false;
 
@@ -50,22 +56,24 @@ struct Collector
 
     qint64 line() const { return context && context->input ? qint64(context->input->line) : 0; }
 
-    QStringList folderPath() const
+    int folder() const { return lists.empty() ? -1 : lists.back(); }
+
+    // The folder of a DL that opens now: the pending title's, or the one around it when the
+    // list has no title.
+    int openList()
     {
-        QStringList path;
-        for (const auto& list : lists) {
-            if (list && !list->isEmpty()) {
-                path << *list;
-            }
+        if (!pendingFolder || pendingFolder->isEmpty()) {
+            return folder();
         }
-        return path;
+        file.folders.push_back({*pendingFolder, folder()});
+        return int(file.folders.size()) - 1;
     }
 
     void finish()
     {
         switch (collecting) {
         case Collecting::Title:
-            bookmarks.back().title = text.simplified();
+            file.bookmarks.back().title = text.simplified();
             break;
         case Collecting::FolderTitle:
             pendingFolder = text.simplified();
@@ -73,7 +81,7 @@ struct Collector
         case Collecting::Description: {
             QString description = text.trimmed();
             description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            bookmarks.back().description = description;
+            file.bookmarks.back().description = description;
             break;
         }
         case Collecting::Nothing:
@@ -89,14 +97,18 @@ struct Collector
             finish();
             Bookmark bookmark;
             bookmark.line = line();
-            bookmark.folders = folderPath();
+            bookmark.folder = folder();
             for (const xmlChar** a = attributes; a && a[0]; a += 2) {
                 if (isTag(a[0], "href")) {
                     bookmark.hasAddress = true;
                     bookmark.address = a[1] ? fromXml(a[1]).trimmed() : QString();
+                } else if (isTag(a[0], "tags")) {
+                    bookmark.hasTags = bookmark.hasTags || hasValue(a[1]);
+                } else if (isTag(a[0], "shortcuturl") || isTag(a[0], "keyword")) {
+                    bookmark.hasKeyword = bookmark.hasKeyword || hasValue(a[1]);
                 }
             }
-            bookmarks.push_back(std::move(bookmark));
+            file.bookmarks.push_back(std::move(bookmark));
             collecting = Collecting::Title;
             linkLast = true;
         } else if (isTag(name, "h3")) {
@@ -115,7 +127,7 @@ struct Collector
         } else if (isTag(name, "dl")) {
             finish();
             sawList = true;
-            lists.push_back(pendingFolder);
+            lists.push_back(openList());
             pendingFolder.reset();
             linkLast = false;
         }
@@ -163,7 +175,7 @@ bool isUtf8(const QByteArray& bytes)
 
 } // namespace
 
-std::vector<Bookmark> readBookmarks(const QByteArray& html)
+BookmarkFile readBookmarks(const QByteArray& html)
 {
     if (html.size() > INT_MAX) {
         throw ExchangeError(QStringLiteral("The file is too large to be a bookmark file."));
@@ -197,11 +209,11 @@ std::vector<Bookmark> readBookmarks(const QByteArray& html)
                                           (utf8 ? HTML_PARSE_IGNORE_ENC : 0));
     htmlParseChunk(context.get(), html.constData(), int(html.size()), 1);
     result.finish();
-    if (!result.sawList && result.bookmarks.empty()) {
+    if (!result.sawList && result.file.bookmarks.empty()) {
         throw ExchangeError(QStringLiteral("The file holds no bookmark list: it is not a "
                                            "bookmark file as browsers export them."));
     }
-    return std::move(result.bookmarks);
+    return std::move(result.file);
 }
 
 } // namespace exchange

@@ -30,8 +30,19 @@ QString escapeHtml(const QString& text)
     return out;
 }
 
-QByteArray writeBookmarks(const std::vector<SiteRecord>& sites)
+QString WrittenBookmarks::leftOutLine() const
 {
+    if (withoutAddress == 0) {
+        return {};
+    }
+    return withoutAddress == 1 ? QStringLiteral("1 site without an address was not written.")
+                               : QStringLiteral("%1 sites without an address were not written.")
+                                     .arg(withoutAddress);
+}
+
+WrittenBookmarks writeBookmarks(const std::vector<SiteRecord>& sites)
+{
+    WrittenBookmarks result;
     // The header as browsers write it; their importers look for the DOCTYPE and the META
     // charset.
     QString out = QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
@@ -44,8 +55,14 @@ QByteArray writeBookmarks(const std::vector<SiteRecord>& sites)
                                  "<H1>Bookmarks</H1>\n"
                                  "<DL><p>\n");
     for (const SiteRecord& site : sites) {
+        const QString address = site.address.value_or(QString());
+        if (address.trimmed().isEmpty()) {
+            ++result.withoutAddress;
+            continue;
+        }
+        ++result.written;
         out += QLatin1String("    <DT><A HREF=\"");
-        out += escapeHtml(site.address.value_or(QString()));
+        out += escapeHtml(address);
         out += QLatin1String("\">");
         out += escapeHtml(site.name.value_or(QString()));
         out += QLatin1String("</A>\n");
@@ -56,7 +73,8 @@ QByteArray writeBookmarks(const std::vector<SiteRecord>& sites)
         }
     }
     out += QLatin1String("</DL><p>\n");
-    return out.toUtf8();
+    result.html = out.toUtf8();
+    return result;
 }
 
 } // namespace exchange

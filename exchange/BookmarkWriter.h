@@ -3,6 +3,7 @@
 #include "Sqlite.h"
 
 #include <QByteArray>
+#include <QString>
 #include <vector>
 
 namespace exchange {
@@ -15,9 +16,21 @@ struct SiteRecord
     store::Value description;
 };
 
-// The bookmark file browsers write and import, in UTF-8: one list, a DT link per site with the
-// name as its title, and the description as its DD. Every text is escaped.
-QByteArray writeBookmarks(const std::vector<SiteRecord>& sites);
+// A bookmark file made from sites, and what of them it holds.
+struct WrittenBookmarks
+{
+    QByteArray html;
+    qint64 written = 0;
+    // Sites left out: a link without an address is one browsers drop or refuse.
+    qint64 withoutAddress = 0;
+
+    // "1 site without an address was not written." or empty when every site was written.
+    QString leftOutLine() const;
+};
+
+// The bookmark file browsers write and import, in UTF-8: one list, a DT link per site that has
+// an address, with the name as its title, and the description as its DD. Every text is escaped.
+WrittenBookmarks writeBookmarks(const std::vector<SiteRecord>& sites);
 
 // Text made safe inside an element or a quoted attribute value.
 QString escapeHtml(const QString& text);

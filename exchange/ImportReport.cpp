@@ -8,6 +8,7 @@ void ImportReport::cancel()
 {
     cancelled = true;
     added = 0;
+    renamed.clear();
 }
 
 void ImportReport::sortSkipped()
@@ -47,6 +48,18 @@ QStringList ImportReport::skippedLines(int limit) const
             break;
         }
         lines << QStringLiteral("line %1: %2: %3").arg(s.line).arg(s.name, s.reason);
+    }
+    return lines;
+}
+
+QStringList ImportReport::renamedLines(int limit) const
+{
+    QStringList lines;
+    for (const Renamed& r : renamed) {
+        if (limit >= 0 && lines.size() >= limit) {
+            break;
+        }
+        lines << QStringLiteral("line %1: %2: renamed to %3").arg(r.line).arg(r.name, r.newName);
     }
     return lines;
 }

@@ -11,8 +11,7 @@ namespace exchange {
 namespace reason {
 inline const QString NameTaken = QStringLiteral("a site of that name is in the table already");
 inline const QString SameFolder =
-    QStringLiteral("a bookmark of the same title comes earlier in the same folder");
-inline const QString NameEarlier = QStringLiteral("the same name comes earlier in the file");
+    QStringLiteral("a bookmark of the same title and address comes earlier in the same folder");
 inline const QString NoAddress = QStringLiteral("no address");
 inline const QString ControlCharacters = QStringLiteral("the address holds control characters");
 inline const QString Script = QStringLiteral("a script, not a site address");
@@ -35,6 +34,15 @@ struct Skipped
     QString reason;
 };
 
+// One record of a file that was brought in under another name than its own: the line it starts
+// on, the name it has in the file, and the name it was given.
+struct Renamed
+{
+    qint64 line = 0;
+    QString name;
+    QString newName;
+};
+
 // Something a file holds that this program does not store ("titles", "notes"), and how many of
 // the file's entries had it.
 struct NotKept
@@ -48,6 +56,8 @@ struct ImportReport
 {
     qint64 added = 0;
     QVector<Skipped> skipped;
+    // Among the added, in the file's order.
+    QVector<Renamed> renamed;
     QVector<NotKept> notKept;
     bool cancelled = false;
 
@@ -65,6 +75,9 @@ struct ImportReport
     // "line 14: News: a site of that name is in the table already", for the first `limit`
     // skipped records (all of them when limit is negative).
     QStringList skippedLines(int limit = -1) const;
+    // "line 21: Wiki: renamed to Wiki (wiki2.example.org)", for the first `limit` renamed
+    // records (all of them when limit is negative).
+    QStringList renamedLines(int limit = -1) const;
 };
 
 // Told how far an import has come; returns false to cancel it.

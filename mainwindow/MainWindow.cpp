@@ -23,6 +23,7 @@
 #include "Twips.h"
 #include "WindowSetup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -99,11 +100,14 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
     }
     if (m_passwords) {
         m_passwords->setStatusReporter([this](const QString& text, const QString& over) {
-            if (over.isEmpty() || m_status->text() == over) {
+            if (over.isEmpty()) {
                 showStatus(text);
+            } else {
+                m_status->followMessage(text, over);
             }
         });
     }
+    endMessagesWithNextCommand();
 
     menuBar()->ensurePolished();
     const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
@@ -248,9 +252,6 @@ void MainWindow::buildMenus()
             &QAction::triggered, this, [this] { m_siteCommands->openDatabase(); });
     connect(addItem(file, "Open", QStringLiteral("&Setup Internet Browser")), &QAction::triggered,
             this, &MainWindow::setupBrowserCommand);
-    file->addSeparator()->setObjectName(QStringLiteral("B"));
-    connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
-            &MainWindow::exitCommand);
     addExchangeItems(file);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -281,6 +282,10 @@ void MainWindow::buildMenus()
     connect(addItem(help, "About", QStringLiteral("&About"), keys::about()), &QAction::triggered,
             this, &MainWindow::aboutCommand);
     addLoginItems(file, edit);
+    // Exit ends the File menu, behind its separator, below every item added to the menu.
+    file->addSeparator()->setObjectName(QStringLiteral("B"));
+    connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
+            &MainWindow::exitCommand);
 
     // Moving between the tabs has keys only, as in any tabbed window.
     const auto stepTab = [this](int step) {
@@ -318,7 +323,8 @@ void MainWindow::addExchangeItems(QMenu* file)
 
 void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
 {
-    // Each after its menu's own items, behind a separator; the access keys clash with none.
+    // Each after its menu's own items (in the File menu, above Exit), behind a separator; the
+    // access keys clash with none.
     auto item = [this](QMenu* menu, const char* name, const QString& caption,
                        const QList<QKeySequence>& keys, void (MainWindow::*command)()) {
         connect(commands::addItem(menu, name, caption, keys), &QAction::triggered, this, command);
@@ -338,6 +344,23 @@ void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
          &MainWindow::undoDeleteCommand);
     item(edit, "mnuSiteLogins", QStringLiteral("Log-&ins of This Site"), keys::siteLogins(),
          &MainWindow::siteLoginsCommand);
+    QAction* findLogin = commands::addItem(edit, "mnuFindLogin", QStringLiteral("&Find Log-in..."));
+    connect(findLogin, &QAction::triggered, this, [this] {
+        if (m_passwords) {
+            showTab(Tab::Passwords);
+            m_passwords->findLogin();
+        }
+    });
+    // Ctrl+F is Search's on the Internet Sites tab and Find Log-in's on the Passwords tab. Two
+    // actions holding one key would each refuse it, so the key moves with the tab, and the menu
+    // shows it beside the command it runs.
+    const auto giveFindKeys = [this, findLogin] {
+        const bool passwordsTab = currentTab() == Tab::Passwords && m_passwords;
+        action("search")->setShortcuts(passwordsTab ? QList<QKeySequence>() : keys::search());
+        findLogin->setShortcuts(passwordsTab ? keys::findLogin() : QList<QKeySequence>());
+    };
+    connect(m_tabs, &TabControl::currentChanged, this, giveFindKeys);
+    giveFindKeys();
 }
 
 QAction* MainWindow::action(const char* name) const
@@ -370,6 +393,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
                 }
             };
             failedPath = passwordsPath;
+            m_sites->holdMessages();
             if (m_passwords) {
                 m_passwords->beginOpen(passwordsPath);
             }
@@ -392,6 +416,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
             if (m_nameList->count() > 0) {
                 m_nameList->select(0);
             }
+            m_sites->tellHeldMessages();
         });
     if (opened) {
         action("mnuToolbar")->setChecked(true);
@@ -511,7 +536,28 @@ void MainWindow::siteLoginsCommand()
 
 void MainWindow::showStatus(const QString& text)
 {
-    m_status->showHint(text);
+    m_status->showMessage(text);
+}
+
+void MainWindow::endMessagesWithNextCommand()
+{
+    // What a command told is news until the user does the next thing: runs a command of the
+    // window (a menu item, a toolbar button, keys), clicks a site of the list or an arrow of a
+    // navigator.
+    for (auto* command : findChildren<commands::CommandAction*>()) {
+        connect(command, &commands::CommandAction::begins, m_status, &StatusLine::commandBegins);
+    }
+    connect(m_nameList, &SiteList::listClick, m_status, &StatusLine::commandBegins);
+    QList<store::RecordNavigator*> navigators{m_sitesNavigator};
+    if (m_passwords) {
+        navigators << &m_passwords->navigator();
+    }
+    for (store::RecordNavigator* navigator : navigators) {
+        for (auto* arrow : navigator->findChildren<QAbstractButton*>()) {
+            // Pressed comes before the move, which may tell something of its own.
+            connect(arrow, &QAbstractButton::pressed, m_status, &StatusLine::commandBegins);
+        }
+    }
 }
 
 void MainWindow::setupBrowserCommand()

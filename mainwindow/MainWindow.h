@@ -99,13 +99,15 @@ private:
     void buildControls();
     void buildToolbar();
     void buildMenus();
-    // The File menu's items that bring records in and out, after its own items.
+    // The File menu's items that bring records in and out, after its own items, above Exit.
     void addExchangeItems(QMenu* file);
     // The log-in commands, after the File and Edit menus' own items.
     void addLoginItems(QMenu* file, QMenu* edit);
     QAction* addViewItem(QMenu* menu, const char* name, const QString& caption,
                          void (MainWindow::*command)(), const QList<QKeySequence>& keys = {});
     view::MainView mainView() const;
+    // The next command, list click or navigator arrow takes away the message of the one before.
+    void endMessagesWithNextCommand();
     // The status-line hint of a toolbar button, as the tab and the fields stand now.
     QString hint(Button which) const;
     // Whether a pointer move over one of the tab control's own widgets is over the control

@@ -57,4 +57,6 @@ public:
     virtual void undoDelete() = 0;
     // Log-ins of This Site: only the log-ins of the site with this name and address.
     virtual void showLoginsOf(const QString& siteName, const QString& address) = 0;
+    // Find Log-in: asks for a text and shows only the log-ins whose site or user name holds it.
+    virtual void findLogin() = 0;
 };

@@ -133,9 +133,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://drovemark.example.org/)
 # dpkg-shlibdeps names the libraries the programs load (Qt 6, SQLite, libsodium, libxml2);
 # the rest are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libpwquality itself comes in through the shared-library scan; its dictionary check
-# needs the word list, which nothing links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, cracklib-runtime")
+# libpwquality and libpsl themselves come in through the shared-library scan; the dictionary
+# check of the one needs the word list, which nothing links, and the other reads the Public
+# Suffix List's data file when it is newer than the list the library was built with.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, fonts-liberation2, cracklib-runtime, publicsuffix")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DROVEMARK_OBJCOPY ${CMAKE_OBJCOPY})

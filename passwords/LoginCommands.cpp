@@ -1,6 +1,7 @@
 #include "LoginCommands.h"
 
 #include "Desktop.h"
+#include "DialogFolder.h"
 #include "ExchangeError.h"
 #include "ImportProgress.h"
 #include "LoginTransfer.h"
@@ -46,10 +47,13 @@ void LoginCommands::importLogins()
     if (!m_loginsNavigator.saveEdits()) {
         return;
     }
-    const QString file = m_desktop.showOpen(window(), {Filter, ImportTitle, 1, QString()});
+    const platform::DialogFolder folder(ImportTitle);
+    const QString file =
+        m_desktop.showOpen(window(), {Filter, ImportTitle, 1, QString(), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     exchange::ImportReport report;
     try {
         const exchange::LoginFile logins = exchange::readLoginCsv(exchange::readFile(file));
@@ -80,8 +84,7 @@ void LoginCommands::importLogins()
             // The records are in the file; a later Refresh Database shows them.
         }
     }
-    m_desktop.messageBox(window(), importReportText(report, QStringLiteral("log-ins")),
-                         platform::Style::Information, ImportTitle);
+    showImportReport(m_desktop, window(), ImportTitle, report, QStringLiteral("log-ins"));
 }
 
 void LoginCommands::exportLogins()
@@ -98,11 +101,13 @@ void LoginCommands::exportLogins()
                              ExportTitle) != platform::Answer::Yes) {
         return;
     }
-    const QString file =
-        m_desktop.showSave(window(), {Filter, ExportTitle, 1, QStringLiteral("logins.csv")});
+    const platform::DialogFolder folder(ExportTitle);
+    const QString file = m_desktop.showSave(
+        window(), {Filter, ExportTitle, 1, QStringLiteral("logins.csv"), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     try {
         Vault& vault = vaultOf(m_loginsNavigator);
         qint64 unreadable = 0;

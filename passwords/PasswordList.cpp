@@ -2,6 +2,7 @@
 
 #include "AddPasswordDialog.h"
 #include "Desktop.h"
+#include "FindLoginDialog.h"
 #include "IdleTimer.h"
 #include "LoginCommands.h"
 #include "OwnerOnly.h"
@@ -160,6 +161,24 @@ void PasswordList::build(QWidget* page)
                         ? text
                         : QStringLiteral("The change could not be saved.\n%1").arg(text),
                     platform::Style::Exclamation);
+            });
+    // A log-in deleted by another program while it was edited here: one question, after which
+    // the edit is settled. Added again, it is a new log-in, its password sealed as any other.
+    connect(m_loginsNavigator, &store::RecordNavigator::recordGone, this,
+            [this](store::RecordGoneEvent& event) {
+                event.addAgain =
+                    m_desktop.messageBox(m_page->window(),
+                                         QStringLiteral("The change could not be saved.\n%1\n\n"
+                                                        "Add it again as a new log-in?")
+                                             .arg(event.text),
+                                         platform::Style::YesNo | platform::Style::Exclamation) ==
+                    platform::Answer::Yes;
+            });
+    connect(m_loginsNavigator, &store::RecordNavigator::addAgainFailed, this,
+            [this](const QString& text) {
+                m_desktop.messageBox(m_page->window(),
+                                     QStringLiteral("The log-in could not be added.\n%1").arg(text),
+                                     platform::Style::Exclamation);
             });
     connect(m_loginsNavigator, &store::RecordNavigator::moveFailed, this,
             [this](const QString& text) {
@@ -418,6 +437,7 @@ void PasswordList::deleteCurrent()
         }
         m_deleted.push_back({currentFile(), std::move(row)});
         report(tr("Log-in deleted. Ctrl+Z brings it back."));
+        showFilterNote();
         rs.moveNext();
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(),
@@ -452,15 +472,33 @@ void PasswordList::undoDelete()
     }
     m_deleted.erase(std::next(newest).base());
     // The row is back in its file whatever is shown next.
-    const bool shown = m_filter ? applyFilter(*m_filter) : showSource(passTable());
-    if (shown) {
-        try {
-            (void)m_loginsNavigator->recordset().moveToRowId(rowId);
-        } catch (const StoreError&) {
-            // It stays on the first entry.
-        }
-    }
+    showBroughtBack(rowId);
     report(tr("Log-in brought back."));
+}
+
+void PasswordList::showBroughtBack(qint64 rowId)
+{
+    // Within the filter when it holds the log-in; one shown since the delete (another site's,
+    // another text found) may not, and is then left for all the log-ins.
+    if (m_filter) {
+        if (!applyFilter(*m_filter) || moveToLogin(rowId)) {
+            return;
+        }
+        clearFilter();
+    }
+    if (showSource(passTable())) {
+        (void)moveToLogin(rowId);
+    }
+}
+
+bool PasswordList::moveToLogin(qint64 rowId)
+{
+    try {
+        return m_loginsNavigator->recordset().moveToRowId(rowId);
+    } catch (const StoreError&) {
+        // It stays on the first entry.
+        return false;
+    }
 }
 
 void PasswordList::refresh()
@@ -745,48 +783,106 @@ void PasswordList::showLoginsOf(const QString& siteName, const QString& address)
     if (!m_loginsNavigator->saveEdits()) {
         return;
     }
-    if (applyFilter({siteName, address}) && !m_loginsNavigator->recordset().hasCurrent()) {
+    if (applyFilter({siteName, address, {}}) && !m_loginsNavigator->recordset().hasCurrent()) {
         report(tr("No log-in of %1 was found.").arg(siteName));
     }
 }
 
-bool PasswordList::applyFilter(const SiteFilter& filter)
+void PasswordList::findLogin()
 {
-    std::vector<qint64> rowIds;
-    const passwords::SiteLogins logins(filter.name, filter.address);
+    if (refuseWhileLocked() || !m_loginsNavigator->hasRecordset()) {
+        return;
+    }
+    if (!m_findLogin) {
+        m_findLogin = new passwords::FindLoginDialog(
+            [this](passwords::FindLoginDialog& dialog) { find(dialog); },
+            m_page ? m_page->window() : nullptr);
+        if (m_alwaysOnTop && m_alwaysOnTop()) {
+            m_desktop.setTopmost(m_findLogin, true);
+        }
+    }
+    m_findLogin->showForTyping();
+}
+
+void PasswordList::find(passwords::FindLoginDialog& dialog)
+{
+    if (refuseWhileLocked() || !m_loginsNavigator->hasRecordset()) {
+        dialog.hide();
+        return;
+    }
+    if (!m_loginsNavigator->saveEdits()) {
+        return;
+    }
+    // Nothing to look for finds every log-in, as Refresh shows them.
+    if (dialog.text().isEmpty()) {
+        clearFilter();
+        if (showSource(passTable())) {
+            dialog.hide();
+        }
+        return;
+    }
+    const LoginFilter filter{{}, {}, dialog.text()};
+    const std::optional<std::vector<qint64>> rowIds = filteredRows(filter);
+    if (!rowIds) {
+        return;
+    }
+    // The tab keeps what it shows, and the dialog its text to be typed again.
+    if (rowIds->empty()) {
+        dialog.tell(tr("No log-in has this text in its site or user name."));
+        return;
+    }
+    if (showFiltered(filter, *rowIds)) {
+        dialog.hide();
+    }
+}
+
+bool PasswordList::applyFilter(const LoginFilter& filter)
+{
+    const std::optional<std::vector<qint64>> rowIds = filteredRows(filter);
+    return rowIds && showFiltered(filter, *rowIds);
+}
+
+std::optional<std::vector<qint64>> PasswordList::filteredRows(const LoginFilter& filter)
+{
     try {
         store::Database& database = m_loginsNavigator->database();
-        const QString table = store::schema::PasswordTable;
-        const QStringList columns = database.columns(table);
-        QString siteColumn;
-        for (const QString& column : columns) {
-            if (column.compare(QStringLiteral("site"), Qt::CaseInsensitive) == 0) {
-                siteColumn = column;
-            }
+        if (filter.text.isEmpty()) {
+            return passwords::SiteLogins(filter.siteName, filter.address).rowIdsIn(database);
         }
-        if (siteColumn.isEmpty()) {
-            throw StoreError(tr("The password table has no site field."));
-        }
-        const QString rowId = database.rowIdName(table);
-        store::Statement select = database.connection().prepare(
-            QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                .arg(rowId, store::quoteName(siteColumn), store::quoteName(table)));
-        while (select.step()) {
-            if (logins.matches(select.text(1).value_or(QString()))) {
-                rowIds.push_back(select.integer(0));
-            }
-        }
+        return passwords::LoginsContaining(filter.text).rowIdsIn(database);
     } catch (const StoreError& e) {
         m_desktop.messageBox(m_page->window(), e.text(), platform::Style::Exclamation);
-        return false;
+        return std::nullopt;
     }
+}
+
+bool PasswordList::showFiltered(const LoginFilter& filter, const std::vector<qint64>& rowIds)
+{
     if (!showSource(store::RecordSource::withRowIds(store::schema::PasswordTable, rowIds))) {
         return false;
     }
     m_filter = filter;
-    m_filterNote->setText(tr("Showing the log-ins of %1").arg(filter.name));
-    m_filterNote->show();
+    showFilterNote();
     return true;
+}
+
+void PasswordList::showFilterNote()
+{
+    if (!m_filter) {
+        return;
+    }
+    if (m_filter->text.isEmpty()) {
+        m_filterNote->setText(tr("Showing the log-ins of %1").arg(m_filter->siteName));
+    } else {
+        try {
+            m_filterNote->setText(tr("Showing %1 of %2 log-ins")
+                                      .arg(m_loginsNavigator->recordset().recordCount())
+                                      .arg(passwords::loginCount(m_loginsNavigator->database())));
+        } catch (const StoreError&) {
+            // The file cannot be read now; the note keeps the counts it had.
+        }
+    }
+    m_filterNote->show();
 }
 
 void PasswordList::clearFilter()

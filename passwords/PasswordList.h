@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AddPasswordDialog.h"
+#include "FindLoginDialog.h"
 #include "MasterPasswordPrompt.h"
 #include "PasswordPane.h"
 #include "RecordSource.h"
@@ -94,9 +95,12 @@ public:
     void changeMasterPassword() override;
     void undoDelete() override;
     void showLoginsOf(const QString& siteName, const QString& address) override;
+    void findLogin() override;
 
     // The open Add Password dialog, or null.
     passwords::AddPasswordDialog* addDialog() const { return m_addPass; }
+    // The Find Log-in dialog once it was made, or null.
+    passwords::FindLoginDialog* findDialog() const { return m_findLogin; }
     passwords::RevealToggle* passwordReveal() const { return m_passwordReveal; }
     passwords::SecretClipboard& clipboard() { return *m_clipboard; }
     passwords::IdleTimer& idleTimer() { return *m_idle; }
@@ -111,11 +115,14 @@ private:
         QString file;
         store::RowCopy row;
     };
-    // The site whose log-ins alone are shown.
-    struct SiteFilter
+    // What the tab shows when it shows some of the log-ins only: those of a site (Log-ins of
+    // This Site) or those that contain a text (Find Log-in).
+    struct LoginFilter
     {
-        QString name;
+        QString siteName;
         QString address;
+        // Find Log-in's text; empty for a site's log-ins.
+        QString text;
     };
 
     // Unlocks or makes the vault of a newly opened file; throws StoreError to refuse a file
@@ -144,7 +151,18 @@ private:
     void showLocked(const QString& path);
     // Runs a source over PASS and makes its first entry current; false (and told) on failure.
     bool showSource(const store::RecordSource& source);
-    bool applyFilter(const SiteFilter& filter);
+    bool applyFilter(const LoginFilter& filter);
+    // The log-ins the filter keeps; null, and the user told, when the file cannot be read.
+    std::optional<std::vector<qint64>> filteredRows(const LoginFilter& filter);
+    bool showFiltered(const LoginFilter& filter, const std::vector<qint64>& rowIds);
+    // What the note above the boxes says of the filter, shown; nothing without one.
+    void showFilterNote();
+    // Find in the Find Log-in dialog.
+    void find(passwords::FindLoginDialog& dialog);
+    // After Undo Delete: the log-in brought back becomes the current one.
+    void showBroughtBack(qint64 rowId);
+    // False when the log-ins shown do not hold it.
+    bool moveToLogin(qint64 rowId);
     void clearFilter();
     QString currentFile() const;
 
@@ -174,6 +192,7 @@ private:
     QPushButton* m_unlockButton = nullptr;
     store::RecordNavigator* m_loginsNavigator = nullptr;
     QPointer<passwords::AddPasswordDialog> m_addPass;
+    QPointer<passwords::FindLoginDialog> m_findLogin;
     passwords::LoginCommands* m_loginCommands = nullptr;
     passwords::SecretClipboard* m_clipboard = nullptr;
     // What the status line was told of the last copy, until it is cleared.
@@ -181,6 +200,6 @@ private:
     passwords::IdleTimer* m_idle = nullptr;
     bool m_locked = false;
     QString m_lockedPath;
-    std::optional<SiteFilter> m_filter;
+    std::optional<LoginFilter> m_filter;
     std::vector<DeletedLogin> m_deleted;
 };

@@ -57,6 +57,9 @@ struct FileDialogSettings
     QString title;
     int filterIndex = 1;
     QString fileName; // the name proposed
+    // The folder it opens in; empty: the current directory. It has a default so that the
+    // settings of a dialog that names no folder leave it out.
+    QString folder = QString();
 };
 
 // How a started program ended, reported later for programs that are watched.
@@ -75,6 +78,10 @@ public:
     virtual int messageBox(QWidget* parent, const QString& text, Styles style = Style::OkOnly,
                            const QString& title = QString(),
                            Dismiss dismiss = Dismiss::LastButton) = 0;
+
+    // A report of many lines, too long for a message box: the whole text in a scrollable box
+    // that the user can read and copy, with Copy and OK buttons.
+    virtual void showReport(QWidget* parent, const QString& title, const QString& text) = 0;
 
     // The common file dialog; a cancelled dialog gives the empty text.
     virtual QString showOpen(QWidget* parent, const FileDialogSettings& settings) = 0;

@@ -1,17 +1,22 @@
 #include "QtDesktop.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -40,10 +45,24 @@ QString qtNameFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+// The window a message box stands over. A box over a window that is not on the screen (the main
+// window while start-up asks for the master password) is placed where nothing shows and is
+// made the transient of a window the window manager does not show: a user cannot find it,
+// while it blocks every other window of the program. Instead it stands over the window that is
+// asking something of the user now, which it blocks in its turn, or on its own in the middle
+// of the screen.
+static QWidget* ownerOf(QWidget* parent)
+{
+    if (parent && parent->window()->isVisible()) {
+        return parent;
+    }
+    return QApplication::activeModalWidget();
+}
+
 int QtDesktop::messageBox(QWidget* parent, const QString& text, Styles style, const QString& title,
                           Dismiss dismiss)
 {
-    QMessageBox box(parent);
+    QMessageBox box(ownerOf(parent));
     box.setWindowTitle(title.isEmpty() ? m_title : title);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);
@@ -115,6 +134,37 @@ int QtDesktop::messageBox(QWidget* parent, const QString& text, Styles style, co
     return buttons.last().second;
 }
 
+void QtDesktop::showReport(QWidget* parent, const QString& title, const QString& text)
+{
+    QDialog window(parent);
+    window.setObjectName(QStringLiteral("Report"));
+    window.setWindowTitle(title.isEmpty() ? m_title : title);
+    auto* box = new QPlainTextEdit(text, &window);
+    box->setObjectName(QStringLiteral("ReportText"));
+    box->setReadOnly(true);
+    // Lines as the report breaks them; a long one scrolls sideways rather than wrapping into
+    // what looks like two entries.
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->setAccessibleName(title);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &window);
+    QPushButton* copy = buttons->addButton(QStringLiteral("&Copy"), QDialogButtonBox::ActionRole);
+    copy->setObjectName(QStringLiteral("Copy"));
+    // Copy leaves the window open and OK the default, so that Enter still closes it.
+    copy->setAutoDefault(false);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(copy, &QPushButton::clicked, &window,
+                     [text] { QGuiApplication::clipboard()->setText(text); });
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &window, &QDialog::accept);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(box);
+    column->addWidget(buttons);
+    // Room for a report line of the common kind and a screenful of them.
+    const QFontMetrics metrics(box->font());
+    window.resize(metrics.averageCharWidth() * 90, metrics.lineSpacing() * 24);
+    box->setFocus();
+    window.exec();
+}
+
 // A file dialog large enough to show its columns, over the window that asks, on that window's
 // screen; left to itself it comes up small in the screen's corner.
 static void placeOver(QFileDialog* dialog, QWidget* parent)
@@ -164,6 +214,9 @@ static QString runFileDialog(QWidget* parent, const FileDialogSettings& settings
         dialog.selectNameFilter(filters[settings.filterIndex - 1]);
     }
     dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!settings.folder.isEmpty()) {
+        dialog.setDirectory(settings.folder);
+    }
     if (!settings.fileName.isEmpty()) {
         dialog.selectFile(settings.fileName);
     }

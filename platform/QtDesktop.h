@@ -13,6 +13,7 @@ public:
 
     int messageBox(QWidget* parent, const QString& text, Styles style, const QString& title,
                    Dismiss dismiss) override;
+    void showReport(QWidget* parent, const QString& title, const QString& text) override;
     QString showOpen(QWidget* parent, const FileDialogSettings& settings) override;
     QString showSave(QWidget* parent, const FileDialogSettings& settings) override;
     void setWindowPointer(QWidget* window, int pointer) override;

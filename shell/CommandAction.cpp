@@ -71,15 +71,25 @@ QList<QKeySequence> siteLogins()
 {
     return {QKeySequence(Qt::CTRL | Qt::Key_I)};
 }
+QList<QKeySequence> findLogin()
+{
+    return search();
+}
 
 } // namespace keys
 
 namespace commands {
 
+CommandAction::CommandAction(const QString& text, QObject* parent) : QAction(text, parent)
+{
+    // Connected before anyone else can connect the command itself.
+    connect(this, &QAction::triggered, this, &CommandAction::begins);
+}
+
 QAction* addItem(QWidget* menu, const char* name, const QString& caption,
                  const QList<QKeySequence>& keys)
 {
-    auto* item = new QAction(caption, menu);
+    auto* item = new CommandAction(caption, menu);
     item->setObjectName(QString::fromLatin1(name));
     item->setShortcuts(keys);
     menu->addAction(item);
@@ -89,7 +99,7 @@ QAction* addItem(QWidget* menu, const char* name, const QString& caption,
 QAction* addKeysOnly(QWidget* window, const char* name, const QString& text,
                      const QList<QKeySequence>& keys)
 {
-    auto* action = new QAction(text, window);
+    auto* action = new CommandAction(text, window);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(keys);
     window->addAction(action);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QAction>
 #include <QKeySequence>
 #include <QList>
 
-class QAction;
 class QMenu;
 class QWidget;
 
@@ -31,9 +31,25 @@ QList<QKeySequence> copyPassword();
 // Undo belongs to a text box with the focus while it has typing of its own to undo.
 QList<QKeySequence> undoDelete();
 QList<QKeySequence> siteLogins();
+// Search's keys, held by Find Log-in instead while the Passwords tab is shown: the window gives
+// them to one of the two at a time.
+QList<QKeySequence> findLogin();
 } // namespace keys
 
 namespace commands {
+
+// The action of a command. Triggered, it says first that a command begins, before the command
+// runs: a window forgets there what the command before told the user.
+class CommandAction : public QAction
+{
+    Q_OBJECT
+
+public:
+    CommandAction(const QString& text, QObject* parent);
+
+signals:
+    void begins();
+};
 
 // Adds a command to a menu (or to a menu bar's own items through its QMenuBar): its action
 // named for the tests, its caption with the access key and its keys, which the menu shows

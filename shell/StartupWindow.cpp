@@ -4,7 +4,9 @@
 #include "Resources.h"
 #include "Twips.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <utility>
 
 namespace {
 
@@ -35,4 +37,16 @@ StartupWindow::StartupWindow(QWidget* parent)
     fillWith(panel, colours::DarkGrey);
     panel->setPixmap(picture(QStringLiteral("splash"), QSize(194, 226)));
     twips::place(panel, 0, 0, 3015, 3495);
+}
+
+bool StartupWindow::event(QEvent* event)
+{
+    // Qt tells every other window when a modal window comes and goes.
+    if (event->type() == QEvent::WindowBlocked && isVisible()) {
+        m_steppedAside = true;
+        hide();
+    } else if (event->type() == QEvent::WindowUnblocked && std::exchange(m_steppedAside, false)) {
+        show();
+    }
+    return QWidget::event(event);
 }

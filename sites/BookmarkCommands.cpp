@@ -2,6 +2,7 @@
 
 #include "BookmarkReader.h"
 #include "Desktop.h"
+#include "DialogFolder.h"
 #include "ExchangeError.h"
 #include "ImportProgress.h"
 #include "OwnerOnlyFile.h"
@@ -31,17 +32,18 @@ void BookmarkCommands::importBookmarks()
     if (!m_sitesNavigator.saveEdits()) {
         return;
     }
+    const platform::DialogFolder folder(ImportTitle);
     const QString file =
-        desktop.showOpen(window, {Filter, QStringLiteral("Import Bookmarks"), 1, QString()});
+        desktop.showOpen(window, {Filter, ImportTitle, 1, QString(), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     exchange::ImportReport report;
     try {
-        const std::vector<exchange::Bookmark> bookmarks =
-            exchange::readBookmarks(exchange::readFile(file));
+        const exchange::BookmarkFile bookmarks = exchange::readBookmarks(exchange::readFile(file));
         ImportProgress progress(desktop, window, QStringLiteral("Importing bookmarks..."),
-                                qint64(bookmarks.size()));
+                                qint64(bookmarks.bookmarks.size()));
         report =
             exchange::importBookmarks(m_sitesNavigator.database(), bookmarks, progress.callback());
     } catch (const exchange::ExchangeError& e) {
@@ -55,8 +57,7 @@ void BookmarkCommands::importBookmarks()
     if (report.added > 0) {
         m_reload();
     }
-    desktop.messageBox(window, importReportText(report, QStringLiteral("bookmarks")),
-                       platform::Style::Information, ImportTitle);
+    showImportReport(desktop, window, ImportTitle, report, QStringLiteral("bookmarks"));
 }
 
 void BookmarkCommands::exportBookmarks()
@@ -66,18 +67,22 @@ void BookmarkCommands::exportBookmarks()
     if (!m_sitesNavigator.saveEdits()) {
         return;
     }
+    const platform::DialogFolder folder(ExportTitle);
     const QString file = desktop.showSave(
-        window, {Filter, QStringLiteral("Export Bookmarks"), 1, QStringLiteral("bookmarks.html")});
+        window, {Filter, ExportTitle, 1, QStringLiteral("bookmarks.html"), folder.start()});
     if (file.isEmpty()) {
         return;
     }
+    folder.remember(file);
     try {
-        const std::vector<exchange::SiteRecord> sites =
-            exchange::readSites(m_sitesNavigator.database());
-        exchange::writeFile(file, exchange::writeBookmarks(sites));
-        desktop.messageBox(window,
-                           QStringLiteral("%1 sites exported to %2.").arg(sites.size()).arg(file),
-                           platform::Style::Information, ExportTitle);
+        const exchange::WrittenBookmarks written =
+            exchange::writeBookmarks(exchange::readSites(m_sitesNavigator.database()));
+        exchange::writeFile(file, written.html);
+        QString text = QStringLiteral("%1 sites exported to %2.").arg(written.written).arg(file);
+        if (!written.leftOutLine().isEmpty()) {
+            text += u'\n' + written.leftOutLine();
+        }
+        desktop.messageBox(window, text, platform::Style::Information, ExportTitle);
     } catch (const exchange::ExchangeError& e) {
         desktop.messageBox(window, e.text(), platform::Style::Exclamation, ExportTitle);
     } catch (const store::StoreError& e) {

@@ -6,8 +6,15 @@
 
 namespace {
 
-// A report names this many skipped records; the rest are counted.
-constexpr int ReportLines = 20;
+// The records added under another name than the file's, a line each, after a line of its own.
+QString renamedText(const exchange::ImportReport& report)
+{
+    if (report.renamed.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral("\n%1 renamed:\n").arg(report.renamed.size())
+           + report.renamedLines().join(u'\n');
+}
 
 } // namespace
 
@@ -36,9 +43,13 @@ ImportProgress::~ImportProgress()
 
 exchange::Progress ImportProgress::callback()
 {
-    return [this](qint64 done, qint64) {
+    return [this](qint64 done, qint64 total) {
         if (!m_dialog) {
             return true;
+        }
+        // The import knows best how much there is to do: it may count a record more than once.
+        if (total != m_dialog->maximum()) {
+            m_dialog->setMaximum(int(total));
         }
         // Setting the value of a modal progress window lets the events through, Cancel's click
         // among them.
@@ -58,12 +69,22 @@ QString importReportText(const exchange::ImportReport& report, const QString& wh
     }
     text += QStringLiteral("%1 %2 added").arg(report.added).arg(what);
     if (report.skipped.isEmpty()) {
-        return text + u'.';
+        return text + u'.' + renamedText(report);
     }
     text += QStringLiteral(", %1 skipped:\n").arg(report.skipped.size());
-    text += report.skippedLines(ReportLines).join(u'\n');
-    if (report.skipped.size() > ReportLines) {
-        text += QStringLiteral("\n... and %1 more.").arg(report.skipped.size() - ReportLines);
+    text += report.skippedLines().join(u'\n');
+    return text + renamedText(report);
+}
+
+void showImportReport(platform::Desktop& desktop, QWidget* window, const QString& title,
+                      const exchange::ImportReport& report, const QString& what)
+{
+    const QString text = importReportText(report, what);
+    // A cancelled import has one line to tell; a finished one may name any number of records,
+    // all of them in a window that scrolls and copies them.
+    if (report.cancelled) {
+        desktop.messageBox(window, text, platform::Style::Information, title);
+    } else {
+        desktop.showReport(window, title, text);
     }
-    return text;
 }

@@ -35,7 +35,10 @@ private:
     QPointer<QProgressDialog> m_dialog;
 };
 
-// The message at the end of an import: how many were added, which were skipped and why, with
-// the file's line numbers (the first of them, when there are many). `what` names the records:
-// "bookmarks", "log-ins".
+// The report at the end of an import: what the file held that is not kept, how many records
+// were added, and every one that was skipped and why, with the file's line numbers. `what`
+// names the records: "bookmarks", "log-ins".
 QString importReportText(const exchange::ImportReport& report, const QString& what);
+// Shows that report in the desktop's report window (a message box for a cancelled import).
+void showImportReport(platform::Desktop& desktop, QWidget* window, const QString& title,
+                      const exchange::ImportReport& report, const QString& what);

@@ -334,9 +334,22 @@ void RecordNavigator::setBoxText(Binding& binding, const QString& text)
     binding.edited = false;
 }
 
+BoxValues RecordNavigator::boxValues() const
+{
+    BoxValues values;
+    for (const Binding& b : m_bindings) {
+        if (b.box) {
+            values.insert(b.field, boxText(b));
+        }
+    }
+    return values;
+}
+
 bool RecordNavigator::writeEdits()
 {
     Recordset& rs = *m_recordset;
+    const BoxValues values = boxValues();
+    const bool adding = rs.editMode() == EditMode::AddNew;
     try {
         for (const Binding& b : m_bindings) {
             if (b.edited && b.box) {
@@ -344,6 +357,12 @@ bool RecordNavigator::writeEdits()
             }
         }
         rs.update();
+    } catch (const RecordGoneError& e) {
+        // Saving again could only be refused again, and would hold up every later move and the
+        // close of the window: the edit is settled here, once.
+        rs.cancelUpdate();
+        settleGoneRecord(e.text());
+        return true;
     } catch (const StoreError& e) {
         // A refused edit of a stored record is dropped from the result set but kept in the
         // boxes; a refused new record stays pending.
@@ -358,7 +377,39 @@ bool RecordNavigator::writeEdits()
     for (Binding& b : m_bindings) {
         b.edited = false;
     }
+    emit saved(values, adding);
     return true;
+}
+
+void RecordNavigator::settleGoneRecord(const QString& text)
+{
+    RecordGoneEvent event{text, boxValues()};
+    emit recordGone(event);
+    for (Binding& b : m_bindings) {
+        b.edited = false;
+    }
+    Recordset& rs = *m_recordset;
+    if (event.addAgain) {
+        try {
+            // Begun while the gone record is being left, the new record asks no Validate of
+            // its own.
+            rs.addNew();
+            for (const Binding& b : m_bindings) {
+                if (b.box && event.values.contains(b.field)) {
+                    rs.setValue(b.field, event.values.value(b.field));
+                }
+            }
+            rs.update();
+            emit saved(event.values, true);
+        } catch (const StoreError& e) {
+            if (rs.editMode() == EditMode::AddNew) {
+                rs.cancelUpdate();
+            }
+            emit addAgainFailed(e.text(), dynamic_cast<const DuplicateNameError*>(&e) != nullptr);
+        }
+    }
+    // The boxes show the record as it was shown, without the edit, until it is left.
+    showCurrent();
 }
 
 Action RecordNavigator::aboutToLeave(Action action)
@@ -366,6 +417,13 @@ Action RecordNavigator::aboutToLeave(Action action)
     ValidateEvent event{action, isEdited() ? 1 : 0};
     emit validate(event);
     if (event.save && !writeEdits()) {
+        // Text typed where no record is shown (the one shown went from under the result set)
+        // has no record to be saved into, now or later: told once, it is dropped, so that it
+        // holds up no move.
+        if (!editHasRecord()) {
+            showCurrent();
+            return event.action;
+        }
         return Action::Cancel;
     }
     return event.action;

@@ -4,6 +4,7 @@
 #include "RecordSource.h"
 #include "Recordset.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -24,6 +25,21 @@ struct ValidateEvent
 {
     Action action = Action::Cancel;
     int save = 0;
+};
+
+// What the bound boxes held when their record was saved: each bound field with its box's text.
+using BoxValues = QHash<QString, QString>;
+
+// A save of the bound boxes found their record gone from the file (another program deleted it).
+// The handler tells text, the store's words, and may ask whether to add values (what the boxes
+// show) again as a new record: addAgain has the navigator add them. Either way the edit is
+// then settled, so that the move, close or refresh that saved goes on and no later one meets
+// the refusal again.
+struct RecordGoneEvent
+{
+    QString text;
+    BoxValues values;
+    bool addAgain = false;
 };
 
 // A record navigator: a bar with first, previous, next and last arrows and a caption. It holds
@@ -99,6 +115,15 @@ signals:
     // Until the record is shown again (Refresh), a refresh drops the edit rather than trying
     // to save it again.
     void saveFailed(const QString& text, bool changedElsewhere = false);
+    // The store took what was typed: into the current record, or (added) as a new record.
+    // Raised before the move or close that saved goes on.
+    void saved(const store::BoxValues& values, bool added);
+    // Connected directly: the handler changes the event in place. Without a handler the edit is
+    // dropped.
+    void recordGone(store::RecordGoneEvent& event);
+    // The record to be added again was refused by the store (text says why; duplicate: its
+    // name is taken); nothing was added and the edit is dropped.
+    void addAgainFailed(const QString& text, bool duplicate);
     // An arrow click failed in the store.
     void moveFailed(const QString& text);
     // A stored value of the field could not be opened; its box shows empty.
@@ -132,6 +157,10 @@ private:
     void currentRestored() override { showCurrent(); }
     // Writes the edited boxes; false when the store refused.
     bool writeEdits();
+    // The record of the edit is gone: asks the handler, adds the boxes' values again when it
+    // says so, and drops the edit.
+    void settleGoneRecord(const QString& text);
+    BoxValues boxValues() const;
     // Whether there is a record for what was typed: a current one or a new one pending.
     bool editHasRecord() const;
     void setBoxText(Binding& binding, const QString& text);

@@ -571,7 +571,7 @@ void Recordset::write()
         if (db.changes() == 0 && still.step()) {
             throw ChangedElsewhereError(schema::changedElsewhereText(m_source.table));
         }
-        throw StoreError(missingRowText());
+        throw RecordGoneError(missingRowText());
     }
     transaction.commit();
     m_database.followWrite(m_source.table, before, {RowWrite::Updated, rowId, uniqueValue},

@@ -40,6 +40,14 @@ public:
     using StoreError::StoreError;
 };
 
+// The record an edit was saved into is no longer in the file (another program deleted it), so
+// the edit was not saved.
+class RecordGoneError : public StoreError
+{
+public:
+    using StoreError::StoreError;
+};
+
 // The file was read and then refused for the reason the text gives (a cancelled master
 // password, a vault that cannot be used): the text is the whole message for the user, not a sign
 // that the file is of another kind.

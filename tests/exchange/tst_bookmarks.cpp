@@ -7,6 +7,7 @@
 #include "SiteTransfer.h"
 #include "TestData.h"
 
+#include <QSet>
 #include <QTest>
 
 using exchange::Skipped;
@@ -26,6 +27,26 @@ QString skippedText(const QVector<Skipped>& skipped)
         lines << QStringLiteral("%1 %2: %3").arg(s.line).arg(s.name, s.reason);
     }
     return lines.join(u'\n');
+}
+
+// A bookmark file of one list holding these entries, a line each from line 2.
+QByteArray listOf(const QByteArrayList& entries)
+{
+    return "<DL><p>\n" + entries.join('\n') + "\n</DL>\n";
+}
+
+// Folders each named F, each inside the one before and each holding one link titled X, all to
+// one address.
+QByteArray nestedFolders(int depth)
+{
+    QByteArray html = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < depth; ++i) {
+        html += "<DT><H3>F</H3>\n<DL><p>\n<DT><A HREF=\"https://x.example/\">X</A>\n";
+    }
+    for (int i = 0; i <= depth; ++i) {
+        html += "</DL><p>\n";
+    }
+    return html;
 }
 
 QString sitesText(const QVector<Site>& sites)
@@ -50,6 +71,11 @@ private slots:
     void browserExportComesIn_data();
     void browserExportComesIn();
     void foldersNameSameTitlesApart();
+    void sameTitleInOneFolder_data();
+    void sameTitleInOneFolder();
+    void deepNestingGivesUniqueShortNames();
+    void cancelWhileNaming();
+    void tagsAndKeywordsAreNamedAsNotKept();
     void linksThatAreNoSites_data();
     void linksThatAreNoSites();
     void encodings_data();
@@ -59,6 +85,9 @@ private slots:
     void tooLargeAFileIsNotRead();
     void exportIsTheBrowserFormat();
     void exportThenImportGivesTheSameRows();
+    void sitesWithoutAnAddressAreNotWritten_data();
+    void sitesWithoutAnAddressAreNotWritten();
+    void browserFileRoundTrip();
     void cancelRollsBack();
     void commandLine_data();
     void commandLine();
@@ -69,21 +98,26 @@ void BookmarkTest::browserExportComesIn_data()
     QTest::addColumn<QVector<Site>>("before");
     QTest::addColumn<QString>("added");
     QTest::addColumn<QString>("skipped");
+    QTest::addColumn<QStringList>("renamed");
 
     const QString all =
         QStringLiteral("Example & Co | https://www.example.org/ | Their \"home\" page\n"
                        "Reading/News | https://news.example.com/ | Morning news,\nover two lines\n"
+                       "Reading/news (news.example.net) | https://news.example.net/ | \n"
                        "Tom's blog | https://blog.example.com/?a=1&b=2 | \n"
                        "Café <Bar> | https://café.example.com/ | \n"
                        "Work/News | https://work.example.com/news | \n"
-                       "https://empty.example.com/ | https://empty.example.com/ | ");
-    const QString skipped = QStringLiteral(
-        "21 Reading/news: a bookmark of the same title comes earlier in the same folder\n"
-        "29 Bookmarklet: a script, not a site address\n"
-        "31 Control: the address holds control characters\n"
-        "34 EXAMPLE & CO: a bookmark of the same title comes earlier in the same folder\n"
-        "35 No address: no address");
-    QTest::newRow("empty table") << QVector<Site>{} << all << skipped;
+                       "https://empty.example.com/ | https://empty.example.com/ | \n"
+                       "EXAMPLE & CO (2) | https://www.example.org/other | ");
+    const QString skipped = QStringLiteral("29 Bookmarklet: a script, not a site address\n"
+                                           "31 Control: the address holds control characters\n"
+                                           "35 No address: no address");
+    // Same title in one folder, another address: told apart by the host, or by a number when
+    // the host is the same.
+    const QStringList renamed{
+        QStringLiteral("line 21: news: renamed to Reading/news (news.example.net)"),
+        QStringLiteral("line 34: EXAMPLE & CO: renamed to EXAMPLE & CO (2)")};
+    QTest::newRow("empty table") << QVector<Site>{} << all << skipped << renamed;
 
     // The store's rule: letter case ignored in every script, not only in ASCII.
     const QVector<Site> before{{QStringLiteral("CAFÉ <BAR>"), QStringLiteral("x"), QString()},
@@ -94,14 +128,12 @@ void BookmarkTest::browserExportComesIn_data()
     kept = QStringLiteral("CAFÉ <BAR> | x | \nwork/NEWS | y | \n") + kept;
     QTest::newRow("names in the table in other letter case")
         << before << kept
-        << QStringLiteral(
-               "21 Reading/news: a bookmark of the same title comes earlier in the same folder\n"
-               "23 Café <Bar>: a site of that name is in the table already\n"
-               "28 Work/News: a site of that name is in the table already\n"
-               "29 Bookmarklet: a script, not a site address\n"
-               "31 Control: the address holds control characters\n"
-               "34 EXAMPLE & CO: a bookmark of the same title comes earlier in the same folder\n"
-               "35 No address: no address");
+        << QStringLiteral("23 Café <Bar>: a site of that name is in the table already\n"
+                          "28 Work/News: a site of that name is in the table already\n"
+                          "29 Bookmarklet: a script, not a site address\n"
+                          "31 Control: the address holds control characters\n"
+                          "35 No address: no address")
+        << renamed;
 }
 
 void BookmarkTest::browserExportComesIn()
@@ -109,6 +141,7 @@ void BookmarkTest::browserExportComesIn()
     QFETCH(QVector<Site>, before);
     QFETCH(QString, added);
     QFETCH(QString, skipped);
+    QFETCH(QStringList, renamed);
     TestData data;
     data.makeSites(QStringLiteral("www.mdb"), before);
     auto database = store::Database::open(data.path(QStringLiteral("www.mdb")));
@@ -118,9 +151,16 @@ void BookmarkTest::browserExportComesIn()
 
     QCOMPARE(sitesText(data.storedSites(QStringLiteral("www.mdb"))), added);
     QCOMPARE(skippedText(report.skipped), skipped);
+    QCOMPARE(report.renamedLines(), renamed);
     QCOMPARE(report.added,
              qint64(data.storedSites(QStringLiteral("www.mdb")).size() - before.size()));
     QVERIFY(!report.cancelled);
+    // A second import of the same file adds nothing and renames nothing again.
+    const exchange::ImportReport again = exchange::importBookmarks(
+        *database, exchange::readBookmarks(fixture("browser-export.html")));
+    QCOMPARE(again.added, 0);
+    QVERIFY(again.renamed.isEmpty());
+    QCOMPARE(sitesText(data.storedSites(QStringLiteral("www.mdb"))), added);
 }
 
 void BookmarkTest::foldersNameSameTitlesApart()
@@ -141,6 +181,161 @@ void BookmarkTest::foldersNameSameTitlesApart()
              (QStringList{QStringLiteral("Home/Mail/Inbox"), QStringLiteral("Work/Mail/Inbox"),
                           QStringLiteral("inbox"), QStringLiteral("Only")}));
     QVERIFY(report.skipped.isEmpty());
+}
+
+void BookmarkTest::sameTitleInOneFolder_data()
+{
+    QTest::addColumn<QByteArrayList>("entries");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("renamed");
+    QTest::addColumn<QString>("skipped");
+
+    const QByteArray wiki = "<DT><A HREF=\"https://wiki.example.org/\">Wiki</A>";
+    const QByteArray wiki2 = "<DT><A HREF=\"https://wiki2.example.org/\">Wiki</A>";
+    QTest::newRow("same address: the same bookmark")
+        << QByteArrayList{wiki, "<DT><A HREF=\"https://wiki.example.org/\">wiki</A>"}
+        << QStringList{QStringLiteral("Wiki")} << QStringList{}
+        << QStringLiteral(
+               "3 wiki: a bookmark of the same title and address comes earlier in the same folder");
+    QTest::newRow("another address: told apart by its host")
+        << QByteArrayList{wiki, wiki2}
+        << QStringList{QStringLiteral("Wiki"), QStringLiteral("Wiki (wiki2.example.org)")}
+        << QStringList{QStringLiteral("line 3: Wiki: renamed to Wiki (wiki2.example.org)")}
+        << QString();
+    QTest::newRow("that host taken too: a number")
+        << QByteArrayList{wiki, wiki2, "<DT><A HREF=\"https://wiki2.example.org/b\">Wiki</A>"}
+        << QStringList{QStringLiteral("Wiki"), QStringLiteral("Wiki (wiki2.example.org)"),
+                       QStringLiteral("Wiki (wiki2.example.org, 2)")}
+        << QStringList{QStringLiteral("line 3: Wiki: renamed to Wiki (wiki2.example.org)"),
+                       QStringLiteral("line 4: Wiki: renamed to Wiki (wiki2.example.org, 2)")}
+        << QString();
+    QTest::newRow("the host of the first: a number")
+        << QByteArrayList{wiki, "<DT><A HREF=\"https://WIKI.example.org/b\">Wiki</A>",
+                          "<DT><A HREF=\"https://wiki.example.org/c\">Wiki</A>"}
+        << QStringList{QStringLiteral("Wiki"), QStringLiteral("Wiki (2)"),
+                       QStringLiteral("Wiki (3)")}
+        << QStringList{QStringLiteral("line 3: Wiki: renamed to Wiki (2)"),
+                       QStringLiteral("line 4: Wiki: renamed to Wiki (3)")}
+        << QString();
+    QTest::newRow("no host: a number")
+        << QByteArrayList{"<DT><A HREF=\"mailto:a@example.org\">Write</A>",
+                          "<DT><A HREF=\"mailto:b@example.org\">Write</A>"}
+        << QStringList{QStringLiteral("Write"), QStringLiteral("Write (2)")}
+        << QStringList{QStringLiteral("line 3: Write: renamed to Write (2)")} << QString();
+    QTest::newRow("a link named as a rename would be keeps its name")
+        << QByteArrayList{wiki, wiki2,
+                          "<DT><A HREF=\"https://other.example/\">wiki (WIKI2.example.org)</A>"}
+        << QStringList{QStringLiteral("Wiki"), QStringLiteral("Wiki (wiki2.example.org, 2)"),
+                       QStringLiteral("wiki (WIKI2.example.org)")}
+        << QStringList{QStringLiteral("line 3: Wiki: renamed to Wiki (wiki2.example.org, 2)")}
+        << QString();
+    QTest::newRow("in a folder, the title in another folder too")
+        << QByteArrayList{"<DT><H3>Work</H3>", "<DL><p>", wiki, wiki2,     "</DL><p>",
+                          "<DT><H3>Home</H3>", "<DL><p>", wiki, "</DL><p>"}
+        << QStringList{QStringLiteral("Work/Wiki"), QStringLiteral("Work/Wiki (wiki2.example.org)"),
+                       QStringLiteral("Home/Wiki")}
+        << QStringList{QStringLiteral("line 5: Wiki: renamed to Work/Wiki (wiki2.example.org)")}
+        << QString();
+    QTest::newRow("same title and address in two folders: both kept")
+        << QByteArrayList{"<DT><H3>Work</H3>", "<DL><p>", wiki, "</DL><p>",
+                          "<DT><H3>Home</H3>", "<DL><p>", wiki, "</DL><p>"}
+        << QStringList{QStringLiteral("Work/Wiki"), QStringLiteral("Home/Wiki")} << QStringList{}
+        << QString();
+}
+
+void BookmarkTest::sameTitleInOneFolder()
+{
+    QFETCH(QByteArrayList, entries);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, renamed);
+    QFETCH(QString, skipped);
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), {});
+    auto database = store::Database::open(data.path(QStringLiteral("www.mdb")));
+    const auto report =
+        exchange::importBookmarks(*database, exchange::readBookmarks(listOf(entries)));
+    QCOMPARE(data.storedNames(QStringLiteral("www.mdb")), names);
+    QCOMPARE(report.renamedLines(), renamed);
+    QCOMPARE(skippedText(report.skipped), skipped);
+    QCOMPARE(report.added, qint64(names.size()));
+}
+
+void BookmarkTest::deepNestingGivesUniqueShortNames()
+{
+    // 300 folders deep, and two links whose titles alone are too long for a name.
+    const QString longTitle = QString(300, u'T');
+    QByteArray html = nestedFolders(300);
+    html.insert(html.indexOf("<DL><p>\n") + 8, "<DT><A HREF=\"https://long.example/\">" +
+                                                   longTitle.toUtf8() +
+                                                   "</A>\n<DT><A HREF=\"https://long2.example/\">" +
+                                                   longTitle.toUtf8() + "</A>\n");
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), {});
+    auto database = store::Database::open(data.path(QStringLiteral("www.mdb")));
+    const auto report = exchange::importBookmarks(*database, exchange::readBookmarks(html));
+
+    QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report.skipped)));
+    const QStringList names = data.storedNames(QStringLiteral("www.mdb"));
+    QCOMPARE(names.size(), 302);
+    QSet<QString> distinct;
+    for (const QString& name : names) {
+        QVERIFY2(name.size() <= 255, qPrintable(name));
+        distinct.insert(store::foldCase(name));
+    }
+    QCOMPARE(distinct.size(), names.size());
+    // The title alone: its start kept.
+    QCOMPARE(names[0], QString(254, u'T') + u'…');
+    QCOMPARE(names[1], QString(238, u'T') + QStringLiteral("… (long2.example)"));
+    // A name of every folder while it fits, then the innermost folders after "…".
+    QCOMPARE(names[2], QStringLiteral("F/X"));
+    QCOMPARE(names[128], QStringLiteral("F/").repeated(127) + u'X');
+    QCOMPARE(names[129], u'…' + QStringLiteral("/F").repeated(126) + QStringLiteral("/X"));
+    QCOMPARE(names[130], u'…' + QStringLiteral("/F").repeated(124) + QStringLiteral("/X (2)"));
+    // Every name that is not the title after all its folders is reported.
+    QCOMPARE(report.renamed.size(), 2 + 300 - 127);
+    QCOMPARE(report.renamed.last().line, 4 + 3 * 300);
+    QCOMPARE(report.renamed.last().newName, names.last());
+}
+
+void BookmarkTest::cancelWhileNaming()
+{
+    // The first half of the progress is naming, before anything is stored.
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), TestData::sitesNamed({QStringLiteral("Kept")}));
+    auto database = store::Database::open(data.path(QStringLiteral("www.mdb")));
+    bool cancelled = false;
+    int callsAfter = 0;
+    const auto report = exchange::importBookmarks(
+        *database, exchange::readBookmarks(nestedFolders(300)), [&](qint64 done, qint64 total) {
+            if (cancelled) {
+                ++callsAfter;
+            }
+            cancelled = cancelled || (done > 0 && done < total / 2);
+            return !cancelled;
+        });
+    QVERIFY(cancelled);
+    QCOMPARE(callsAfter, 0);
+    QVERIFY(report.cancelled);
+    QCOMPARE(report.added, 0);
+    QCOMPARE(data.storedNames(QStringLiteral("www.mdb")), QStringList{QStringLiteral("Kept")});
+}
+
+void BookmarkTest::tagsAndKeywordsAreNamedAsNotKept()
+{
+    // Counted per entry brought in: an empty attribute is none, and a skipped link adds nothing.
+    const QByteArray html = listOf({
+        "<DT><A HREF=\"https://a.example/\" TAGS=\"x,y\" SHORTCUTURL=\"a\">A</A>",
+        "<DT><A HREF=\"https://b.example/\" TAGS=\"\" SHORTCUTURL=\" \">B</A>",
+        "<DT><A HREF=\"https://c.example/\" tags=\"z\">C</A>",
+        "<DT><A HREF=\"https://c.example/\" TAGS=\"w\" SHORTCUTURL=\"c\">C</A>",
+        "<DT><A HREF=\"https://d.example/\" KEYWORD=\"d\">D</A>",
+    });
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), {});
+    auto database = store::Database::open(data.path(QStringLiteral("www.mdb")));
+    const auto report = exchange::importBookmarks(*database, exchange::readBookmarks(html));
+    QCOMPARE(report.added, 4);
+    QCOMPARE(report.notKeptLine(), QStringLiteral("Not kept: tags (2), keywords (2)."));
 }
 
 void BookmarkTest::linksThatAreNoSites_data()
@@ -165,6 +360,12 @@ void BookmarkTest::linksThatAreNoSites_data()
                                         << exchange::reason::ControlCharacters;
     QTest::newRow("no HREF") << QByteArray("<A NAME=\"anchor\">x</A>")
                              << exchange::reason::NoAddress;
+    QTest::newRow("an empty HREF and no title")
+        << QByteArray("<A HREF=\"\"></A>") << exchange::reason::NoSite;
+    QTest::newRow("a blank HREF and a blank title")
+        << QByteArray("<A HREF=\"  \">  </A>") << exchange::reason::NoSite;
+    QTest::newRow("an empty HREF with a title: a site without an address")
+        << QByteArray("<A HREF=\"\">Notes</A>") << QString();
     QTest::newRow("an address that is kept")
         << QByteArray("<A HREF=\"mailto:me@a.example\">x</A>") << QString();
 }
@@ -206,7 +407,7 @@ void BookmarkTest::encodings()
 {
     QFETCH(QByteArray, html);
     QFETCH(QString, title);
-    const auto bookmarks = exchange::readBookmarks(html);
+    const auto bookmarks = exchange::readBookmarks(html).bookmarks;
     QCOMPARE(bookmarks.size(), std::size_t(1));
     QCOMPARE(bookmarks[0].title, title);
 }
@@ -245,7 +446,7 @@ void BookmarkTest::exportIsTheBrowserFormat()
         {QStringLiteral("Plain"), QStringLiteral("https://b.example/"), QString()},
     };
     QCOMPARE(
-        QString::fromUtf8(exchange::writeBookmarks(sites)),
+        QString::fromUtf8(exchange::writeBookmarks(sites).html),
         QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                        "<!-- This is an automatically generated file.\n"
                        "     It will be read and overwritten.\n"
@@ -277,13 +478,91 @@ void BookmarkTest::exportThenImportGivesTheSameRows()
     data.makeSites(QStringLiteral("empty.mdb"), {});
     auto from = store::Database::open(data.path(QStringLiteral("www.mdb")));
     const QString file = data.path(QStringLiteral("bookmarks.html"));
-    exchange::writeFile(file, exchange::writeBookmarks(exchange::readSites(*from)));
+    exchange::writeFile(file, exchange::writeBookmarks(exchange::readSites(*from)).html);
 
     auto into = store::Database::open(data.path(QStringLiteral("empty.mdb")));
     const auto report =
         exchange::importBookmarks(*into, exchange::readBookmarks(exchange::readFile(file)));
     QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report.skipped)));
     QCOMPARE(sitesText(data.storedSites(QStringLiteral("empty.mdb"))), sitesText(sites));
+}
+
+void BookmarkTest::sitesWithoutAnAddressAreNotWritten_data()
+{
+    QTest::addColumn<QVector<Site>>("without");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no address") << QVector<Site>{{QStringLiteral("Null"), {}, {}}}
+                                << QStringLiteral("1 site without an address was not written.");
+    QTest::newRow("empty and blank addresses")
+        << QVector<Site>{{QStringLiteral("Empty"), QString(), {}},
+                         {QStringLiteral("Blank"), QStringLiteral("  "), {}}}
+        << QStringLiteral("2 sites without an address were not written.");
+}
+
+void BookmarkTest::sitesWithoutAnAddressAreNotWritten()
+{
+    QFETCH(QVector<Site>, without);
+    QFETCH(QString, line);
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"),
+                   TestData::sitesNamed({QStringLiteral("Kept")}) + without);
+    const QString file = data.path(QStringLiteral("out.html"));
+    const ProgramRun run =
+        ProgramRun::run(QStringLiteral(DROVEMARK_PROGRAM),
+                        {QStringLiteral("--export-bookmarks"), file}, data.dir());
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("Exported 1 sites from %1 to %2.\n%3\n")
+                          .arg(data.path(QStringLiteral("www.mdb")), file, line));
+    const QByteArray html = exchange::readFile(file);
+    QVERIFY2(!html.contains("HREF=\"\"") && !html.contains("HREF=\"  \""), html.constData());
+    const auto back = exchange::readBookmarks(html).bookmarks;
+    QCOMPARE(back.size(), std::size_t(1));
+    QCOMPARE(back[0].title, QStringLiteral("Kept"));
+}
+
+void BookmarkTest::browserFileRoundTrip()
+{
+    // A browser's export with nested folders, same titles in one folder and in several, tags
+    // and keywords; imported, exported, and the export imported into a new file.
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), {});
+    data.makeSites(QStringLiteral("again.mdb"), {});
+    auto first = store::Database::open(data.path(QStringLiteral("www.mdb")));
+    const auto imported =
+        exchange::importBookmarks(*first, exchange::readBookmarks(fixture("nested-folders.html")));
+    const QString expected =
+        QStringLiteral("Bookmarks Toolbar/News | https://news.example.com/ | \n"
+                       "Wiki | https://wiki.example.org/ | The team's pages\n"
+                       "Wiki (wiki2.example.org) | https://wiki2.example.org/start | \n"
+                       "Alpha/Docs | https://alpha.example.net/docs | \n"
+                       "Beta/Docs | https://beta.example.net/docs | \n"
+                       "Beta/Docs (2) | https://beta.example.net/docs/v2 | \n"
+                       "Mail | https://mail.example.com/ | \n"
+                       "Other Bookmarks/News | https://news.example.com/ | ");
+    QCOMPARE(sitesText(data.storedSites(QStringLiteral("www.mdb"))), expected);
+    QCOMPARE(imported.added, 8);
+    QCOMPARE(imported.renamedLines(),
+             (QStringList{QStringLiteral("line 19: Wiki: renamed to Wiki (wiki2.example.org)"),
+                          QStringLiteral("line 29: Docs: renamed to Beta/Docs (2)")}));
+    QCOMPARE(skippedText(imported.skipped),
+             QStringLiteral("11 Recent Tags: a query of the browser's own, not a site address\n"
+                            "20 Wiki: a bookmark of the same title and address comes earlier in "
+                            "the same folder"));
+    QCOMPARE(imported.notKeptLine(), QStringLiteral("Not kept: tags (4), keywords (3)."));
+
+    const exchange::WrittenBookmarks written =
+        exchange::writeBookmarks(exchange::readSites(*first));
+    QCOMPARE(written.written, 8);
+    QCOMPARE(written.withoutAddress, 0);
+
+    auto second = store::Database::open(data.path(QStringLiteral("again.mdb")));
+    const auto again = exchange::importBookmarks(*second, exchange::readBookmarks(written.html));
+    QCOMPARE(again.added, 8);
+    QVERIFY(again.renamed.isEmpty());
+    QVERIFY(again.skipped.isEmpty());
+    QVERIFY(again.notKept.isEmpty());
+    QCOMPARE(sitesText(data.storedSites(QStringLiteral("again.mdb"))), expected);
 }
 
 void BookmarkTest::cancelRollsBack()
@@ -300,7 +579,7 @@ void BookmarkTest::cancelRollsBack()
     const auto report = exchange::importBookmarks(*database, exchange::readBookmarks(html),
                                                   [&](qint64 done, qint64 total) {
                                                       lastDone = done;
-                                                      return total == 2000 && ++calls < 3;
+                                                      return total == 4000 && ++calls < 3;
                                                   });
     QVERIFY(report.cancelled);
     QCOMPARE(report.added, 0);
@@ -323,28 +602,46 @@ void BookmarkTest::commandLine_data()
 
     const QString full = QStringLiteral(DROVEMARK_PROGRAM);
     const QString fixtureFile = QStringLiteral(EXCHANGE_FILES "/browser-export.html");
-    const QStringList imported{QStringLiteral("Existing"),
-                               QStringLiteral("Example & Co"),
-                               QStringLiteral("Reading/News"),
-                               QStringLiteral("Tom's blog"),
-                               QStringLiteral("Café <Bar>"),
-                               QStringLiteral("Work/News"),
-                               QStringLiteral("https://empty.example.com/")};
+    const QStringList imported{
+        QStringLiteral("Existing"),        QStringLiteral("Example & Co"),
+        QStringLiteral("Reading/News"),    QStringLiteral("Reading/news (news.example.net)"),
+        QStringLiteral("Tom's blog"),      QStringLiteral("Café <Bar>"),
+        QStringLiteral("Work/News"),       QStringLiteral("https://empty.example.com/"),
+        QStringLiteral("EXAMPLE & CO (2)")};
+    const QString importOut =
+        QStringLiteral("%1: line 21: news: renamed to Reading/news (news.example.net)\n"
+                       "%1: line 34: EXAMPLE & CO: renamed to EXAMPLE & CO (2)\n"
+                       "Imported 8 bookmarks from %1 into %2; 2 renamed, 3 skipped.\n")
+            .arg(fixtureFile, QStringLiteral("<dir>/www.mdb"));
     QTest::newRow("import") << full
                             << QStringList{QStringLiteral("--import-bookmarks"), fixtureFile}
-                            << true << 0
-                            << QStringLiteral("Imported 6 bookmarks from %1 into %2; 5 skipped.\n")
-                                   .arg(fixtureFile, QStringLiteral("<dir>/www.mdb"))
-                            << QStringLiteral("%1: line 21: Reading/news: a bookmark of the same "
-                                              "title comes earlier in the same folder\n")
+                            << true << 0 << importOut
+                            << QStringLiteral("%1: line 29: Bookmarklet: a script, not a site "
+                                              "address\n")
                                    .arg(fixtureFile)
                             << imported;
     QTest::newRow("import in the Lite edition")
         << QStringLiteral(LITE_PROGRAM)
-        << QStringList{QStringLiteral("--import-bookmarks"), fixtureFile} << true << 0
-        << QStringLiteral("Imported 6 bookmarks from %1 into %2; 5 skipped.\n")
-               .arg(fixtureFile, QStringLiteral("<dir>/www.mdb"))
+        << QStringList{QStringLiteral("--import-bookmarks"), fixtureFile} << true << 0 << importOut
         << QString() << imported;
+    const QString nested = QStringLiteral(EXCHANGE_FILES "/nested-folders.html");
+    QTest::newRow("import of what is not kept")
+        << full << QStringList{QStringLiteral("--import-bookmarks"), nested} << true << 0
+        << QStringLiteral("Not kept: tags (4), keywords (3).\n"
+                          "%1: line 19: Wiki: renamed to Wiki (wiki2.example.org)\n"
+                          "%1: line 29: Docs: renamed to Beta/Docs (2)\n"
+                          "Imported 8 bookmarks from %1 into %2; 2 renamed, 2 skipped.\n")
+               .arg(nested, QStringLiteral("<dir>/www.mdb"))
+        << QString()
+        << QStringList{QStringLiteral("Existing"),
+                       QStringLiteral("Bookmarks Toolbar/News"),
+                       QStringLiteral("Wiki"),
+                       QStringLiteral("Wiki (wiki2.example.org)"),
+                       QStringLiteral("Alpha/Docs"),
+                       QStringLiteral("Beta/Docs"),
+                       QStringLiteral("Beta/Docs (2)"),
+                       QStringLiteral("Mail"),
+                       QStringLiteral("Other Bookmarks/News")};
     QTest::newRow("export")
         << full
         << QStringList{QStringLiteral("--export-bookmarks"), QStringLiteral("<dir>/out.html")}
@@ -408,7 +705,7 @@ void BookmarkTest::commandLine()
         QCOMPARE(data.storedNames(QStringLiteral("www.mdb")), names);
     }
     if (arguments.first() == QLatin1String("--export-bookmarks") && exitCode == 0) {
-        const auto back = exchange::readBookmarks(exchange::readFile(arguments.last()));
+        const auto back = exchange::readBookmarks(exchange::readFile(arguments.last())).bookmarks;
         QCOMPARE(back.size(), std::size_t(1));
         QCOMPARE(back[0].title, QStringLiteral("Existing"));
         QCOMPARE(back[0].description, QStringLiteral("The Existing site"));

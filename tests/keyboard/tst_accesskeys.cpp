@@ -35,6 +35,8 @@ private slots:
     void dialogs_data();
     void dialogs();
     void menusHaveNoClash();
+    void fileMenuEndsWithExit_data();
+    void fileMenuEndsWithExit();
 
 private:
     QWidget* open(const QString& dialog);
@@ -124,8 +126,12 @@ QWidget* TestAccessKeys::open(const QString& dialog)
         return nullptr;
     }
     m_main->show();
-    m_main->showTab(dialog == "AddPass" ? Tab::Passwords : Tab::Sites);
-    m_main->action(dialog == "SEngine" ? "search" : "add")->trigger();
+    const bool passwords = dialog == "AddPass" || dialog == "FindLogin";
+    m_main->showTab(passwords ? Tab::Passwords : Tab::Sites);
+    m_main->action(dialog == "SEngine"     ? "search"
+                   : dialog == "FindLogin" ? "mnuFindLogin"
+                                           : "add")
+        ->trigger();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() == dialog && w->isVisible()) {
             return w;
@@ -143,6 +149,7 @@ void TestAccessKeys::dialogs_data()
     QTest::newRow("Search Engine") << "SEngine" << QStringList{"Label1"};
     QTest::newRow("Lite Search Engine") << "lite SEngine" << QStringList{"Label1"};
     QTest::newRow("Add Password") << "AddPass" << QStringList{"Label1", "Label2", "Label3"};
+    QTest::newRow("Find Log-in") << "FindLogin" << QStringList{"Label1"};
     QTest::newRow("Master Password, choosing")
         << "MasterPassword choose" << QStringList{"PasswordLabel", "RepeatLabel"};
     QTest::newRow("Master Password, unlocking")
@@ -221,6 +228,55 @@ void TestAccessKeys::menusHaveNoClash()
             }
         }
     }
+}
+
+void TestAccessKeys::fileMenuEndsWithExit_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::addColumn<QStringList>("items"); // "-" for a separator
+    QTest::newRow("full") << "AddBox"
+                          << QStringList{"&New Database",
+                                         "&Open Database",
+                                         "&Setup Internet Browser",
+                                         "-",
+                                         "&Import Bookmarks...",
+                                         "E&xport Bookmarks...",
+                                         "Im&port Log-ins (CSV)...",
+                                         "Export Lo&g-ins (CSV)...",
+                                         "-",
+                                         "&Lock",
+                                         "Change &Master Password...",
+                                         "-",
+                                         "&Exit"};
+    QTest::newRow("lite") << "lite AddBox"
+                          << QStringList{"&Open Database",
+                                         "&Setup Internet Browser",
+                                         "-",
+                                         "&Import Bookmarks...",
+                                         "E&xport Bookmarks...",
+                                         "-",
+                                         "&Exit"};
+}
+
+void TestAccessKeys::fileMenuEndsWithExit()
+{
+    // The items added to the File menu stand above Exit, which ends the menu behind its
+    // separator, so that no key of the added items comes near quitting.
+    QFETCH(QString, edition);
+    QFETCH(QStringList, items);
+    QVERIFY(open(edition));
+    QMenuBar* bar = edition.startsWith("lite") ? m_lite->menuBar() : m_main->menuBar();
+    auto* file = bar->findChild<QMenu*>(QStringLiteral("File"));
+    QVERIFY(file);
+    QStringList shown;
+    for (QAction* item : file->actions()) {
+        shown << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    QCOMPARE(shown, items);
+    // The menu's own separator B, then Exit.
+    const QList<QAction*> actions = file->actions();
+    QCOMPARE(actions[actions.size() - 2]->objectName(), QStringLiteral("B"));
+    QCOMPARE(actions.last()->objectName(), QStringLiteral("Exit"));
 }
 
 QTEST_MAIN(TestAccessKeys)

@@ -3,11 +3,13 @@
 #include "LiteCommands.h"
 #include "LiteWindow.h"
 #include "MainWindow.h"
+#include "PasswordPane.h"
 #include "RecordNavigator.h"
 #include "SiteDirectory.h"
 #include "SiteFixture.h"
 #include "SiteList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -28,6 +30,8 @@ private slots:
     void cleanup();
     void refreshFollowsOtherWriters_data();
     void refreshFollowsOtherWriters();
+    void editOfARecordDeletedElsewhere_data();
+    void editOfARecordDeletedElsewhere();
 
 private:
     std::unique_ptr<SiteFixture> m_f;
@@ -129,6 +133,119 @@ void TestTwoEditions::refreshFollowsOtherWriters()
     // The arrows and the list reach the same sites.
     m_f->data1().lastButton()->click();
     QCOMPARE(m_f->currentName(), m_f->storedNames().last());
+}
+
+void TestTwoEditions::editOfARecordDeletedElsewhere_data()
+{
+    QTest::addColumn<QString>("record"); // "site", "site by Lite" or "login"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("exitFirst"); // Exit is the first command after the delete
+    for (const char* record : {"site", "site by Lite", "login"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, added again").arg(record)))
+            << record << int(platform::Answer::Yes) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, dropped").arg(record)))
+            << record << int(platform::Answer::No) << false;
+    }
+    QTest::newRow("site, Exit at once, added again")
+        << "site" << int(platform::Answer::Yes) << true;
+    QTest::newRow("login, Exit at once, dropped") << "login" << int(platform::Answer::No) << true;
+}
+
+// Another program (the Lite edition's Delete, or any other) deletes the record being edited:
+// the next move asks once whether to add the edit again as a new record, and whatever the
+// answer every command works afterwards; Exit ends the program without a further question.
+void TestTwoEditions::editOfARecordDeletedElsewhere()
+{
+    QFETCH(QString, record);
+    QFETCH(int, answer);
+    QFETCH(bool, exitFirst);
+    const bool yes = answer == platform::Answer::Yes;
+    const bool login = record == "login";
+    QVERIFY(m_f->start(QStringList{"Alpha", "Beta"}));
+    store::RecordNavigator* navigator = &m_f->data1();
+    QLineEdit* typedInto = &m_f->text2();
+    if (login) {
+        // One log-in, sealed as every log-in added in the window is.
+        PasswordPane& passwords = *m_f->main().passwords();
+        store::Recordset& logins = passwords.navigator().recordset();
+        logins.addNew();
+        logins.setValue(QStringLiteral("site"), QStringLiteral("Alpha"));
+        logins.setValue(QStringLiteral("user"), QStringLiteral("ann"));
+        logins.setValue(QStringLiteral("password"), QStringLiteral("s3cret"));
+        logins.update();
+        passwords.refresh();
+        m_f->main().showTab(Tab::Passwords);
+        navigator = &passwords.navigator();
+        typedInto = m_f->main().findChild<QLineEdit*>("Text6");
+    }
+    QVERIFY(typedInto);
+    typedInto->selectAll();
+    QTest::keyClicks(typedInto, "typed");
+    if (record == "site by Lite") {
+        FakeDesktop liteDesktop(QStringLiteral("Lite"));
+        LiteWindow lite(liteDesktop);
+        QVERIFY(lite.startUp());
+        QCOMPARE(lite.windowTitle(), QString("Lite - Alpha"));
+        liteDesktop.queueAnswer(platform::Answer::Ok);
+        lite.commands().deleteSite();
+        QVERIFY(liteDesktop.allAnswered());
+    } else if (login) {
+        m_f->data.exec("pass.mdb", "DELETE FROM PASS");
+    } else {
+        m_f->data.exec("www.mdb", "DELETE FROM WWW WHERE Name = 'Alpha'");
+    }
+
+    FakeDesktop& desktop = m_f->desktop;
+    desktop.queueAnswer(answer);
+    if (exitFirst) {
+        QVERIFY(m_f->main().close());
+    } else {
+        navigator->nextButton()->click();
+    }
+    QCOMPARE(desktop.messages.size(), 1);
+    QCOMPARE(desktop.messages[0].text,
+             QString("The change could not be saved.\nThe record is no longer in the file: "
+                     "another program has deleted it, or the file is damaged.\n\nAdd it again "
+                     "as a new %1?")
+                 .arg(login ? "log-in" : "site"));
+    QCOMPARE(desktop.messages[0].style, platform::Style::YesNo | platform::Style::Exclamation);
+    QVERIFY(desktop.allAnswered());
+
+    if (login) {
+        // Added again, the log-in opens with its password, which the file holds sealed.
+        QCOMPARE(m_f->data.queryValue("pass.mdb", "SELECT group_concat(site || ' ' || user) "
+                                                  "FROM PASS"),
+                 yes ? store::Value("Alpha typed") : store::Value());
+        QCOMPARE(m_f->data.queryValue("pass.mdb", "SELECT count(*) FROM PASS WHERE password "
+                                                  "LIKE '%s3cret%'"),
+                 store::Value("0"));
+        if (exitFirst) {
+            return;
+        }
+        m_f->main().refreshDatabase();
+        QCOMPARE(navigator->currentValue(QStringLiteral("password")),
+                 yes ? std::optional<store::Value>(store::Value("s3cret")) : std::nullopt);
+    } else {
+        QStringList stored;
+        for (const TestData::Site& site : m_f->data.storedSites("www.mdb")) {
+            stored << site.name.value_or("<null>") + u' ' + site.address.value_or("<null>");
+        }
+        QCOMPARE(stored, yes ? QStringList({"Beta https://beta.example.org/", "Alpha typed"})
+                             : QStringList({"Beta https://beta.example.org/"}));
+        if (exitFirst) {
+            return;
+        }
+        // The list names what the file holds.
+        QCOMPARE(m_f->list().items(), yes ? QStringList({"Alpha", "Beta"}) : QStringList({"Beta"}));
+        QCOMPARE(m_f->currentName(), QString("Beta"));
+    }
+
+    // Every command works again, with no further question: the arrows, Refresh, Exit.
+    navigator->firstButton()->click();
+    navigator->lastButton()->click();
+    m_f->main().refreshDatabase();
+    QVERIFY(m_f->main().close());
+    QCOMPARE(desktop.messages.size(), 1);
 }
 
 int main(int argc, char** argv)

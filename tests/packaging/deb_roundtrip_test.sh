@@ -56,7 +56,7 @@ check_field Architecture "$(dpkg --print-architecture)"
 depends=$(field Depends | tr -d ' ')
 depends_on() { tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//' | grep -qx "$1"; }
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libsqlite3-0 libxml2 libpwquality1 \
-    cracklib-runtime xdg-utils fonts-liberation2; do
+    libpsl5 publicsuffix cracklib-runtime xdg-utils fonts-liberation2; do
     depends_on "$package" || fail "Depends lacks $package"
 done
 

@@ -379,7 +379,7 @@ void TestAttacks::siteChangedElsewhere_data()
         << "Text2"
         << "https://typed.example/"
         << "The change could not be saved.\nThe record is no longer in the file: another "
-           "program has deleted it, or the file is damaged."
+           "program has deleted it, or the file is damaged.\n\nAdd it again as a new site?"
         << QStringList{};
 }
 
@@ -401,15 +401,19 @@ void TestAttacks::siteChangedElsewhere()
     m_data->exec("www.mdb", elsewhere);
     edited->selectAll();
     QTest::keyClicks(edited, typed);
+    // A site gone from the file is asked about once; No drops the edit, and the save is over.
+    const bool gone = told.endsWith("?");
     if (!told.isEmpty()) {
-        m_desktop->queueAnswer(platform::Answer::Ok);
+        m_desktop->queueAnswer(gone ? platform::Answer::No : platform::Answer::Ok);
     }
-    QCOMPARE(m_main->findChild<store::RecordNavigator*>("Data1")->saveEdits(), told.isEmpty());
+    QCOMPARE(m_main->findChild<store::RecordNavigator*>("Data1")->saveEdits(),
+             told.isEmpty() || gone);
     if (!told.isEmpty()) {
         QCOMPARE(m_desktop->messages.size(), 1);
         QCOMPARE(m_desktop->messages[0].text, told);
-        // The edit stays on screen.
-        QCOMPARE(edited->text(), typed);
+        // The edit stays on screen while it can still be saved; dropped, the box shows what
+        // it showed before.
+        QCOMPARE(edited->text(), gone ? QString("https://alpha.example.org/") : typed);
     }
     const store::Value name =
         m_data->queryValue("www.mdb", "SELECT Name FROM WWW ORDER BY rowid LIMIT 1");

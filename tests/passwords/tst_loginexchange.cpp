@@ -235,8 +235,8 @@ void LoginExchangeTest::menuImportAndExport()
     f.desktop.queueAnswer(platform::Answer::Ok);
     f.main().action("mnuImportLogins")->trigger();
     QVERIFY(f.desktop.allAnswered());
-    QCOMPARE(f.desktop.messages.value(0).title, QStringLiteral("Import Log-ins"));
-    QCOMPARE(f.desktop.messages.value(0).text,
+    QCOMPARE(f.desktop.reports.value(0).title, QStringLiteral("Import Log-ins"));
+    QCOMPARE(f.desktop.reports.value(0).text,
              QStringLiteral("2 log-ins added, 1 skipped:\n"
                             "line 4: https://broken.example/: unreadable row: fewer fields than "
                             "the first line names"));

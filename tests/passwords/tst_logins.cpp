@@ -1,4 +1,5 @@
 #include "AddPasswordDialog.h"
+#include "FindLoginDialog.h"
 #include "IdleTimer.h"
 #include "PasswordGenerator.h"
 #include "PasswordStrength.h"
@@ -57,6 +58,31 @@ QStringList rawRows(const QString& path)
     return rows;
 }
 
+// The entries the navigator steps through from the first, as the boxes show them.
+QList<Entry> steppedThrough(Tab& tab)
+{
+    QList<Entry> shown;
+    QTest::mouseClick(tab.data2().firstButton(), Qt::LeftButton);
+    for (qint64 i = 0; i < tab.data2().recordset().recordCount(); ++i) {
+        shown << tab.shown();
+        QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
+    }
+    return shown;
+}
+
+// Types the text into the Find Log-in dialog, as a user would, and presses Enter.
+void typeInFindLogin(Tab& tab, const QString& text)
+{
+    tab.list.findLogin();
+    passwords::FindLoginDialog* dialog = tab.list.findDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    QTest::keyClick(dialog->textBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->textBox(), Qt::Key_Delete);
+    // The test's keyboard knows ASCII keys only; other letters come as typed text.
+    dialog->textBox()->insert(text);
+    QTest::keyClick(dialog->textBox(), Qt::Key_Return);
+}
+
 QString vaultRow(const QString& path)
 {
     store::Connection db = store::Connection::open(path);
@@ -102,6 +128,8 @@ private slots:
     void weakNewMasterPasswordIsAskedAbout();
 
     void undoDeleteBringsTheRowBackAsItWas();
+    void undoDeleteShowsTheLogInBroughtBack_data();
+    void undoDeleteShowsTheLogInBroughtBack();
 
     void generatorAlphabetAndLength();
     void generateInAddPassword();
@@ -109,6 +137,9 @@ private slots:
     void siteMatching_data();
     void siteMatching();
     void loginsOfThisSite();
+    void findLogin_data();
+    void findLogin();
+    void foundLogInsUntilAllAreShown();
 };
 
 void TestLogins::clipboard_data()
@@ -574,6 +605,64 @@ void TestLogins::undoDeleteBringsTheRowBackAsItWas()
     QCOMPARE(rawRows(path), before);
 }
 
+void TestLogins::undoDeleteShowsTheLogInBroughtBack_data()
+{
+    // What the tab shows of the log-ins: "" all, "site <name>" the log-ins of that site,
+    // "find <text>" those Find Log-in found.
+    QTest::addColumn<QString>("whenDeleted");
+    QTest::addColumn<QString>("whenBroughtBack");
+    QTest::addColumn<bool>("stillFiltered");
+    QTest::newRow("all, then all") << ""
+                                   << "" << false;
+    QTest::newRow("all, then another site's") << ""
+                                              << "site Zeta" << false;
+    QTest::newRow("its site's, then its site's") << "site Beta"
+                                                 << "site Beta" << true;
+    QTest::newRow("its site's, then another site's") << "site Beta"
+                                                     << "site Zeta" << false;
+    QTest::newRow("found, then found again") << "find bob"
+                                             << "find bob" << true;
+    QTest::newRow("found, then another text found") << "find bob"
+                                                    << "find zed" << false;
+    QTest::newRow("all, then another text found") << ""
+                                                  << "find zed" << false;
+}
+
+void TestLogins::undoDeleteShowsTheLogInBroughtBack()
+{
+    QFETCH(QString, whenDeleted);
+    QFETCH(QString, whenBroughtBack);
+    QFETCH(bool, stillFiltered);
+    TestData data;
+    const QVector<Entry> entries{
+        ThreeEntries[0], ThreeEntries[1], ThreeEntries[2], {"zeta.example", "zed", "Pass-Zeta-4"}};
+    Tab tab;
+    tab.window.show();
+    tab.open(passfile::make(data, "pass.mdb", entries, Master));
+    auto show = [&tab](const QString& what) {
+        if (what.startsWith("site ")) {
+            const QString name = what.mid(5);
+            tab.list.showLoginsOf(name, "https://" + name.toLower() + ".example/");
+        } else if (what.startsWith("find ")) {
+            typeInFindLogin(tab, what.mid(5));
+        } else {
+            tab.list.refresh();
+        }
+    };
+    show(whenDeleted);
+    if (whenDeleted.isEmpty()) {
+        QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
+    }
+    QCOMPARE(tab.shown(), entries[1]);
+    tab.list.deleteCurrent();
+    show(whenBroughtBack);
+    tab.list.undoDelete();
+    QCOMPARE(tab.status, QString("Log-in brought back."));
+    QCOMPARE(tab.shown(), entries[1]);
+    QCOMPARE(tab.page->findChild<QLabel*>("Filter")->isVisible(), stillFiltered);
+    QCOMPARE(tab.data2().recordset().recordCount(), stillFiltered ? 1 : 4);
+}
+
 void TestLogins::generatorAlphabetAndLength()
 {
     const QString alphabet = passwords::PasswordGenerator::alphabet();
@@ -651,13 +740,55 @@ void TestLogins::siteMatching_data()
     QTest::newRow("a whole address") << name << address << "http://example.org/login" << true;
     QTest::newRow("the host and a path") << name << address << "example.org/login" << true;
     QTest::newRow("another host") << name << address << "example.com" << false;
-    QTest::newRow("a subdomain is another host") << name << address << "mail.example.org" << false;
     QTest::newRow("a longer name") << name << address << "Example Mail 2" << false;
     QTest::newRow("empty") << name << address << "" << false;
     QTest::newRow("a site without an address, by name") << name << ""
                                                         << "example mail" << true;
     QTest::newRow("a site without an address, no host") << name << ""
                                                         << "example.org" << false;
+
+    // One registrable domain is one site, by the Public Suffix List.
+    const QString google = "https://www.google.com/";
+    QTest::newRow("another host of the domain") << "G" << google << "accounts.google.com" << true;
+    QTest::newRow("an address with a port and a path")
+        << "G" << google << "https://accounts.google.com:8443/login" << true;
+    QTest::newRow("the domain alone") << "G" << google << "google.com" << true;
+    QTest::newRow("a domain that ends the same") << "G" << google << "notgoogle.com" << false;
+    QTest::newRow("the domain under another suffix") << "G" << google << "google.co.uk" << false;
+    QTest::newRow("a suffix of two labels") << "S"
+                                            << "https://shop.example.co.uk/"
+                                            << "login.example.co.uk" << true;
+    QTest::newRow("another domain under a suffix of two labels") << "S"
+                                                                 << "https://shop.example.co.uk/"
+                                                                 << "other.co.uk" << false;
+    QTest::newRow("pages of two users of one host") << "A"
+                                                    << "https://a.github.io/"
+                                                    << "b.github.io" << false;
+    QTest::newRow("a page and its own host") << "A"
+                                             << "https://a.github.io/project"
+                                             << "https://www.a.github.io/" << true;
+    QTest::newRow("a public suffix is no domain of its own") << "H"
+                                                             << "https://github.io/"
+                                                             << "a.github.io" << false;
+    QTest::newRow("an app's address, its host taken out")
+        << "App"
+        << "https://example.app/"
+        << "android://AbC-12_x==@login.example.app/" << true;
+    QTest::newRow("an international name and its xn-- form") << "B"
+                                                             << "https://www.b\u00fccher.de/"
+                                                             << "shop.xn--bcher-kva.de" << true;
+
+    // Where the list names no domain, the host itself.
+    const QString router = "http://192.168.1.1:8080/admin";
+    QTest::newRow("an IP address") << "R" << router << "192.168.1.1" << true;
+    QTest::newRow("an IP address ending the same") << "R" << router << "10.0.1.1" << false;
+    QTest::newRow("an IPv6 address") << "R6"
+                                     << "http://[fe80::1]/"
+                                     << "[FE80::1]:8443" << true;
+    QTest::newRow("localhost") << "L"
+                               << "http://localhost:3000/"
+                               << "localhost" << true;
+    QTest::newRow("a plain name is no host of the address") << "G" << google << "google" << false;
 }
 
 void TestLogins::siteMatching()
@@ -675,7 +806,8 @@ void TestLogins::loginsOfThisSite()
     const QVector<Entry> entries{{"example.org", "ann", "Pw-1"},
                                  {"other.example", "bob", "Pw-2"},
                                  {"Example Mail", "cy", "Pw-3"},
-                                 {"https://www.example.org/x", "dee", "Pw-4"}};
+                                 {"https://www.example.org/x", "dee", "Pw-4"},
+                                 {"https://accounts.example.org:8443/", "eve", "Pw-5"}};
     const QString path = passfile::make(data, "pass.mdb", entries, Master);
     Tab tab;
     tab.window.show();
@@ -687,18 +819,18 @@ void TestLogins::loginsOfThisSite()
     QCOMPARE(note->text(), QString("Showing the log-ins of Example Mail"));
     QVERIFY(note->isVisible());
     QList<Entry> shown{tab.shown()};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
         if (tab.data2().recordset().hasCurrent() && tab.shown() != shown.last()) {
             shown << tab.shown();
         }
     }
-    QCOMPARE(shown, (QList<Entry>{entries[0], entries[2], entries[3]}));
+    QCOMPARE(shown, (QList<Entry>{entries[0], entries[2], entries[3], entries[4]}));
 
     // Deleted and brought back within the filter, the entry stays in it.
     tab.list.deleteCurrent();
     tab.list.undoDelete();
-    QCOMPARE(tab.shown(), entries[3]);
+    QCOMPARE(tab.shown(), entries[4]);
     QVERIFY(note->isVisible());
 
     tab.list.showLoginsOf("Nothing Here", "");
@@ -708,7 +840,126 @@ void TestLogins::loginsOfThisSite()
     tab.list.refresh();
     QVERIFY(!note->isVisible());
     QCOMPARE(tab.shown(), entries[0]);
-    QCOMPARE(tab.data2().recordset().recordCount(), 4);
+    QCOMPARE(tab.data2().recordset().recordCount(), 5);
+}
+
+namespace {
+
+const QVector<Entry> FindEntries{{"https://accounts.example.org/", "ann@example.org", "Pw-0"},
+                                 {"Bank 100% Safe", "bob", "Pw-1"},
+                                 {"shop_one.example", "cy", "Pw-2"},
+                                 {"shopXone.example", "dee", "Pw-3"},
+                                 {"C:\\share", "eve", "Pw-4"},
+                                 {"Stra\u00dfe", "GR\u00dcN", "Pw-5"},
+                                 {"mail.example", "Ann.Other", "Pw-6"}};
+
+} // namespace
+
+void TestLogins::findLogin_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("found"); // positions in FindEntries
+    QTest::newRow("in the user name, letter case ignored") << "ANN" << QList<int>{0, 6};
+    QTest::newRow("in the site or the user name") << "example" << QList<int>{0, 2, 3, 6};
+    QTest::newRow("a whole address") << "https://accounts.example.org/" << QList<int>{0};
+    QTest::newRow("letter case beyond ASCII") << "gr\u00fcn" << QList<int>{5};
+    QTest::newRow("a percent sign is itself") << "%" << QList<int>{1};
+    QTest::newRow("an underscore is itself") << "p_o" << QList<int>{2};
+    QTest::newRow("a backslash is itself") << "\\" << QList<int>{4};
+    QTest::newRow("a space is itself") << "k 1" << QList<int>{1};
+    QTest::newRow("nothing found") << "zebra" << QList<int>{};
+    QTest::newRow("a quote ends no SQL") << "' OR 1=1 --" << QList<int>{};
+}
+
+void TestLogins::findLogin()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, found);
+    TestData data;
+    Tab tab;
+    tab.window.show();
+    tab.open(passfile::make(data, "pass.mdb", FindEntries, Master));
+    QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
+    auto* note = tab.page->findChild<QLabel*>("Filter");
+
+    typeInFindLogin(tab, text);
+    passwords::FindLoginDialog* dialog = tab.list.findDialog();
+    QCOMPARE(dialog->windowTitle(), QString("Find Log-in"));
+    if (found.isEmpty()) {
+        // The tab keeps what it showed; the dialog stays for the text to be typed again.
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->note()->isVisible());
+        QCOMPARE(dialog->note()->text(),
+                 QString("No log-in has this text in its site or user name."));
+        QCOMPARE(dialog->textBox()->selectedText(), text);
+        QVERIFY(!note->isVisible());
+        QCOMPARE(tab.shown(), FindEntries[1]);
+        QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
+        // Typing again takes the word away.
+        QTest::keyClicks(dialog->textBox(), "x");
+        QVERIFY(!dialog->note()->isVisible());
+        return;
+    }
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QString("Showing %1 of 7 log-ins").arg(found.size()));
+    QList<Entry> expected;
+    for (const int i : found) {
+        expected << FindEntries[i];
+    }
+    QCOMPARE(tab.shown(), expected.first());
+    QCOMPARE(steppedThrough(tab), expected);
+    // The dialog comes back with the text found, ready to be typed over.
+    tab.list.findLogin();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->textBox()->selectedText(), text);
+}
+
+void TestLogins::foundLogInsUntilAllAreShown()
+{
+    TestData data;
+    const QString path = passfile::make(data, "pass.mdb", FindEntries, Master);
+    Tab tab;
+    tab.window.show();
+    tab.open(path);
+    auto* note = tab.page->findChild<QLabel*>("Filter");
+
+    // A delete among the found log-ins is counted, and so is its undo.
+    typeInFindLogin(tab, "shop");
+    QCOMPARE(note->text(), QString("Showing 2 of 7 log-ins"));
+    tab.list.deleteCurrent();
+    QCOMPARE(note->text(), QString("Showing 1 of 6 log-ins"));
+    QCOMPARE(tab.shown(), FindEntries[3]);
+    tab.list.undoDelete();
+    QCOMPARE(note->text(), QString("Showing 2 of 7 log-ins"));
+    QCOMPARE(tab.shown(), FindEntries[2]);
+
+    // Refresh (F5) shows all again.
+    tab.list.refresh();
+    QVERIFY(!note->isVisible());
+    QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
+
+    // Nothing to look for is all of them too.
+    typeInFindLogin(tab, "bob");
+    QCOMPARE(tab.shown(), FindEntries[1]);
+    typeInFindLogin(tab, "");
+    QVERIFY(!note->isVisible());
+    QVERIFY(!tab.list.findDialog()->isVisible());
+    QCOMPARE(tab.shown(), FindEntries[0]);
+    QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
+
+    // Log-ins of This Site takes the place of what was found.
+    typeInFindLogin(tab, "example");
+    tab.list.showLoginsOf("Mail", "https://mail.example/");
+    QCOMPARE(note->text(), QString("Showing the log-ins of Mail"));
+    QCOMPARE(steppedThrough(tab), QList<Entry>{FindEntries[6]});
+
+    // Locked, nothing is looked for, and the dialog is not shown.
+    tab.list.findDialog()->hide();
+    tab.list.lock();
+    tab.list.findLogin();
+    QCOMPARE(tab.status, QString("The passwords are locked. Ctrl+L unlocks them."));
+    QVERIFY(!tab.list.findDialog()->isVisible());
 }
 
 QTEST_MAIN(TestLogins)

@@ -2,12 +2,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -22,8 +29,12 @@ class TestQtDesktop : public QObject
 private slots:
     void dismissing_data();
     void dismissing();
+    void boxStandsWhereItCanBeSeen_data();
+    void boxStandsWhereItCanBeSeen();
     void topmostKeepsTheWindow();
     void fileDialogOpensOverTheWindow();
+    void fileDialogOpensInItsFolder();
+    void reportScrollsAndCopiesTheWholeText();
 };
 
 void TestQtDesktop::dismissing_data()
@@ -81,6 +92,61 @@ void TestQtDesktop::dismissing()
     QCOMPARE(got, answer);
     // The button that Escape presses for a step of several never shows.
     QCOMPARE(visibleButtons, 2);
+}
+
+void TestQtDesktop::boxStandsWhereItCanBeSeen_data()
+{
+    QTest::addColumn<bool>("askerShown");
+    QTest::addColumn<bool>("promptUp");
+    QTest::newRow("over the window that asks") << true << false;
+    QTest::newRow("start-up: the window not shown yet, a prompt up") << false << true;
+    QTest::newRow("start-up: the window not shown yet, nothing else up") << false << false;
+}
+
+// A message box is shown on the screen, over a window the user sees; asked for by a window
+// that is not shown yet while another window asks something, it stands over that one, and
+// that window takes input again once the box is answered.
+void TestQtDesktop::boxStandsWhereItCanBeSeen()
+{
+    QFETCH(bool, askerShown);
+    QFETCH(bool, promptUp);
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget asker;
+    asker.setGeometry(room.left() + 20, room.top() + 20, 300, 200);
+    if (askerShown) {
+        asker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&asker));
+    }
+    QDialog prompt;
+    prompt.setModal(true);
+    if (promptUp) {
+        prompt.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&prompt));
+    }
+    QWidget* expectedOwner = askerShown ? &asker : promptUp ? &prompt : nullptr;
+    QWidget* owner = &asker;
+    bool shown = false;
+    QRect place;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+        shown = box->isVisible();
+        place = box->frameGeometry();
+        box->close();
+    });
+    QCOMPARE(desktop.messageBox(&asker, QStringLiteral("A value is too long."),
+                                platform::Style::Exclamation, QString(),
+                                platform::Dismiss::LastButton),
+             platform::Answer::Ok);
+    QVERIFY(shown);
+    QCOMPARE(owner, expectedOwner);
+    QVERIFY2(room.intersects(place),
+             qPrintable(QStringLiteral("%1,%2").arg(place.x()).arg(place.y())));
+    QCOMPARE(QApplication::activeModalWidget(), promptUp ? &prompt : nullptr);
 }
 
 void TestQtDesktop::topmostKeepsTheWindow()
@@ -152,6 +218,78 @@ void TestQtDesktop::fileDialogOpensOverTheWindow()
     QVERIFY(shown.height() >= std::min(metrics.height() * 28, room.height()));
     QVERIFY(room.contains(shown));
     QVERIFY(dateFits);
+}
+
+void TestQtDesktop::fileDialogOpensInItsFolder()
+{
+    // A save dialog shows the folder it was given, with the name it proposes there.
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString shownFolder;
+    QStringList proposed;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownFolder = dialog->directory().absolutePath();
+            proposed = dialog->selectedFiles();
+            dialog->reject();
+        }
+    });
+    const QString chosen = desktop.showSave(
+        nullptr, {QStringLiteral("Bookmark files|*.html"), QStringLiteral("Export Bookmarks"), 1,
+                  QStringLiteral("bookmarks.html"), folder.path()});
+    QVERIFY(chosen.isEmpty());
+    QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(proposed, QStringList{QDir(folder.path()).filePath(QStringLiteral("bookmarks.html"))});
+}
+
+void TestQtDesktop::reportScrollsAndCopiesTheWholeText()
+{
+    platform::QtDesktop desktop(QStringLiteral("Drovemark"));
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QStringList lines{QStringLiteral("1 bookmarks added, 300 skipped:")};
+    for (int i = 0; i < 300; ++i) {
+        lines << QStringLiteral("line %1: Script %1: a script, not a site address").arg(i + 3);
+    }
+    const QString text = lines.join(u'\n');
+    QApplication::clipboard()->clear();
+    QString title;
+    QString shown;
+    bool readOnly = false;
+    bool scrolls = false;
+    bool stayedOpen = false;
+    bool closedByEnter = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* report = QApplication::activeModalWidget();
+        auto* box = report ? report->findChild<QPlainTextEdit*>() : nullptr;
+        if (!box) {
+            return;
+        }
+        title = report->windowTitle();
+        shown = box->toPlainText();
+        readOnly = box->isReadOnly();
+        scrolls = box->verticalScrollBar()->maximum() > 0;
+        for (QAbstractButton* button : report->findChildren<QAbstractButton*>()) {
+            if (button->text() == QStringLiteral("&Copy")) {
+                button->click();
+            }
+        }
+        stayedOpen = report->isVisible();
+        // Enter is OK, Copy being no default.
+        QTest::keyClick(box, Qt::Key_Return);
+        closedByEnter = !report->isVisible();
+        report->close();
+    });
+    desktop.showReport(&window, QStringLiteral("Import Bookmarks"), text);
+    QCOMPARE(title, QStringLiteral("Import Bookmarks"));
+    QCOMPARE(shown, text);
+    QVERIFY(readOnly);
+    QVERIFY(scrolls);
+    QVERIFY(stayedOpen);
+    QCOMPARE(QApplication::clipboard()->text(), text);
+    QVERIFY(closedByEnter);
 }
 
 QTEST_MAIN(TestQtDesktop)

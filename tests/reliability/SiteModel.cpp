@@ -367,6 +367,12 @@ Action SiteModel::validate(Action action)
         messages << QStringLiteral("The change could not be saved.\n%1").arg(e.text);
         selectionInStep = false;
         m_saveRefused = true;
+        // Text typed where no record is shown has no record to go to, now or later: told once,
+        // it is dropped and the action goes on.
+        if (!editHasRecord()) {
+            showRecord();
+            return chosen;
+        }
         return Action::Cancel;
     }
     for (bool& e : edited) {

@@ -67,6 +67,7 @@ public:
     {
         calls << QStringLiteral("log-ins of %1 %2").arg(name, address);
     }
+    void findLogin() override { calls << QStringLiteral("find log-in"); }
 
     QStringList calls;
     QLineEdit* text5 = nullptr;

@@ -1,4 +1,6 @@
+#include "SearchDialog.h"
 #include "ShellFixture.h"
+#include "SiteCommands.h"
 #include "SiteList.h"
 #include "StatusLine.h"
 #include "TabControl.h"
@@ -601,16 +603,24 @@ void TestMainWindow::loginItemsFollowEachMenusOwn()
         }
         return shown;
     };
-    // Last in their menus, after every item of the menu's own.
+    // Last in their menus, after every item of the menu's own; in the File menu above Exit,
+    // which ends it.
     const QStringList file = captions("File");
-    QCOMPARE(file.mid(file.size() - 3),
-             (QStringList{"-", "&Lock Ctrl+L", "Change &Master Password..."}));
-    QVERIFY(file.indexOf(QRegularExpression("&Exit.*")) < file.size() - 3);
+    QCOMPARE(file.mid(file.size() - 5),
+             (QStringList{"-", "&Lock Ctrl+L", "Change &Master Password...", "-", "&Exit Ctrl+Q"}));
+    m_f.main->showTab(Tab::Sites);
     const QStringList edit = captions("Edit");
-    QCOMPARE(edit.mid(edit.size() - 5),
-             (QStringList{"-", "Copy User &Name Ctrl+B", "Copy &Password Ctrl+C",
-                          "&Undo Delete Ctrl+Z", "Log-&ins of This Site Ctrl+I"}));
-    QVERIFY(edit.indexOf(QRegularExpression("&Refresh Database.*")) < edit.size() - 5);
+    QCOMPARE(
+        edit.mid(edit.size() - 6),
+        (QStringList{"-", "Copy User &Name Ctrl+B", "Copy &Password Ctrl+C", "&Undo Delete Ctrl+Z",
+                     "Log-&ins of This Site Ctrl+I", "&Find Log-in..."}));
+    QVERIFY(edit.indexOf(QRegularExpression("&Refresh Database.*")) < edit.size() - 6);
+    // Ctrl+F stands beside the command it runs on the tab shown: Search on the Internet Sites
+    // tab, Find Log-in on the Passwords tab.
+    QVERIFY(edit.contains("&Search Ctrl+F"));
+    m_f.main->showTab(Tab::Passwords);
+    QVERIFY(captions("Edit").contains("&Find Log-in... Ctrl+F"));
+    QVERIFY(captions("Edit").contains("&Search"));
     // No access key is taken twice in a menu.
     for (const QStringList& menu : {file, edit}) {
         QSet<QChar> keys;
@@ -647,6 +657,9 @@ void TestMainWindow::loginCommands_data()
     QTest::newRow("Ctrl+Z out of a box") << "ctrl+Z Command2" << 1 << "undo delete";
     QTest::newRow("Alt+E I") << "alt+E I" << 0 << "log-ins of Gamma https://gamma.example.org/";
     QTest::newRow("Ctrl+I") << "ctrl+I List1" << 0 << "log-ins of Gamma https://gamma.example.org/";
+    QTest::newRow("Alt+E F, Internet Sites") << "alt+E F" << 0 << "find log-in";
+    QTest::newRow("Ctrl+F, Passwords") << "ctrl+F Text5" << 1 << "find log-in";
+    QTest::newRow("Ctrl+F, Internet Sites, is Search") << "ctrl+F List1" << 0 << "";
 }
 
 void TestMainWindow::loginCommands()
@@ -696,8 +709,12 @@ void TestMainWindow::loginCommands()
         QCOMPARE(m_f.find<QLabel>("Label5")->text(),
                  QString("There is no deleted site to bring back."));
     }
-    if (how.contains(" I")) {
+    if (how.contains(" I") || passwordCall == "find log-in") {
         QCOMPARE(m_f.main->currentTab(), Tab::Passwords);
+    }
+    if (how == "ctrl+F List1") {
+        QTRY_VERIFY(m_f.main->siteCommands().searchDialog() &&
+                    m_f.main->siteCommands().searchDialog()->isVisible());
     }
 }
 

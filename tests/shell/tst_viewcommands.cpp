@@ -284,18 +284,23 @@ void TestViewCommands::about()
         QCOMPARE(modal->windowTitle(), QString("About"));
         QCOMPARE(m_f.desktop->isTopmost(modal), topmost);
         QVERIFY(modal->windowFlags() & Qt::Tool);
-        QCOMPARE(QRect(modal->mapToGlobal(QPoint(0, 0)), modal->size()),
-                 twips::rect(2730, 1605, 3375, 4950));
+        // Placed as drawn, as wide, and taller by the lines that stood over one another.
+        QCOMPARE(modal->mapToGlobal(QPoint(0, 0)), twips::rect(2730, 1605, 0, 0).topLeft());
+        QCOMPARE(modal->width(), twips::toPixels(3375));
+        QVERIFY(modal->height() >= twips::toPixels(4950));
         QCOMPARE(modal->palette().color(QPalette::Window), QColor(0, 0, 0));
         QCOMPARE(modal->palette().color(QPalette::WindowText), QColor(192, 192, 192));
         auto* label3 = modal->findChild<QLabel*>("Label3");
         QVERIFY(label3);
         QCOMPARE(label3->text(), AboutWindow::supportAddress());
-        QCOMPARE(label3->geometry(), twips::rect(240, 3600, 3015, 255));
-        QCOMPARE(modal->findChild<QLabel*>("Label2")->geometry(),
-                 twips::rect(720, 3960, 3615, 255));
-        QCOMPARE(modal->findChild<QLabel*>("Label4")->geometry(),
-                 twips::rect(960, 3960, 1455, 855));
+        QCOMPARE(label3->y(), twips::toPixels(3600));
+        // The copyright line where it was drawn, the address under it.
+        auto* label2 = modal->findChild<QLabel*>("Label2");
+        QCOMPARE(label2->text(), AboutWindow::copyrightLine());
+        QCOMPARE(label2->y(), twips::toPixels(3960));
+        auto* label4 = modal->findChild<QLabel*>("Label4");
+        QCOMPARE(label4->text(), AboutWindow::postalAddress());
+        QVERIFY(label4->y() > label2->geometry().bottom());
         auto* picture1 = modal->findChild<QLabel*>("Picture1");
         QCOMPARE(picture1->geometry(), twips::rect(240, 0, 2895, 3375));
         QCOMPARE(picture1->pixmap().size(), QSize(194, 226));

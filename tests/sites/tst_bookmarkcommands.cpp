@@ -53,26 +53,23 @@ void BookmarkCommandsTest::importShowsTheNewSitesAndTheReport()
     f.main().action("mnuImportBookmarks")->trigger();
 
     QVERIFY(f.desktop.allAnswered());
-    QCOMPARE(f.desktop.messages.size(), 1);
-    QCOMPARE(f.desktop.messages[0].title, QStringLiteral("Import Bookmarks"));
-    QCOMPARE(f.desktop.messages[0].style, platform::Style::Information);
-    QCOMPARE(f.desktop.messages[0].text,
-             QStringLiteral(
-                 "6 bookmarks added, 5 skipped:\n"
-                 "line 21: Reading/news: a bookmark of the same title comes earlier in the same "
-                 "folder\n"
-                 "line 29: Bookmarklet: a script, not a site address\n"
-                 "line 31: Control: the address holds control characters\n"
-                 "line 34: EXAMPLE & CO: a bookmark of the same title comes earlier in the same "
-                 "folder\n"
-                 "line 35: No address: no address"));
-    const QStringList names{QStringLiteral("Existing"),
-                            QStringLiteral("Example & Co"),
-                            QStringLiteral("Reading/News"),
-                            QStringLiteral("Tom's blog"),
-                            QStringLiteral("Café <Bar>"),
-                            QStringLiteral("Work/News"),
-                            QStringLiteral("https://empty.example.com/")};
+    QVERIFY(f.desktop.messages.isEmpty());
+    QCOMPARE(f.desktop.reports.size(), 1);
+    QCOMPARE(f.desktop.reports[0].title, QStringLiteral("Import Bookmarks"));
+    QCOMPARE(f.desktop.reports[0].text,
+             QStringLiteral("8 bookmarks added, 3 skipped:\n"
+                            "line 29: Bookmarklet: a script, not a site address\n"
+                            "line 31: Control: the address holds control characters\n"
+                            "line 35: No address: no address\n"
+                            "2 renamed:\n"
+                            "line 21: news: renamed to Reading/news (news.example.net)\n"
+                            "line 34: EXAMPLE & CO: renamed to EXAMPLE & CO (2)"));
+    const QStringList names{
+        QStringLiteral("Existing"),        QStringLiteral("Example & Co"),
+        QStringLiteral("Reading/News"),    QStringLiteral("Reading/news (news.example.net)"),
+        QStringLiteral("Tom's blog"),      QStringLiteral("Café <Bar>"),
+        QStringLiteral("Work/News"),       QStringLiteral("https://empty.example.com/"),
+        QStringLiteral("EXAMPLE & CO (2)")};
     QCOMPARE(f.storedNames(), names);
     QCOMPARE(listItems(f.list()), names);
     QCOMPARE(f.currentName(), QStringLiteral("Existing"));
@@ -82,8 +79,8 @@ void BookmarkCommandsTest::importShowsTheNewSitesAndTheReport()
              store::Value(QStringLiteral("typed before")));
     // The navigator reaches the new records.
     f.data1().lastButton()->click();
-    QCOMPARE(f.currentName(), QStringLiteral("https://empty.example.com/"));
-    QCOMPARE(f.list().selectedIndex(), 6);
+    QCOMPARE(f.currentName(), QStringLiteral("EXAMPLE & CO (2)"));
+    QCOMPARE(f.list().selectedIndex(), 8);
 }
 
 void BookmarkCommandsTest::cancelRollsBack()
@@ -103,7 +100,8 @@ void BookmarkCommandsTest::cancelRollsBack()
     QTimer::singleShot(0, &f.main(), [&] {
         if (auto* progress =
                 f.main().findChild<QProgressDialog*>(QStringLiteral("ImportProgress"))) {
-            shown = progress->isVisible() && progress->maximum() == 1200;
+            // Each link is counted twice: when it is named and when it is stored.
+            shown = progress->isVisible() && progress->maximum() == 2 * 1200;
             progress->cancel();
         }
     });
@@ -136,15 +134,20 @@ void BookmarkCommandsTest::otherFilesAreRefused()
 void BookmarkCommandsTest::exportWritesTheTable()
 {
     SiteFixture f;
-    QVERIFY(f.start(TestData::sitesNamed({QStringLiteral("Alpha"), QStringLiteral("Beta's")})));
+    // A site without an address is left out, and the message says so.
+    QVERIFY(f.start(TestData::sitesNamed({QStringLiteral("Alpha")}) +
+                    QVector<TestData::Site>{{QStringLiteral("Nowhere"), {}, {}}} +
+                    TestData::sitesNamed({QStringLiteral("Beta's")})));
     const QString file = f.data.path(QStringLiteral("out.html"));
     f.desktop.queueFile(file);
     f.desktop.queueAnswer(platform::Answer::Ok);
     f.main().action("mnuExportBookmarks")->trigger();
     QVERIFY(f.desktop.allAnswered());
     QCOMPARE(f.desktop.fileDialogs.value(0).save, true);
-    QCOMPARE(f.desktop.messages.value(0).text, QStringLiteral("2 sites exported to %1.").arg(file));
-    const auto back = exchange::readBookmarks(exchange::readFile(file));
+    QCOMPARE(f.desktop.messages.value(0).text,
+             QStringLiteral("2 sites exported to %1.\n1 site without an address was not written.")
+                 .arg(file));
+    const auto back = exchange::readBookmarks(exchange::readFile(file)).bookmarks;
     QCOMPARE(back.size(), std::size_t(2));
     QCOMPARE(back[1].title, QStringLiteral("Beta's"));
     QCOMPARE(back[1].address, QStringLiteral("https://beta's.example.org/"));

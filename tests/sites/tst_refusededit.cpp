@@ -36,6 +36,7 @@ private slots:
     void refusalEndsCommand();
     void correctedEditIsSavedByTheCommand();
     void textTypedWithNoRecordHoldsNothingUp();
+    void goneSiteAddedAgainOnlyPastAddSiteChecks();
 
 private:
     int refusals() const;
@@ -239,6 +240,29 @@ void TestRefusedEdit::textTypedWithNoRecordHoldsNothingUp()
     QVERIFY(m_f->main().close());
     QCOMPARE(refusals(), 2);
     QCOMPARE(m_f->storedNames(), QStringList());
+}
+
+// A site deleted elsewhere while its name was edited into one Add Site refuses: Yes to adding it
+// again tells Add Site's refusal, adds nothing, and holds nothing up.
+void TestRefusedEdit::goneSiteAddedAgainOnlyPastAddSiteChecks()
+{
+    QVERIFY(m_f->start(QStringList{"Alpha", "Beta"}));
+    m_f->text1().selectAll();
+    QTest::keyClicks(&m_f->text1(), "Bob's");
+    m_f->data.exec("www.mdb", "DELETE FROM WWW WHERE Name = 'Alpha'");
+    m_f->desktop.queueAnswer(Yes);
+    m_f->desktop.queueAnswer(Ok);
+    m_f->data1().nextButton()->click();
+    QCOMPARE(m_f->desktop.messages.size(), 2);
+    QVERIFY(m_f->desktop.messages[0].text.endsWith("\n\nAdd it again as a new site?"));
+    QCOMPARE(m_f->desktop.messages[1].text,
+             QString("The name field can not contain any apostrophes (')"));
+    QCOMPARE(m_f->desktop.messages[1].title, QString("Apostrophe"));
+    QCOMPARE(m_f->storedNames(), QStringList({"Beta"}));
+    QCOMPARE(m_f->list().items(), QStringList({"Beta"}));
+    QCOMPARE(m_f->currentName(), QString("Beta"));
+    QVERIFY(m_f->main().close());
+    QCOMPARE(m_f->desktop.messages.size(), 2);
 }
 
 QTEST_MAIN(TestRefusedEdit)

@@ -6,17 +6,64 @@
 #include "PasswordList.h"
 #include "RecordNavigator.h"
 #include "SiteList.h"
+#include "Sqlite.h"
 #include "TestData.h"
 
 #include "SearchDialog.h"
 #include "SiteCommands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <sqlite3.h>
+
+namespace {
+
+// A master password window as the user meets it: a modal window that stays up, the event loop
+// turning, while the password is typed; the answers come from the script.
+class DialogPrompt : public ScriptedPrompt
+{
+public:
+    using ScriptedPrompt::ScriptedPrompt;
+
+    bool up = false;
+    // Whether the start-up picture was on the screen while the window was up.
+    bool splashSeen = false;
+
+    std::optional<passwords::SecureBytes> askExisting(QWidget* parent, const QString& file,
+                                                      int attempt, bool previousWrong) override
+    {
+        stayUp();
+        return ScriptedPrompt::askExisting(parent, file, attempt, previousWrong);
+    }
+    std::optional<passwords::SecureBytes> askNew(QWidget* parent, const QString& file) override
+    {
+        stayUp();
+        return ScriptedPrompt::askNew(parent, file);
+    }
+
+private:
+    void stayUp()
+    {
+        QDialog window;
+        window.setWindowTitle(QStringLiteral("Master Password"));
+        window.setModal(true);
+        window.show();
+        up = true;
+        QTest::qWait(100);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            splashSeen = splashSeen || (w->objectName() == "Startup" && w->isVisible());
+        }
+        up = false;
+    }
+};
+
+} // namespace
 
 // Start-up and the site list kept in step with the navigator, on real files in a temporary
 // data folder that is the current directory.
@@ -32,6 +79,9 @@ private slots:
     void emptySiteTable();
     void startupFailures_data();
     void startupFailures();
+    void messagesWaitForThePrompt_data();
+    void messagesWaitForThePrompt();
+    void siteDeletedWhileThePasswordIsAsked();
     void unlockWhileSitesAreRead_data();
     void unlockWhileSitesAreRead();
     void arrowsMoveSelectionAndCaption();
@@ -202,6 +252,144 @@ void TestStartup::startupFailures()
     QCOMPARE(m_desktop->messages[0].style, platform::Style::Stop);
     QCOMPARE(m_desktop->windowPointer, 0);
     QVERIFY(!main.sites().sync().suspended());
+}
+
+void TestStartup::messagesWaitForThePrompt_data()
+{
+    QTest::addColumn<QString>("sites");     // "overlong", "locked" or "refused"
+    QTest::addColumn<QStringList>("typed"); // empty: pass.mdb gets its first master password
+    QTest::addColumn<QString>("message");   // how the one message starts
+    QTest::addColumn<bool>("starts");
+    const QString tooLong = "A value in this file is longer than 8 MB";
+    QTest::newRow("a site value over 8 MB, a new master password")
+        << "overlong" << QStringList{} << tooLong << true;
+    QTest::newRow("a site value over 8 MB, the first try wrong")
+        << "overlong" << QStringList{"wrong", "master"} << tooLong << true;
+    QTest::newRow("www.mdb locked by another program")
+        << "locked" << QStringList{} << "<www.mdb>" << false;
+    QTest::newRow("www.mdb refused") << "refused" << QStringList{} << "<www.mdb>" << false;
+}
+
+// What start-up tells of the site file is asked once the master password window is gone, with
+// no start-up picture over it, and the window is never left waiting behind a message; the
+// program then goes on or ends.
+void TestStartup::messagesWaitForThePrompt()
+{
+    QFETCH(QString, sites);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, message);
+    QFETCH(bool, starts);
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Long"}));
+    std::optional<store::Connection> other;
+    if (sites == "overlong") {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(m_data->path("www.mdb").toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(
+            db, "UPDATE WWW SET Description = replace(hex(zeroblob(4718592)), '0', 'x')", nullptr,
+            nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    } else if (sites == "locked") {
+        other = store::Connection::open(m_data->path("www.mdb"));
+        other->exec("BEGIN EXCLUSIVE; UPDATE WWW SET Name = 'Held';");
+    } else {
+        m_data->exec("www.mdb", "DROP TABLE WWW");
+    }
+    if (typed.isEmpty()) {
+        m_data->makeSites("pass.mdb", {});
+    } else {
+        passfile::make(*m_data, "pass.mdb", {{"Long", "ann", "s3cret"}}, QStringLiteral("master"));
+    }
+    auto prompt = std::make_unique<DialogPrompt>(QStringLiteral("startup-master"));
+    DialogPrompt* window = prompt.get();
+    for (const QString& answer : typed) {
+        window->queue(answer);
+    }
+    bool askedOverPrompt = false;
+    bool splashOverMessage = false;
+    m_desktop->onNextMessage([&] {
+        askedOverPrompt = window->up;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            splashOverMessage =
+                splashOverMessage || (w->objectName() == "Startup" && w->isVisible());
+        }
+    });
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    auto main = std::make_unique<MainWindow>(
+        *m_desktop, std::make_unique<PasswordList>(*m_desktop, std::move(prompt), nullptr,
+                                                   passwords::Vault::Limits::minimum()));
+    QCOMPARE(main->startUp(std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"),
+                                                              "WWW", "Name")),
+             starts);
+    QVERIFY(!window->calls.isEmpty());
+    QVERIFY(window->allAnswered());
+    QVERIFY(!window->splashSeen);
+    // The program's window comes up, and the message with it.
+    QTRY_COMPARE(m_desktop->messages.size(), 1);
+    QVERIFY(!askedOverPrompt);
+    QVERIFY(!splashOverMessage);
+    const QString text = m_desktop->messages[0].text;
+    if (message == "<www.mdb>") {
+        QVERIFY2(text.startsWith(m_data->path("www.mdb") + "\n"), qPrintable(text));
+    } else {
+        QVERIFY2(text.startsWith(message), qPrintable(text));
+    }
+    QTest::qWait(50);
+    QCOMPARE(m_desktop->messages.size(), 1);
+    if (starts) {
+        m_main = std::move(main);
+        QCOMPARE(list()->items(), QStringList({"Long"}));
+        QCOMPARE(find<QPlainTextEdit>("Text3")->toPlainText(), QString());
+        QVERIFY(!m_main->passwords()->isLocked());
+    }
+}
+
+namespace {
+
+// While the master password is asked for, another program deletes a site.
+class DeletingPrompt : public ScriptedPrompt
+{
+public:
+    explicit DeletingPrompt(TestData& data)
+        : ScriptedPrompt(QStringLiteral("startup-master")), m_data(data)
+    {
+    }
+    std::optional<passwords::SecureBytes> askNew(QWidget* parent, const QString& file) override
+    {
+        m_data.exec("www.mdb", "DELETE FROM WWW WHERE Name = 'Alpha'");
+        return ScriptedPrompt::askNew(parent, file);
+    }
+
+private:
+    TestData& m_data;
+};
+
+} // namespace
+
+// The first listed site was deleted by another program while start-up asked for the master
+// password, so no site is shown. Text typed into the empty boxes has no record to go to: the
+// first move tells so once and goes on, and nothing holds up the arrows or Exit.
+void TestStartup::siteDeletedWhileThePasswordIsAsked()
+{
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
+    m_data->makeSites("pass.mdb", {});
+    m_main = std::make_unique<MainWindow>(
+        *m_desktop,
+        std::make_unique<PasswordList>(*m_desktop, std::make_unique<DeletingPrompt>(*m_data),
+                                       nullptr, passwords::Vault::Limits::minimum()));
+    QVERIFY(m_main->startUp());
+    QCOMPARE(text2()->text(), QString());
+    QTest::keyClicks(text2(), "typed");
+    m_desktop->queueAnswer(platform::Answer::Ok);
+    data1()->lastButton()->click();
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_desktop->messages[0].text, QString("The change could not be saved.\nNo current "
+                                                  "record."));
+    QCOMPARE(text1()->text(), QString("Beta"));
+    data1()->firstButton()->click();
+    QVERIFY(m_main->close());
+    QCOMPARE(m_desktop->messages.size(), 1);
+    QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Beta"}));
 }
 
 void TestStartup::unlockWhileSitesAreRead_data()

@@ -26,6 +26,18 @@ int FakeDesktop::messageBox(QWidget*, const QString& text, platform::Styles styl
     return answer;
 }
 
+void FakeDesktop::showReport(QWidget*, const QString& title, const QString& text)
+{
+    reports.append({title, text});
+    // Its one way out is OK, answered as a message box's.
+    if (m_answers.isEmpty() || m_answers.head() != platform::Answer::Ok) {
+        unexpected.append(QStringLiteral("report: ") + title);
+        QTest::qFail(qPrintable(QStringLiteral("unexpected report: ") + title), __FILE__, __LINE__);
+        return;
+    }
+    m_answers.dequeue();
+}
+
 QString FakeDesktop::showOpen(QWidget*, const platform::FileDialogSettings& settings)
 {
     fileDialogs.append({false, settings});

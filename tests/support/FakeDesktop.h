@@ -25,6 +25,11 @@ public:
         bool save = false;
         platform::FileDialogSettings settings;
     };
+    struct Report
+    {
+        QString title;
+        QString text;
+    };
     struct Started
     {
         QString program;
@@ -37,8 +42,9 @@ public:
     {
     }
 
-    // The answer to the next message box. Answer::Cancel to a box without a Cancel button is
-    // Escape, which only a question that ends its command on Escape accepts.
+    // The answer to the next message box, or Answer::Ok to the next report. Answer::Cancel to
+    // a box without a Cancel button is Escape, which only a question that ends its command on
+    // Escape accepts.
     void queueAnswer(int answer) { m_answers.enqueue(answer); }
     // The file name the next file dialog gives (empty: cancelled).
     void queueFile(const QString& fileName) { m_files.enqueue(fileName); }
@@ -52,6 +58,7 @@ public:
     void onNextMessage(std::function<void()> probe) { m_probes.enqueue(std::move(probe)); }
 
     QList<Message> messages;
+    QList<Report> reports;
     QList<FileDialog> fileDialogs;
     QList<Started> started;
     QList<QString> unexpected;
@@ -76,6 +83,7 @@ public:
     void clear()
     {
         messages.clear();
+        reports.clear();
         fileDialogs.clear();
         started.clear();
         unexpected.clear();
@@ -87,6 +95,7 @@ public:
 
     int messageBox(QWidget* parent, const QString& text, platform::Styles style,
                    const QString& title, platform::Dismiss dismiss) override;
+    void showReport(QWidget* parent, const QString& title, const QString& text) override;
     QString showOpen(QWidget* parent, const platform::FileDialogSettings& settings) override;
     QString showSave(QWidget* parent, const platform::FileDialogSettings& settings) override;
     void setWindowPointer(QWidget*, int pointer) override { windowPointer = pointer; }
