@@ -120,7 +120,7 @@ QAction* LiteWindow::action(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool LiteWindow::startUp()
+bool LiteWindow::startUp(std::unique_ptr<StartupWindow> splash)
 {
     return windowsetup::startUp(
         m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
@@ -131,7 +131,8 @@ bool LiteWindow::startUp()
             m_sitesNavigator->setRecordSource(sitesteps::siteTable());
             m_sitesNavigator->refresh();
             setCaptionByRule();
-        });
+        },
+        std::move(splash));
 }
 
 std::optional<store::Value> LiteWindow::currentName()

@@ -2,10 +2,12 @@
 
 #include "SiteHost.h"
 #include "Sqlite.h"
+#include "StartupWindow.h"
 #include "SuspendSync.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 class BookmarkCommands;
@@ -28,8 +30,9 @@ public:
     ~LiteWindow() override;
 
     // Start-up: opens www.mdb from the current directory. On failure the user has been told
-    // and false comes back; the window must not be shown.
-    bool startUp();
+    // and false comes back; the window must not be shown. splash is the start-up window the
+    // program showed before it built this one.
+    bool startUp(std::unique_ptr<StartupWindow> splash = {});
 
     store::RecordNavigator& navigator() { return *m_sitesNavigator; }
     // The switch that holds the caption still while a command walks or reloads the sites.

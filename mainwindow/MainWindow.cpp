@@ -368,7 +368,8 @@ QAction* MainWindow::action(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
+bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
+                         std::unique_ptr<StartupWindow> splash)
 {
     const QStringList needed =
         m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
@@ -417,7 +418,8 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
                 m_nameList->select(0);
             }
             m_sites->tellHeldMessages();
-        });
+        },
+        std::move(splash));
     if (opened) {
         action("mnuToolbar")->setChecked(true);
     }

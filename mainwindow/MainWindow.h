@@ -2,6 +2,7 @@
 
 #include "SiteDirectory.h"
 #include "SiteHost.h"
+#include "StartupWindow.h"
 #include "ViewCommands.h"
 #include "WalkAhead.h"
 
@@ -43,8 +44,10 @@ public:
 
     // Start-up: opens pass.mdb and www.mdb from the current directory and fills the list.
     // On failure the user has been told and false comes back; the window must not be shown.
-    // sitesAhead, when given, is the walk of www.mdb's names begun at the program's start.
-    bool startUp(std::unique_ptr<store::WalkAhead> sitesAhead = {});
+    // sitesAhead, when given, is the walk of www.mdb's names begun at the program's start;
+    // splash the start-up window the program showed before it built this one.
+    bool startUp(std::unique_ptr<store::WalkAhead> sitesAhead = {},
+                 std::unique_ptr<StartupWindow> splash = {});
 
     // SiteHost
     platform::Desktop& desktop() override { return m_desktop; }

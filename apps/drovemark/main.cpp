@@ -8,6 +8,7 @@
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
+#include "StartupWindow.h"
 #include "Schema.h"
 #include "WalkAhead.h"
 #include "WindowSetup.h"
@@ -52,6 +53,9 @@ int main(int argc, char* argv[])
     KeepingStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
                                  QStringLiteral("org.drovemark.Drovemark"), false);
+    // The start-up window first, before the main window is built: what the user sees at once.
+    auto splash = std::make_unique<StartupWindow>();
+    splash->show();
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
     // The password list asks the main window about Always on Top only once it exists.
     MainWindow* host = nullptr;
@@ -60,7 +64,7 @@ int main(int argc, char* argv[])
                                  [&host] { return host && host->alwaysOnTop(); }));
     host = &main;
     main.setWindowIcon(programIcon(false));
-    if (!main.startUp(std::move(sitesAhead))) {
+    if (!main.startUp(std::move(sitesAhead), std::move(splash))) {
         return 1;
     }
     main.show();
