@@ -38,7 +38,14 @@ public:
     // The toolbar buttons from left to right.
     enum Button { OpenButton, DeleteButton, AddButton, SearchButton, ConnectButton, ShrinkButton };
 
+    // When the window's controls and menus are made: at once, or by start-up while the master
+    // password window waits for the user's typing (the program's own start: nothing may use
+    // the window before startUp()).
+    enum class Build { Now, WhileAsking };
+
     MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords,
+               QWidget* parent = nullptr);
+    MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords, Build build,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -99,6 +106,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, the menus and the commands behind them; once.
+    void buildWindow();
     void buildControls();
     void buildToolbar();
     void buildMenus();
@@ -120,6 +129,7 @@ private:
     bool saveEdits();
 
     platform::Desktop& m_desktop;
+    bool m_built = false;
     QString m_appDir;
     std::unique_ptr<PasswordPane> m_passwords;
     QWidget* m_client = nullptr;

@@ -59,9 +59,12 @@ int main(int argc, char* argv[])
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
     // The password list asks the main window about Always on Top only once it exists.
     MainWindow* host = nullptr;
-    MainWindow main(desktop, std::make_unique<PasswordList>(
-                                 desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
-                                 [&host] { return host && host->alwaysOnTop(); }));
+    // The master password window comes first; the main window is built while the user types.
+    MainWindow main(desktop,
+                    std::make_unique<PasswordList>(
+                        desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
+                        [&host] { return host && host->alwaysOnTop(); }),
+                    MainWindow::Build::WhileAsking);
     host = &main;
     main.setWindowIcon(programIcon(false));
     if (!main.startUp(std::move(sitesAhead), std::move(splash))) {
