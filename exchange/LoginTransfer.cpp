@@ -1,6 +1,7 @@
 #include "LoginTransfer.h"
 
 #include "Database.h"
+#include "History.h"
 #include "RecordSource.h"
 #include "Schema.h"
 
@@ -80,6 +81,7 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
             .bind(2, store::Value(login.user))
             .bind(3, store::Value(seal(login.password, login.site, login.user)));
         (void)insert.step();
+        (void)store::history::inserted(db, store::schema::PasswordTable, db.lastInsertRowId());
         insert.reset();
         added.insert(key);
         ++report.added;

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "ExchangeError.h"
+#include "History.h"
 #include "RecordSource.h"
 #include "Schema.h"
 
@@ -203,6 +204,7 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
             .bind(2, store::Value(c.bookmark->address))
             .bind(3, store::Value(c.bookmark->description));
         (void)insert.step();
+        (void)store::history::inserted(db, store::schema::SiteTable, db.lastInsertRowId());
         insert.reset();
         added.insert(key, c.folder);
         ++report.added;

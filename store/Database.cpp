@@ -428,7 +428,8 @@ void Database::followWrite(const QString& table, const FileMark& before, const R
 {
     const FileMark now = mark();
     // Exactly the one row changed, and nobody else wrote: what was kept moves on with it.
-    if (now.dataVersion != before.dataVersion || now.totalChanges != before.totalChanges + 1) {
+    if (now.dataVersion != before.dataVersion ||
+        now.totalChanges != before.totalChanges + 1 + write.historyRows) {
         m_mirrors.clear();
         return;
     }

@@ -1,0 +1,301 @@
+#include "History.h"
+
+#include "Database.h"
+#include "RecordSource.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <sqlite3.h>
+
+namespace store::history {
+
+namespace {
+
+constexpr quint64 FnvOffset = 14695981039346656037ull;
+constexpr quint64 FnvPrime = 1099511628211ull;
+
+// FNV-1a: fixed for good, as its values are stored in files; Qt's qHash may change between
+// versions.
+quint64 fnv(quint64 hash, const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ bytes[i]) * FnvPrime;
+    }
+    return hash;
+}
+
+quint64 fnvNumber(quint64 hash, quint64 value)
+{
+    unsigned char bytes[8];
+    qToLittleEndian(value, bytes);
+    return fnv(hash, bytes, sizeof bytes);
+}
+
+QString rowSql(Connection& connection, const QString& table)
+{
+    // The statement that tells which name reaches the row ids is kept by the connection and
+    // stepped, so that a change of the table's columns since is seen: one write costs no parse.
+    QString rowId;
+    {
+        CachedStatement columns = connection.prepareCached(
+            QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
+        (void)columns->step();
+        for (const QString& name :
+             {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
+            bool taken = false;
+            for (int c = 0; c < columns->columnCount() && !taken; ++c) {
+                taken = columns->columnName(c).compare(name, Qt::CaseInsensitive) == 0;
+            }
+            if (!taken) {
+                rowId = name;
+                break;
+            }
+        }
+    }
+    if (rowId.isEmpty()) {
+        return rowIdName(connection, table);
+    }
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?1").arg(quoteName(table), rowId);
+}
+
+QByteArray bytesOf(const Statement& st, int column)
+{
+    const QByteArrayView view = st.bytes(column);
+    return QByteArray(view.data(), view.size());
+}
+
+// The file's last write, for rows that have no history.
+qint64 fileWritten(Connection& connection)
+{
+    const char* name = sqlite3_db_filename(connection.handle(), "main");
+    const QFileInfo info(QString::fromUtf8(name ? name : ""));
+    return info.exists() ? info.lastModified().toMSecsSinceEpoch() : now();
+}
+
+} // namespace
+
+bool hasTable(Connection& connection)
+{
+    CachedStatement st = connection.prepareCached(
+        QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
+            .arg(Table));
+    return st->step();
+}
+
+void ensureTable(Connection& connection)
+{
+    if (hasTable(connection)) {
+        return;
+    }
+    // Without row ids: the stable id is the key, so a row costs one tree and the row index.
+    connection.exec(R"(
+        CREATE TABLE drovemark_history(id BLOB PRIMARY KEY NOT NULL, tbl TEXT NOT NULL,
+                                       row INTEGER, changed INTEGER NOT NULL,
+                                       versions BLOB NOT NULL) WITHOUT ROWID;
+        CREATE INDEX history_by_row ON drovemark_history(tbl, row);)");
+}
+
+quint64 contentHash(const Statement& statement, int first, int columnCount)
+{
+    quint64 hash = FnvOffset;
+    for (int c = first; c < columnCount; ++c) {
+        const unsigned char type = static_cast<unsigned char>(statement.type(c));
+        hash = fnv(hash, &type, 1);
+        const QByteArrayView bytes = statement.bytes(c);
+        hash = fnvNumber(hash, quint64(bytes.size()));
+        hash = fnv(hash, bytes.data(), std::size_t(bytes.size()));
+    }
+    return hash;
+}
+
+std::optional<quint64> rowHash(Connection& connection, const QString& table, qint64 rowId)
+{
+    CachedStatement st = connection.prepareCached(rowSql(connection, table));
+    st->bind(1, rowId);
+    if (!st->step()) {
+        return std::nullopt;
+    }
+    return contentHash(*st, 0, st->columnCount());
+}
+
+QByteArray derivedId(const QString& table, qint64 rowId, quint64 hash)
+{
+    const QByteArray name = table.toLower().toUtf8();
+    quint64 a = fnv(FnvOffset, name.constData(), std::size_t(name.size()));
+    a = fnvNumber(fnvNumber(a, quint64(rowId)), hash);
+    // A second hash of the same, seeded apart, fills the id's other half.
+    const quint64 b = fnvNumber(a, 0x5bd1e995u);
+    QByteArray id(16, Qt::Uninitialized);
+    qToBigEndian(a, id.data());
+    qToBigEndian(b, id.data() + 8);
+    return id;
+}
+
+QByteArray randomId()
+{
+    QByteArray id(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(id.data()), 4);
+    return id;
+}
+
+QByteArray packVersions(const Versions& versions)
+{
+    QByteArray bytes(versions.size() * 8, Qt::Uninitialized);
+    for (int i = 0; i < versions.size(); ++i) {
+        qToBigEndian(versions[i], bytes.data() + i * 8);
+    }
+    return bytes;
+}
+
+Versions unpackVersions(QByteArrayView bytes)
+{
+    Versions versions;
+    for (qsizetype at = 0; at + 8 <= bytes.size() && versions.size() < MaxVersions; at += 8) {
+        versions << qFromBigEndian<quint64>(bytes.data() + at);
+    }
+    return versions;
+}
+
+Versions unite(const Versions& a, const Versions& b)
+{
+    Versions all = a.mid(0, MaxVersions);
+    for (quint64 v : b) {
+        if (all.size() >= MaxVersions) {
+            break;
+        }
+        if (!all.contains(v)) {
+            all << v;
+        }
+    }
+    return all;
+}
+
+qint64 now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+void write(Connection& connection, const QByteArray& id, const QString& table,
+           std::optional<qint64> rowId, qint64 changed, const Versions& versions)
+{
+    ensureTable(connection);
+    CachedStatement st = connection.prepareCached(QStringLiteral(
+        "INSERT INTO drovemark_history(id, tbl, row, changed, versions) VALUES(?1, ?2, ?3, ?4, "
+        "?5) ON CONFLICT(id) DO UPDATE SET tbl = ?2, row = ?3, changed = ?4, versions = ?5"));
+    const QByteArray packed = packVersions(versions);
+    st->bind(2, Value(table));
+    if (rowId) {
+        st->bind(3, *rowId);
+    } else {
+        st->bind(3, Value());
+    }
+    st->bind(4, changed);
+    st->bindBlob(1, id);
+    st->bindBlob(5, packed);
+    (void)st->step();
+}
+
+int inserted(Connection& connection, const QString& table, qint64 rowId)
+{
+    const std::optional<quint64> hash = rowHash(connection, table, rowId);
+    if (!hash) {
+        return 0;
+    }
+    write(connection, randomId(), table, rowId, now(), {*hash});
+    return 1;
+}
+
+int restored(Connection& connection, const QString& table, qint64 rowId)
+{
+    const std::optional<quint64> hash = rowHash(connection, table, rowId);
+    if (!hash || !hasTable(connection)) {
+        return hash ? inserted(connection, table, rowId) : 0;
+    }
+    CachedStatement st = connection.prepareCached(
+        QStringLiteral("SELECT id, versions FROM drovemark_history WHERE tbl = ?1 AND row IS NULL "
+                       "AND substr(versions, 1, 8) = ?2 ORDER BY changed DESC LIMIT 1"));
+    st->bind(1, Value(table));
+    st->bindBlob(2, packVersions({*hash}));
+    if (!st->step()) {
+        return inserted(connection, table, rowId);
+    }
+    const QByteArray id = bytesOf(*st, 0);
+    const Versions versions = unpackVersions(st->bytes(1));
+    write(connection, id, table, rowId, now(), versions);
+    return 1;
+}
+
+RowStamp::RowStamp(Connection& connection, const QString& table, qint64 rowId)
+    : m_connection(connection), m_table(table), m_rowId(rowId)
+{
+    const std::optional<quint64> hash = rowHash(connection, table, rowId);
+    if (!hash) {
+        return;
+    }
+    if (hasTable(connection)) {
+        CachedStatement st = connection.prepareCached(QStringLiteral(
+            "SELECT id, changed, versions FROM drovemark_history WHERE tbl = ?1 AND row = ?2"));
+        st->bind(1, Value(table));
+        st->bind(2, rowId);
+        while (st->step()) {
+            const Versions versions = unpackVersions(st->bytes(2));
+            if (m_id.isEmpty() && !versions.isEmpty() && versions.front() == *hash) {
+                m_id = bytesOf(*st, 0);
+                m_changed = st->integer(1);
+                m_versions = versions;
+            } else {
+                m_stale = bytesOf(*st, 0);
+            }
+        }
+    }
+    if (m_id.isEmpty()) {
+        m_id = derivedId(table, rowId, *hash);
+        m_changed = fileWritten(connection);
+        m_versions = {*hash};
+    }
+}
+
+int RowStamp::record(std::optional<qint64> rowId, qint64 changed, const Versions& versions)
+{
+    if (m_id.isEmpty()) {
+        return 0;
+    }
+    int written = 0;
+    if (!m_stale.isEmpty()) {
+        CachedStatement st = m_connection.prepareCached(
+            QStringLiteral("UPDATE drovemark_history SET row = NULL WHERE id = ?1"));
+        st->bindBlob(1, m_stale);
+        (void)st->step();
+        written += m_connection.changes();
+    }
+    write(m_connection, m_id, m_table, rowId, changed, versions);
+    return written + 1;
+}
+
+int RowStamp::changed()
+{
+    const std::optional<quint64> hash = rowHash(m_connection, m_table, m_rowId);
+    if (!hash) {
+        return 0;
+    }
+    return record(m_rowId, now(), unite({*hash}, m_versions));
+}
+
+int RowStamp::resealed()
+{
+    const std::optional<quint64> hash = rowHash(m_connection, m_table, m_rowId);
+    if (!hash) {
+        return 0;
+    }
+    return record(m_rowId, m_changed, unite({*hash}, m_versions));
+}
+
+int RowStamp::deleted()
+{
+    return record(std::nullopt, now(), m_versions);
+}
+
+} // namespace store::history

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Sqlite.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+namespace store {
+
+// The change history each file keeps of its own rows, so that two copies of one file changed
+// apart (two computers sharing a synced folder) can be merged exactly (see Merge.h).
+//
+// The table drovemark_history holds one row per site or log-in the program wrote, and one per
+// row it deleted:
+//   id        16 random bytes: the row's stable id, the same in every copy of the file
+//   tbl       the table the row is in (WWW or PASS)
+//   row       its row id there; null once the row is deleted (a deleted mark)
+//   changed   when it was last changed or deleted, milliseconds since 1970 UTC
+//   versions  the row's versions, newest first: 8-byte hashes of its content (every column,
+//             type and bytes, in the table's order), at most MaxVersions of them
+// The site and password tables keep their columns, and the stock sqlite3 reads and writes them
+// as before. The history is written by the store's own write paths in the transaction of each
+// write, never by triggers: the program refuses files whose tables carry triggers.
+//
+// Why a row id plus a hash, and the hash as the version:
+// - Row ids are what our writes keep (no write of ours moves a row; an undone delete puts the
+//   row back with its own row id when it is free; the vault's VACUUM keeps them, see Vault.cpp),
+//   but another tool may delete a row and reuse its row id, or VACUUM a table without an index
+//   (PASS) and number its rows anew. A history row therefore belongs to the table row at its row
+//   id only while that row's content hash is the newest of its versions; one that fails the
+//   check is matched by that hash to a row that has no history of its own (a row moved by
+//   VACUUM), and failing that counts as deleted. A table row no history row matches (older
+//   files, rows written by other tools, rows another tool changed) has no history yet: it
+//   counts as changed when the file was last written (the file's modification time) and its id
+//   is made from its table, row id and hash, so that two copies of one older file give the
+//   same unchanged row the same id.
+// - A content hash as the version makes "changed since the copies parted" a question each file
+//   can answer without a common ancestor file: a side holds a change the other lacks exactly
+//   when the other's newest version is among its versions. A row whose content returned to an
+//   earlier version is then rightly taken as unchanged. Only more than MaxVersions changes on
+//   one side apart lose the link, and the merge then keeps both versions, losing nothing.
+// - A re-seal of a password (the vault sealing a file's clear passwords) is not a change of what
+//   the user stored: it adds the new hash as a version, so the row still matches and still
+//   descends from its clear self, but keeps the change time, so that it never wins a conflict
+//   against a real change made elsewhere. A change of master password writes no row at all
+//   (the data key stays; only its wrapping changes).
+// - Deleted marks are kept at least DeletedMarkDays days; the merge prunes older ones.
+namespace history {
+
+inline constexpr QLatin1String Table{"drovemark_history"};
+inline constexpr int MaxVersions = 32;
+inline constexpr int DeletedMarkDays = 180;
+
+// A row's versions, newest first.
+using Versions = QVector<quint64>;
+
+// Makes the history table when the file has none yet; throws StoreError.
+void ensureTable(Connection& connection);
+bool hasTable(Connection& connection);
+
+// The hash of a row's content: columns first to columnCount - 1 of the statement's current row.
+quint64 contentHash(const Statement& statement, int first, int columnCount);
+// The hash of the table row with that row id; none when there is no such row.
+std::optional<quint64> rowHash(Connection& connection, const QString& table, qint64 rowId);
+// The id a row without history is known by: made from its table, row id and content hash.
+QByteArray derivedId(const QString& table, qint64 rowId, quint64 hash);
+QByteArray randomId();
+QByteArray packVersions(const Versions& versions);
+Versions unpackVersions(QByteArrayView bytes);
+// The versions of a, then those of b that a lacks, at most MaxVersions.
+Versions unite(const Versions& a, const Versions& b);
+qint64 now();
+
+// Writes one history row; throws StoreError.
+void write(Connection& connection, const QByteArray& id, const QString& table,
+           std::optional<qint64> rowId, qint64 changed, const Versions& versions);
+
+// Each of these runs inside the transaction of the write it records and returns the number of
+// history rows it wrote (for Database::followWrite). All throw StoreError.
+
+// A row was inserted: a new id, changed now.
+int inserted(Connection& connection, const QString& table, qint64 rowId);
+// A deleted row was put back: it takes the id of the latest deleted mark of the table whose
+// newest version is its content, when there is one, and a new id otherwise.
+int restored(Connection& connection, const QString& table, qint64 rowId);
+
+// What the history knows of one row, read before the row is changed or deleted.
+class RowStamp
+{
+public:
+    RowStamp(Connection& connection, const QString& table, qint64 rowId);
+    // The row now holds new content, changed now.
+    int changed();
+    // The row's value was sealed anew; what it means is unchanged (see above).
+    int resealed();
+    int deleted();
+
+private:
+    int record(std::optional<qint64> rowId, qint64 changed, const Versions& versions);
+
+    Connection& m_connection;
+    QString m_table;
+    qint64 m_rowId;
+    QByteArray m_id;
+    qint64 m_changed = 0;
+    Versions m_versions;
+    // A history row left at this row id by a row another tool deleted: it becomes a mark.
+    QByteArray m_stale;
+};
+
+} // namespace history
+} // namespace store
