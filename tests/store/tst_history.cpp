@@ -28,6 +28,7 @@ private slots:
     void resealKeepsTheChangeTime();
     void tablesKeepTheirColumns();
     void writtenFileIsNotInWriteAheadMode();
+    void fileFromElsewhereLeavesWriteAheadMode();
 };
 
 namespace {
@@ -241,6 +242,21 @@ void TestHistory::writtenFileIsNotInWriteAheadMode()
     QCOMPARE(int(header[19]), 1);
     QCOMPARE(data.queryValue("www.mdb", "PRAGMA journal_mode"), Value("delete"));
     QVERIFY(!QFile::exists(data.path("www.mdb-wal")));
+}
+
+// A file another tool left in write-ahead mode is back in the rollback journal once the program
+// has opened it.
+void TestHistory::fileFromElsewhereLeavesWriteAheadMode()
+{
+    TestData data;
+    schema::createDatabase(data.path("www.mdb"));
+    QCOMPARE(data.queryValue("www.mdb", "PRAGMA journal_mode = WAL"), Value("wal"));
+    {
+        const std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
+        addSite(*db, "Alpha");
+    }
+    QCOMPARE(data.queryValue("www.mdb", "PRAGMA journal_mode"), Value("delete"));
+    QCOMPARE(data.storedNames("www.mdb"), QStringList({"Alpha"}));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)
