@@ -81,7 +81,6 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
             .bind(2, store::Value(login.user))
             .bind(3, store::Value(seal(login.password, login.site, login.user)));
         (void)insert.step();
-        (void)store::history::inserted(db, store::schema::PasswordTable, db.lastInsertRowId());
         insert.reset();
         added.insert(key);
         ++report.added;
@@ -90,6 +89,8 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
         report.cancel();
         return report;
     }
+    (void)store::history::addedTogether(db, store::schema::PasswordTable, db.lastInsertRowId(),
+                                        report.added);
     transaction.commit();
     report.sortSkipped();
     return report;

@@ -204,7 +204,6 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
             .bind(2, store::Value(c.bookmark->address))
             .bind(3, store::Value(c.bookmark->description));
         (void)insert.step();
-        (void)store::history::inserted(db, store::schema::SiteTable, db.lastInsertRowId());
         insert.reset();
         added.insert(key, c.folder);
         ++report.added;
@@ -213,6 +212,8 @@ ImportReport importBookmarks(store::Database& database, const std::vector<Bookma
         report.cancel();
         return report;
     }
+    (void)store::history::addedTogether(db, store::schema::SiteTable, db.lastInsertRowId(),
+                                        report.added);
     transaction.commit();
     report.sortSkipped();
     return report;

@@ -90,12 +90,16 @@ void ensureTable(Connection& connection)
     if (hasTable(connection)) {
         return;
     }
-    // Without row ids: the stable id is the key, so a row costs one tree and the row index.
+    // An ordinary table, added to at its end, with the one index the writes look rows up by:
+    // keyed by the random ids, every insert of a large import would land at a random place of
+    // the tree and the import take several times as long.
     connection.exec(R"(
-        CREATE TABLE drovemark_history(id BLOB PRIMARY KEY NOT NULL, tbl TEXT NOT NULL,
-                                       row INTEGER, changed INTEGER NOT NULL,
-                                       versions BLOB NOT NULL) WITHOUT ROWID;
-        CREATE INDEX history_by_row ON drovemark_history(tbl, row);)");
+        CREATE TABLE drovemark_history(tbl TEXT NOT NULL, row INTEGER, id BLOB NOT NULL,
+                                       changed INTEGER NOT NULL, versions BLOB NOT NULL);
+        CREATE INDEX IF NOT EXISTS history_by_row ON drovemark_history(tbl, row);
+        CREATE TABLE IF NOT EXISTS drovemark_batches(tbl TEXT NOT NULL, first INTEGER NOT NULL,
+                                                     last INTEGER NOT NULL,
+                                                     changed INTEGER NOT NULL);)");
 }
 
 quint64 contentHash(const Statement& statement, int first, int columnCount)
@@ -137,7 +141,7 @@ QByteArray derivedId(const QString& table, qint64 rowId, quint64 hash)
 QByteArray randomId()
 {
     QByteArray id(16, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(id.data()), 4);
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(id.data()), 4);
     return id;
 }
 
@@ -178,23 +182,28 @@ qint64 now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-void write(Connection& connection, const QByteArray& id, const QString& table,
-           std::optional<qint64> rowId, qint64 changed, const Versions& versions)
+void write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
+           const QString& table, std::optional<qint64> rowId, qint64 changed,
+           const Versions& versions)
 {
     ensureTable(connection);
-    CachedStatement st = connection.prepareCached(QStringLiteral(
-        "INSERT INTO drovemark_history(id, tbl, row, changed, versions) VALUES(?1, ?2, ?3, ?4, "
-        "?5) ON CONFLICT(id) DO UPDATE SET tbl = ?2, row = ?3, changed = ?4, versions = ?5"));
-    const QByteArray packed = packVersions(versions);
-    st->bind(2, Value(table));
+    CachedStatement st = connection.prepareCached(
+        over ? QStringLiteral("UPDATE drovemark_history SET tbl = ?1, row = ?2, id = ?3, "
+                              "changed = ?4, versions = ?5 WHERE rowid = ?6")
+             : QStringLiteral("INSERT INTO drovemark_history(tbl, row, id, changed, versions) "
+                              "VALUES(?1, ?2, ?3, ?4, ?5)"));
+    st->bind(1, Value(table));
     if (rowId) {
-        st->bind(3, *rowId);
+        st->bind(2, *rowId);
     } else {
-        st->bind(3, Value());
+        st->bind(2, Value());
     }
+    st->bindBlob(3, id);
     st->bind(4, changed);
-    st->bindBlob(1, id);
-    st->bindBlob(5, packed);
+    st->bindBlob(5, packVersions(versions));
+    if (over) {
+        st->bind(6, *over);
+    }
     (void)st->step();
 }
 
@@ -204,8 +213,40 @@ int inserted(Connection& connection, const QString& table, qint64 rowId)
     if (!hash) {
         return 0;
     }
-    write(connection, randomId(), table, rowId, now(), {*hash});
+    write(connection, std::nullopt, randomId(), table, rowId, now(), {*hash});
     return 1;
+}
+
+int addedTogether(Connection& connection, const QString& table, qint64 lastRowId, qint64 count)
+{
+    if (count <= 0) {
+        return 0;
+    }
+    ensureTable(connection);
+    CachedStatement st = connection.prepareCached(QStringLiteral(
+        "INSERT INTO drovemark_batches(tbl, first, last, changed) VALUES(?1, ?2, ?3, ?4)"));
+    st->bind(1, Value(table)).bind(2, lastRowId - count + 1).bind(3, lastRowId).bind(4, now());
+    (void)st->step();
+    return 1;
+}
+
+std::vector<Batch> batches(Connection& connection, const QString& table)
+{
+    std::vector<Batch> all;
+    {
+        Statement known = connection.prepare(QStringLiteral(
+            "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'drovemark_batches'"));
+        if (!known.step()) {
+            return all;
+        }
+    }
+    Statement st = connection.prepare(QStringLiteral(
+        "SELECT first, last, changed FROM drovemark_batches WHERE tbl = ?1 COLLATE NOCASE"));
+    st.bind(1, Value(table));
+    while (st.step()) {
+        all.push_back({st.integer(0), st.integer(1), st.integer(2)});
+    }
+    return all;
 }
 
 int restored(Connection& connection, const QString& table, qint64 rowId)
@@ -214,17 +255,18 @@ int restored(Connection& connection, const QString& table, qint64 rowId)
     if (!hash || !hasTable(connection)) {
         return hash ? inserted(connection, table, rowId) : 0;
     }
-    CachedStatement st = connection.prepareCached(
-        QStringLiteral("SELECT id, versions FROM drovemark_history WHERE tbl = ?1 AND row IS NULL "
-                       "AND substr(versions, 1, 8) = ?2 ORDER BY changed DESC LIMIT 1"));
+    CachedStatement st = connection.prepareCached(QStringLiteral(
+        "SELECT rowid, id, versions FROM drovemark_history WHERE tbl = ?1 AND row IS NULL AND "
+        "substr(versions, 1, 8) = ?2 ORDER BY changed DESC LIMIT 1"));
     st->bind(1, Value(table));
     st->bindBlob(2, packVersions({*hash}));
     if (!st->step()) {
         return inserted(connection, table, rowId);
     }
-    const QByteArray id = bytesOf(*st, 0);
-    const Versions versions = unpackVersions(st->bytes(1));
-    write(connection, id, table, rowId, now(), versions);
+    const qint64 over = st->integer(0);
+    const QByteArray id = bytesOf(*st, 1);
+    const Versions versions = unpackVersions(st->bytes(2));
+    write(connection, over, id, table, rowId, now(), versions);
     return 1;
 }
 
@@ -236,18 +278,20 @@ RowStamp::RowStamp(Connection& connection, const QString& table, qint64 rowId)
         return;
     }
     if (hasTable(connection)) {
-        CachedStatement st = connection.prepareCached(QStringLiteral(
-            "SELECT id, changed, versions FROM drovemark_history WHERE tbl = ?1 AND row = ?2"));
+        CachedStatement st = connection.prepareCached(
+            QStringLiteral("SELECT rowid, id, changed, versions FROM drovemark_history WHERE tbl "
+                           "= ?1 AND row = ?2"));
         st->bind(1, Value(table));
         st->bind(2, rowId);
         while (st->step()) {
-            const Versions versions = unpackVersions(st->bytes(2));
-            if (m_id.isEmpty() && !versions.isEmpty() && versions.front() == *hash) {
-                m_id = bytesOf(*st, 0);
-                m_changed = st->integer(1);
+            const Versions versions = unpackVersions(st->bytes(3));
+            if (!m_stored && !versions.isEmpty() && versions.front() == *hash) {
+                m_stored = st->integer(0);
+                m_id = bytesOf(*st, 1);
+                m_changed = st->integer(2);
                 m_versions = versions;
             } else {
-                m_stale = bytesOf(*st, 0);
+                m_stale = st->integer(0);
             }
         }
     }
@@ -264,14 +308,14 @@ int RowStamp::record(std::optional<qint64> rowId, qint64 changed, const Versions
         return 0;
     }
     int written = 0;
-    if (!m_stale.isEmpty()) {
+    if (m_stale) {
         CachedStatement st = m_connection.prepareCached(
-            QStringLiteral("UPDATE drovemark_history SET row = NULL WHERE id = ?1"));
-        st->bindBlob(1, m_stale);
+            QStringLiteral("UPDATE drovemark_history SET row = NULL WHERE rowid = ?1"));
+        st->bind(1, *m_stale);
         (void)st->step();
         written += m_connection.changes();
     }
-    write(m_connection, m_id, m_table, rowId, changed, versions);
+    write(m_connection, m_stored, m_id, m_table, rowId, changed, versions);
     return written + 1;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <vector>
 
 namespace store {
 
@@ -13,12 +14,13 @@ namespace store {
 //
 // The table drovemark_history holds one row per site or log-in the program wrote, and one per
 // row it deleted:
-//   id        16 random bytes: the row's stable id, the same in every copy of the file
 //   tbl       the table the row is in (WWW or PASS)
 //   row       its row id there; null once the row is deleted (a deleted mark)
+//   id        16 random bytes: the row's stable id, the same in every copy of the file
 //   changed   when it was last changed or deleted, milliseconds since 1970 UTC
 //   versions  the row's versions, newest first: 8-byte hashes of its content (every column,
 //             type and bytes, in the table's order), at most MaxVersions of them
+// It is indexed by table and row id only, the look-up of every write; a merge reads it whole.
 // The site and password tables keep their columns, and the stock sqlite3 reads and writes them
 // as before. The history is written by the store's own write paths in the transaction of each
 // write, never by triggers: the program refuses files whose tables carry triggers.
@@ -31,10 +33,11 @@ namespace store {
 //   id only while that row's content hash is the newest of its versions; one that fails the
 //   check is matched by that hash to a row that has no history of its own (a row moved by
 //   VACUUM), and failing that counts as deleted. A table row no history row matches (older
-//   files, rows written by other tools, rows another tool changed) has no history yet: it
-//   counts as changed when the file was last written (the file's modification time) and its id
-//   is made from its table, row id and hash, so that two copies of one older file give the
-//   same unchanged row the same id.
+//   files, rows written by other tools, rows another tool changed, rows of an import, see
+//   addedTogether) has no history yet: it counts as changed when the file was last written
+//   (the file's modification time) or when its import ran, and its id is made from its table,
+//   row id and hash, so that two copies of one older file give the same unchanged row the same
+//   id. The first change the program makes to such a row records it under that id.
 // - A content hash as the version makes "changed since the copies parted" a question each file
 //   can answer without a common ancestor file: a side holds a change the other lacks exactly
 //   when the other's newest version is among its versions. A row whose content returned to an
@@ -72,9 +75,26 @@ Versions unpackVersions(QByteArrayView bytes);
 Versions unite(const Versions& a, const Versions& b);
 qint64 now();
 
-// Writes one history row; throws StoreError.
-void write(Connection& connection, const QByteArray& id, const QString& table,
-           std::optional<qint64> rowId, qint64 changed, const Versions& versions);
+// Writes one history row: over the one with the history table's own row id over, or as a new
+// one; throws StoreError.
+void write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
+           const QString& table, std::optional<qint64> rowId, qint64 changed,
+           const Versions& versions);
+
+// Rows an import added in one transaction, whose row ids are consecutive (SQLite gives each the
+// largest row id plus one), recorded in drovemark_batches (tbl, first, last, changed) as one
+// row for the whole import: a history row for each would make a large import take half as
+// long again. They have no history rows of their own, so they are known by the ids made from
+// their content (as rows without history are; two copies that import the same file after they
+// parted then hold the same rows once merged, not twice) and changed at the time of the import.
+struct Batch
+{
+    qint64 first;
+    qint64 last;
+    qint64 changed;
+};
+int addedTogether(Connection& connection, const QString& table, qint64 lastRowId, qint64 count);
+std::vector<Batch> batches(Connection& connection, const QString& table);
 
 // Each of these runs inside the transaction of the write it records and returns the number of
 // history rows it wrote (for Database::followWrite). All throw StoreError.
@@ -102,11 +122,13 @@ private:
     Connection& m_connection;
     QString m_table;
     qint64 m_rowId;
+    // The row's history row (by the history table's own row id), when it has one.
+    std::optional<qint64> m_stored;
     QByteArray m_id;
     qint64 m_changed = 0;
     Versions m_versions;
     // A history row left at this row id by a row another tool deleted: it becomes a mark.
-    QByteArray m_stale;
+    std::optional<qint64> m_stale;
 };
 
 } // namespace history

@@ -26,6 +26,8 @@ struct Entry
     qint64 rowId = 0;
     qint64 changed = 0;
     Versions versions;
+    // Its row in this file's history table, when it has one.
+    std::optional<qint64> stored;
     quint64 hash() const { return versions.isEmpty() ? 0 : versions.front(); }
     bool knows(quint64 version) const { return versions.contains(version); }
 };
@@ -50,6 +52,7 @@ struct TableRow
 
 struct HistoryRow
 {
+    qint64 stored;
     QByteArray id;
     std::optional<qint64> rowId;
     qint64 changed;
@@ -82,15 +85,15 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
     std::vector<HistoryRow> stamped;
     if (history::hasTable(connection)) {
         Statement st = connection.prepare(QStringLiteral(
-            "SELECT id, row, changed, versions FROM drovemark_history WHERE tbl = ?1 COLLATE "
-            "NOCASE"));
+            "SELECT rowid, id, row, changed, versions FROM drovemark_history WHERE tbl = ?1 "
+            "COLLATE NOCASE"));
         st.bind(1, Value(table));
         while (st.step()) {
-            const QByteArrayView id = st.bytes(0);
-            HistoryRow h{QByteArray(id.data(), id.size()), std::nullopt, st.integer(2),
-                         history::unpackVersions(st.bytes(3))};
-            if (!st.isNull(1)) {
-                h.rowId = st.integer(1);
+            const QByteArrayView id = st.bytes(1);
+            HistoryRow h{st.integer(0), QByteArray(id.data(), id.size()), std::nullopt,
+                         st.integer(3), history::unpackVersions(st.bytes(4))};
+            if (!st.isNull(2)) {
+                h.rowId = st.integer(2);
             }
             if (!h.versions.isEmpty()) {
                 stamped.push_back(std::move(h));
@@ -105,13 +108,14 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
     };
     const auto claim = [&](const HistoryRow& h, qsizetype index) {
         claimed[std::size_t(index)] = true;
-        side.entries.insert(h.id, {true, rows[std::size_t(index)].rowId, h.changed, h.versions});
+        side.entries.insert(h.id, {true, rows[std::size_t(index)].rowId, h.changed, h.versions,
+                                   h.stored});
     };
     // A history row holds for the row at its row id while that row is its newest version.
     std::vector<const HistoryRow*> unmatched;
     for (const HistoryRow& h : stamped) {
         if (!h.rowId) {
-            side.entries.insert(h.id, {false, 0, h.changed, h.versions});
+            side.entries.insert(h.id, {false, 0, h.changed, h.versions, h.stored});
             continue;
         }
         const qsizetype index = indexOf(*h.rowId);
@@ -143,14 +147,29 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
                 }
             }
             if (!found) {
-                side.entries.insert(h->id, {false, 0, std::max(h->changed, written), h->versions});
+                side.entries.insert(h->id, {false, 0, std::max(h->changed, written), h->versions,
+                                            h->stored});
             }
         }
     }
+    // Rows without history of their own: changed when their import ran, or else when the file
+    // was last written.
+    const std::vector<history::Batch> batches = history::batches(connection, table);
+    const auto changedAt = [&batches, written](qint64 rowId) {
+        std::optional<qint64> at;
+        for (const history::Batch& batch : batches) {
+            if (rowId >= batch.first && rowId <= batch.last) {
+                at = std::max(at.value_or(batch.changed), batch.changed);
+            }
+        }
+        return at.value_or(written);
+    };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (!claimed[i]) {
-            side.entries.insert(history::derivedId(table, rows[i].rowId, rows[i].hash),
-                                {true, rows[i].rowId, written, {rows[i].hash}});
+            const qint64 rowId = rows[i].rowId;
+            side.entries.insert(history::derivedId(table, rowId, rows[i].hash),
+                                {true, rowId, batches.empty() ? written : changedAt(rowId),
+                                 {rows[i].hash}, std::nullopt});
         }
     }
     // Live rows by row id, then the marks by id, so that a merge writes in one order always.
@@ -328,12 +347,12 @@ private:
             }
         } else if (c && c->live) {
             if (!h) {
-                bringIn(id, *c, c->versions, std::nullopt);
+                bringIn(id, std::nullopt, *c, c->versions, std::nullopt);
                 m_report.copy.added << m_lastNamed;
             } else if (h->knows(c->hash())) {
                 m_report.here.deleted << named(m_here.table, readRow(m_copy, c->rowId));
             } else {
-                bringIn(id, *c, history::unite(c->versions, h->versions), std::nullopt);
+                bringIn(id, h->stored, *c, history::unite(c->versions, h->versions), std::nullopt);
                 m_report.copy.changed << m_lastNamed;
             }
         }
@@ -413,19 +432,22 @@ private:
         return rowId ? *rowId : db.lastInsertRowId();
     }
 
-    void stamp(const QByteArray& id, qint64 rowId, qint64 changed, const Versions& known)
+    // Records the row's new state in this file's history, over its history row when it has one.
+    void stamp(const QByteArray& id, std::optional<qint64> over, qint64 rowId, qint64 changed,
+               const Versions& known)
     {
         const std::optional<quint64> hash = history::rowHash(*m_here.connection, m_here.table, rowId);
-        history::write(*m_here.connection, id, m_here.table, rowId, changed,
+        history::write(*m_here.connection, over, id, m_here.table, rowId, changed,
                        history::unite({hash.value_or(0)}, known));
     }
 
-    void bringIn(const QByteArray& id, const Entry& c, const Versions& known,
+    void bringIn(const QByteArray& id, std::optional<qint64> over, const Entry& c,
+                 const Versions& known,
                  const std::optional<QString>& nameFormat)
     {
         const qint64 rowId = writeRow(incoming(c, nameFormat), std::nullopt);
         m_lastNamed = named(m_here.table, readRow(m_here, rowId));
-        stamp(id, rowId, c.changed, known);
+        stamp(id, over, rowId, c.changed, known);
     }
 
     void takeChange(const QByteArray& id, const Entry& h, const Entry& c)
@@ -434,7 +456,7 @@ private:
         const RowValues row = incoming(c, std::nullopt);
         (void)writeRow(row, h.rowId);
         m_lastNamed = named(m_here.table, readRow(m_here, h.rowId));
-        stamp(id, h.rowId, c.changed, history::unite(c.versions, h.versions));
+        stamp(id, h.stored, h.rowId, c.changed, history::unite(c.versions, h.versions));
     }
 
     void removeHere(const QByteArray& id, const Entry& h, const Entry& c)
@@ -445,7 +467,7 @@ private:
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteName(m_here.table), m_here.rowId));
         st->bind(1, h.rowId);
         (void)st->step();
-        history::write(*m_here.connection, id, m_here.table, std::nullopt, c.changed,
+        history::write(*m_here.connection, h.stored, id, m_here.table, std::nullopt, c.changed,
                        history::unite(c.versions, h.versions));
     }
 
@@ -471,14 +493,15 @@ private:
                 nameRow(earlier, format);
             }
             const qint64 kept = writeRow(earlier, std::nullopt);
-            history::write(*m_here.connection, history::randomId(), m_here.table, kept, h.changed,
+            history::write(*m_here.connection, std::nullopt, history::randomId(), m_here.table,
+                           kept, h.changed,
                            {history::rowHash(*m_here.connection, m_here.table, kept).value_or(0)});
             m_report.here.keptTwice << named(m_here.table, readRow(m_here, kept));
         } else {
             m_report.here.changed << named(m_here.table, readRow(m_here, h.rowId));
             // This file's row now holds a version that follows the copy's too.
-            stamp(id, h.rowId, h.changed, known);
-            bringIn(history::randomId(), c, {}, format);
+            stamp(id, h.stored, h.rowId, h.changed, known);
+            bringIn(history::randomId(), std::nullopt, c, {}, format);
             m_report.copy.keptTwice << m_lastNamed;
         }
     }

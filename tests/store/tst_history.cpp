@@ -147,11 +147,14 @@ void TestHistory::writeIsRecorded()
             b.hasAddress = true;
         }
         QCOMPARE(exchange::importBookmarks(*db, bookmarks).added, 2);
-        const std::vector<Stamp> after = stampsOf(*db, "WWW");
-        QCOMPARE(after.size(), std::size_t(4));
-        QCOMPARE(after[2].row, std::optional<qint64>(rowIdOf(*db, "Gamma")));
-        QCOMPARE(after[3].row, std::optional<qint64>(rowIdOf(*db, "Delta")));
-        QVERIFY(after[3].changed >= start);
+        // An import is recorded as one batch of rows with ids made from their content.
+        QCOMPARE(stampsOf(*db, "WWW").size(), std::size_t(2));
+        const std::vector<history::Batch> batches =
+            history::batches(db->connection(), schema::SiteTable);
+        QCOMPARE(batches.size(), std::size_t(1));
+        QCOMPARE(batches[0].first, rowIdOf(*db, "Gamma"));
+        QCOMPARE(batches[0].last, rowIdOf(*db, "Delta"));
+        QVERIFY(batches[0].changed >= start);
     } else if (write == "logins") {
         exchange::LoginFile file;
         file.logins.emplace_back(1, "mail.example", "ann", "secret");
@@ -162,10 +165,12 @@ void TestHistory::writeIsRecorded()
             return std::optional<QString>();
         };
         QCOMPARE(exchange::importLogins(*db, file, seal, open).added, 1);
-        const std::vector<Stamp> after = stampsOf(*db, "PASS");
-        QCOMPARE(after.size(), std::size_t(1));
-        QCOMPARE(after[0].row, std::optional<qint64>(1));
-        QVERIFY(after[0].changed >= start);
+        const std::vector<history::Batch> batches =
+            history::batches(db->connection(), schema::PasswordTable);
+        QCOMPARE(batches.size(), std::size_t(1));
+        QCOMPARE(batches[0].first, 1);
+        QCOMPARE(batches[0].last, 1);
+        QVERIFY(batches[0].changed >= start);
     }
 }
 

@@ -1,8 +1,10 @@
+#include "BookmarkReader.h"
 #include "Database.h"
 #include "Merge.h"
 #include "RecordSource.h"
 #include "Recordset.h"
 #include "Schema.h"
+#include "SiteTransfer.h"
 #include "TestData.h"
 
 #include <QDate>
@@ -32,8 +34,9 @@ private slots:
 namespace {
 
 // Runs one change on a file through a result set, as the program's windows do:
-// "add|NAME|ADDRESS", "edit|NAME|ADDRESS", "rename|NAME|NEW NAME", "delete|NAME", or
-// "sql|STATEMENT" through a connection of the stock engine's own.
+// "add|NAME|ADDRESS", "edit|NAME|ADDRESS", "rename|NAME|NEW NAME", "delete|NAME",
+// "import|NAME|ADDRESS" (a bookmark file of one link), or "sql|STATEMENT" through a connection of
+// the stock engine's own.
 void apply(const QString& path, const QString& change)
 {
     const QString verb = change.section(u'|', 0, 0);
@@ -46,6 +49,16 @@ void apply(const QString& path, const QString& change)
     const QString argument = change.section(u'|', 2);
     const std::unique_ptr<Database> db = Database::open(path);
     Recordset rs(*db, RecordSource::fromTable(schema::SiteTable));
+    if (verb == QLatin1String("import")) {
+        exchange::Bookmark bookmark;
+        bookmark.title = name;
+        bookmark.address = argument;
+        bookmark.hasAddress = true;
+        std::vector<exchange::Bookmark> bookmarks;
+        bookmarks.push_back(bookmark);
+        QCOMPARE(exchange::importBookmarks(*db, bookmarks).added, 1);
+        return;
+    }
     if (verb == QLatin1String("add")) {
         rs.addNew();
         rs.setValue(schema::SiteName, name);
@@ -231,6 +244,17 @@ void TestMerge::sites_data()
         << QStringList{}
         << QStringList{"sql|INSERT INTO WWW VALUES('Omega', 'https://omega.example/', NULL)"}
         << false << withBase({}, {"Omega https://omega.example/"}) << "" << "+Omega";
+    QTest::newRow("imported on B")
+        << QStringList{} << QStringList{"import|Omega|https://omega.example/"} << false
+        << withBase({}, {"Omega https://omega.example/"}) << "" << "+Omega";
+    QTest::newRow("the same import on both")
+        << QStringList{"import|Omega|https://omega.example/"}
+        << QStringList{"import|Omega|https://omega.example/"} << false
+        << withBase({}, {"Omega https://omega.example/"}) << "" << "";
+    QTest::newRow("imported on A, then changed on B")
+        << QStringList{"import|Omega|https://omega.example/"}
+        << QStringList{"import|Omega|https://omega.example/", "edit|Omega|https://b.example/"}
+        << false << withBase({}, {"Omega https://b.example/"}) << "" << "~Omega";
     // Delta is the last row: the other tool's new row takes its row id.
     QTest::newRow("row id reused by another tool, the old row changed on A")
         << QStringList{"edit|Delta|https://a.example/"}
@@ -307,6 +331,7 @@ void TestMerge::olderFileWithoutHistory()
     TestData data;
     data.makeSites("base.mdb", TestData::sitesNamed({"Alpha", "Beta", "Gamma"}));
     data.exec("base.mdb", "DROP TABLE drovemark_history");
+    data.exec("base.mdb", "DROP TABLE drovemark_batches");
     QVERIFY(QFile::copy(data.path("base.mdb"), data.path("a.mdb")));
     QVERIFY(QFile::copy(data.path("base.mdb"), data.path("b.mdb")));
     apply(data.path("a.mdb"), "edit|Beta|https://a.example/");
