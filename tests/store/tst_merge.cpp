@@ -29,6 +29,7 @@ private slots:
     void loginChangedOnBothIsKeptTwice();
     void failedMergeLeavesTheFileAsItWas();
     void copyWithOtherColumnsIsRefused();
+    void deletedMarksAreKeptHalfAYear();
 };
 
 namespace {
@@ -450,6 +451,32 @@ void TestMerge::copyWithOtherColumnsIsRefused()
     const std::unique_ptr<Database> a = Database::open(data.path("a.mdb"));
     QVERIFY_THROWS_EXCEPTION(StoreError, (void)mergeCopy(*a, data.path("b.mdb")));
     QCOMPARE(bytesOf(data.path("a.mdb")), before);
+}
+
+// A merge prunes the marks of rows deleted more than 180 days ago, and no younger ones.
+void TestMerge::deletedMarksAreKeptHalfAYear()
+{
+    TestData data;
+    makeCopies(data);
+    apply(data.path("a.mdb"), "delete|Alpha");
+    apply(data.path("a.mdb"), "delete|Beta");
+    apply(data.path("b.mdb"), "add|Zeta|https://zeta.example/");
+    const qint64 day = 24 * 3600 * 1000;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const QString age = QStringLiteral("UPDATE drovemark_history SET changed = %1 WHERE row IS NULL "
+                                       "AND rowid = (SELECT min(rowid) FROM drovemark_history "
+                                       "WHERE row IS NULL AND changed > %2)");
+    // Alpha's mark first, then Beta's.
+    data.exec("a.mdb", age.arg(now - 179 * day).arg(now - day));
+    data.exec("a.mdb", age.arg(now - 181 * day).arg(now - day));
+    const std::unique_ptr<Database> a = Database::open(data.path("a.mdb"));
+    QCOMPARE(said(mergeCopy(*a, data.path("b.mdb")).copy), QString("+Zeta"));
+    QCOMPARE(data.queryValue("a.mdb", "SELECT count(*) FROM drovemark_history WHERE row IS NULL"),
+             Value("1"));
+    QCOMPARE(data.queryValue("a.mdb", QStringLiteral("SELECT count(*) FROM drovemark_history "
+                                                     "WHERE row IS NULL AND changed = %1")
+                                          .arg(now - 179 * day)),
+             Value("1"));
 }
 
 QTEST_GUILESS_MAIN(TestMerge)
