@@ -38,8 +38,8 @@ void makeBase(const QString& path)
     store::schema::createDatabase(path);
     store::Connection db = store::Connection::open(path);
     store::Transaction transaction(db);
-    store::Statement insert =
-        db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address, Description) VALUES(?1, ?2, ?3)"));
+    store::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO WWW(Name, Address, Description) VALUES(?1, ?2, ?3)"));
     for (qint64 i = 0; i < Sites; ++i) {
         insert.bind(1, store::Value(name(i)))
             .bind(2, store::Value(QStringLiteral("https://site%1.example.com/").arg(i)))
@@ -60,8 +60,10 @@ void change(const QString& path, int side)
     for (qint64 k = 0; k < Edited; ++k) {
         const qint64 rowId = 1 + (k < Both ? k : side * Sites / 2 + k);
         store::history::RowStamp stamp(db, store::schema::SiteTable, rowId);
-        store::Statement update = db.prepare(QStringLiteral("UPDATE WWW SET Address = ?1 WHERE rowid = ?2"));
-        update.bind(1, store::Value(QStringLiteral("https://side%1.example.com/%2").arg(side).arg(k)))
+        store::Statement update =
+            db.prepare(QStringLiteral("UPDATE WWW SET Address = ?1 WHERE rowid = ?2"));
+        update
+            .bind(1, store::Value(QStringLiteral("https://side%1.example.com/%2").arg(side).arg(k)))
             .bind(2, rowId);
         (void)update.step();
         (void)stamp.changed();
@@ -75,7 +77,8 @@ void change(const QString& path, int side)
         (void)stamp.deleted();
     }
     for (qint64 k = 0; k < Added; ++k) {
-        store::Statement insert = db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address) VALUES(?1, ?2)"));
+        store::Statement insert =
+            db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address) VALUES(?1, ?2)"));
         insert.bind(1, store::Value(QStringLiteral("Added on %1 %2").arg(side).arg(k)))
             .bind(2, store::Value(QStringLiteral("https://added.example.com/")));
         (void)insert.step();

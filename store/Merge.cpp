@@ -75,8 +75,8 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
     ReadTransaction read(connection);
     std::vector<TableRow> rows;
     {
-        Statement st = connection.prepare(QStringLiteral("SELECT %1, * FROM %2 ORDER BY %1")
-                                              .arg(side.rowId, quoteName(table)));
+        Statement st = connection.prepare(
+            QStringLiteral("SELECT %1, * FROM %2 ORDER BY %1").arg(side.rowId, quoteName(table)));
         const int count = st.columnCount();
         while (st.step()) {
             rows.push_back({st.integer(0), history::contentHash(st, 1, count)});
@@ -108,8 +108,8 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
     };
     const auto claim = [&](const HistoryRow& h, qsizetype index) {
         claimed[std::size_t(index)] = true;
-        side.entries.insert(h.id, {true, rows[std::size_t(index)].rowId, h.changed, h.versions,
-                                   h.stored});
+        side.entries.insert(
+            h.id, {true, rows[std::size_t(index)].rowId, h.changed, h.versions, h.stored});
     };
     // A history row holds for the row at its row id while that row is its newest version.
     std::vector<const HistoryRow*> unmatched;
@@ -137,9 +137,8 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
         }
         for (const HistoryRow* h : unmatched) {
             bool found = false;
-            for (auto it = free.find(h->versions.front()); it != free.end() &&
-                                                           it.key() == h->versions.front();
-                 ++it) {
+            for (auto it = free.find(h->versions.front());
+                 it != free.end() && it.key() == h->versions.front(); ++it) {
                 if (!claimed[std::size_t(*it)]) {
                     claim(*h, *it);
                     found = true;
@@ -147,8 +146,8 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
                 }
             }
             if (!found) {
-                side.entries.insert(h->id, {false, 0, std::max(h->changed, written), h->versions,
-                                            h->stored});
+                side.entries.insert(
+                    h->id, {false, 0, std::max(h->changed, written), h->versions, h->stored});
             }
         }
     }
@@ -168,8 +167,11 @@ Side readSide(Connection& connection, const QString& table, const QStringList& c
         if (!claimed[i]) {
             const qint64 rowId = rows[i].rowId;
             side.entries.insert(history::derivedId(table, rowId, rows[i].hash),
-                                {true, rowId, batches.empty() ? written : changedAt(rowId),
-                                 {rows[i].hash}, std::nullopt});
+                                {true,
+                                 rowId,
+                                 batches.empty() ? written : changedAt(rowId),
+                                 {rows[i].hash},
+                                 std::nullopt});
         }
     }
     // Live rows by row id, then the marks by id, so that a merge writes in one order always.
@@ -384,8 +386,8 @@ private:
         if (at < 0 || (!name && !nameFormat)) {
             return;
         }
-        const QString base = nameFormat ? nameFormat->arg(name.value_or(QString()))
-                                        : name.value_or(QString());
+        const QString base =
+            nameFormat ? nameFormat->arg(name.value_or(QString())) : name.value_or(QString());
         const QString chosen = claimName(base, row.text(schema::SiteAddress).value_or(QString()));
         if (!name || chosen != *name) {
             m_override[at] = chosen;
@@ -436,14 +438,14 @@ private:
     void stamp(const QByteArray& id, std::optional<qint64> over, qint64 rowId, qint64 changed,
                const Versions& known)
     {
-        const std::optional<quint64> hash = history::rowHash(*m_here.connection, m_here.table, rowId);
+        const std::optional<quint64> hash =
+            history::rowHash(*m_here.connection, m_here.table, rowId);
         history::write(*m_here.connection, over, id, m_here.table, rowId, changed,
                        history::unite({hash.value_or(0)}, known));
     }
 
     void bringIn(const QByteArray& id, std::optional<qint64> over, const Entry& c,
-                 const Versions& known,
-                 const std::optional<QString>& nameFormat)
+                 const Versions& known, const std::optional<QString>& nameFormat)
     {
         const qint64 rowId = writeRow(incoming(c, nameFormat), std::nullopt);
         m_lastNamed = named(m_here.table, readRow(m_here, rowId));
@@ -463,8 +465,9 @@ private:
     {
         m_report.copy.deleted << named(m_here.table, readRow(m_here, h.rowId));
         release(h.rowId);
-        CachedStatement st = m_here.connection->prepareCached(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteName(m_here.table), m_here.rowId));
+        CachedStatement st =
+            m_here.connection->prepareCached(QStringLiteral("DELETE FROM %1 WHERE %2 = ?1")
+                                                 .arg(quoteName(m_here.table), m_here.rowId));
         st->bind(1, h.rowId);
         (void)st->step();
         history::write(*m_here.connection, h.stored, id, m_here.table, std::nullopt, c.changed,
@@ -521,8 +524,8 @@ private:
 
 void pruneMarks(Connection& connection)
 {
-    Statement st = connection.prepare(QStringLiteral(
-        "DELETE FROM drovemark_history WHERE row IS NULL AND changed < ?1"));
+    Statement st = connection.prepare(
+        QStringLiteral("DELETE FROM drovemark_history WHERE row IS NULL AND changed < ?1"));
     st.bind(1, history::now() - qint64(history::DeletedMarkDays) * 24 * 3600 * 1000);
     (void)st.step();
 }

@@ -213,14 +213,15 @@ void TestHistory::tablesKeepTheirColumns()
         addSite(*db, "Alpha");
     }
     const auto columns = [&data](const char* table) {
-        return data.queryValue("www.mdb",
-                               QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('%1')")
-                                   .arg(table));
+        return data.queryValue(
+            "www.mdb",
+            QStringLiteral("SELECT group_concat(name) FROM pragma_table_info('%1')").arg(table));
     };
     QCOMPARE(columns("WWW"), Value("Name,Address,Description"));
     QCOMPARE(columns("PASS"), Value("site,user,password"));
-    QCOMPARE(data.queryValue("www.mdb", "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'"),
-             Value("0"));
+    QCOMPARE(
+        data.queryValue("www.mdb", "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'"),
+        Value("0"));
     data.exec("www.mdb", "INSERT INTO WWW VALUES('Beta', 'https://beta.example/', NULL)");
     QCOMPARE(data.storedNames("www.mdb"), QStringList({"Alpha", "Beta"}));
 }

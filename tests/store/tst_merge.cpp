@@ -125,8 +125,7 @@ QByteArray bytesOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QStringList BaseSites = {"add|Alpha|https://alpha.example/",
-                               "add|Beta|https://beta.example/",
+const QStringList BaseSites = {"add|Alpha|https://alpha.example/", "add|Beta|https://beta.example/",
                                "add|Gamma|https://gamma.example/",
                                "add|Delta|https://delta.example/"};
 
@@ -178,21 +177,25 @@ void TestMerge::sites_data()
     QTest::newRow("deleted on B, untouched on A")
         << QStringList{} << QStringList{"delete|Delta"} << false << withBase({"Delta"}, {}) << ""
         << "-Delta";
-    QTest::newRow("deleted on A, untouched on B")
-        << QStringList{"delete|Delta"} << QStringList{} << false << withBase({"Delta"}, {})
-        << "-Delta" << "";
+    QTest::newRow("deleted on A, untouched on B") << QStringList{"delete|Delta"} << QStringList{}
+                                                  << false << withBase({"Delta"}, {}) << "-Delta"
+                                                  << "";
     QTest::newRow("deleted on A, changed on B: the change wins")
         << QStringList{"delete|Delta"} << QStringList{"edit|Delta|https://b.example/"} << false
-        << withBase({"Delta"}, {"Delta https://b.example/"}) << "" << "~Delta";
+        << withBase({"Delta"}, {"Delta https://b.example/"}) << ""
+        << "~Delta";
     QTest::newRow("deleted on B, changed on A: the change wins")
         << QStringList{"edit|Delta|https://a.example/"} << QStringList{"delete|Delta"} << false
-        << withBase({"Delta"}, {"Delta https://a.example/"}) << "~Delta" << "";
+        << withBase({"Delta"}, {"Delta https://a.example/"}) << "~Delta"
+        << "";
     QTest::newRow("changed on B only")
         << QStringList{} << QStringList{"edit|Beta|https://b.example/"} << false
-        << withBase({"Beta"}, {"Beta https://b.example/"}) << "" << "~Beta";
+        << withBase({"Beta"}, {"Beta https://b.example/"}) << ""
+        << "~Beta";
     QTest::newRow("changed on A only")
         << QStringList{"edit|Beta|https://a.example/"} << QStringList{} << false
-        << withBase({"Beta"}, {"Beta https://a.example/"}) << "~Beta" << "";
+        << withBase({"Beta"}, {"Beta https://a.example/"}) << "~Beta"
+        << "";
     QTest::newRow("changed on A twice, B untouched")
         << QStringList{"edit|Beta|https://a1.example/", "edit|Beta|https://a2.example/"}
         << QStringList{} << false << withBase({"Beta"}, {"Beta https://a2.example/"}) << "~Beta"
@@ -200,42 +203,50 @@ void TestMerge::sites_data()
     QTest::newRow("changed back on A, changed on B: B's change holds")
         << QStringList{"edit|Beta|https://a.example/", "edit|Beta|https://beta.example/"}
         << QStringList{"edit|Beta|https://b.example/"} << false
-        << withBase({"Beta"}, {"Beta https://b.example/"}) << "" << "~Beta";
+        << withBase({"Beta"}, {"Beta https://b.example/"}) << ""
+        << "~Beta";
     QTest::newRow("changed on both, B later")
-        << QStringList{"edit|Beta|https://a.example/"} << QStringList{"edit|Beta|https://b.example/"}
-        << false
-        << withBase({"Beta"}, {"Beta https://b.example/", "Beta " + conflict + " https://a.example/"})
+        << QStringList{"edit|Beta|https://a.example/"}
+        << QStringList{"edit|Beta|https://b.example/"} << false
+        << withBase({"Beta"},
+                    {"Beta https://b.example/", "Beta " + conflict + " https://a.example/"})
         << "=Beta " + conflict << "~Beta";
     QTest::newRow("changed on both, A later")
-        << QStringList{"edit|Beta|https://a.example/"} << QStringList{"edit|Beta|https://b.example/"}
-        << true
-        << withBase({"Beta"}, {"Beta https://a.example/", "Beta " + conflict + " https://b.example/"})
-        << "~Beta" << "=Beta " + conflict;
+        << QStringList{"edit|Beta|https://a.example/"}
+        << QStringList{"edit|Beta|https://b.example/"} << true
+        << withBase({"Beta"},
+                    {"Beta https://a.example/", "Beta " + conflict + " https://b.example/"})
+        << "~Beta"
+        << "=Beta " + conflict;
     QTest::newRow("renamed on both, B later")
         << QStringList{"rename|Beta|BetaA"} << QStringList{"rename|Beta|BetaB"} << false
-        << withBase({"Beta"}, {"BetaB https://beta.example/",
-                               "BetaA " + conflict + " https://beta.example/"})
+        << withBase({"Beta"},
+                    {"BetaB https://beta.example/", "BetaA " + conflict + " https://beta.example/"})
         << "=BetaA " + conflict << "~BetaB";
     QTest::newRow("changed alike on both")
         << QStringList{"edit|Beta|https://same.example/"}
         << QStringList{"edit|Beta|https://same.example/"} << false
-        << withBase({"Beta"}, {"Beta https://same.example/"}) << "" << "";
+        << withBase({"Beta"}, {"Beta https://same.example/"}) << ""
+        << "";
     QTest::newRow("names clash, letter case ignored")
         << QStringList{"add|New|https://a.example/"} << QStringList{"add|NEW|https://b.example/"}
         << false << withBase({}, {"New https://a.example/", "NEW (b.example) https://b.example/"})
-        << "+New" << "+NEW (b.example)";
+        << "+New"
+        << "+NEW (b.example)";
     QTest::newRow("clash with the host taken too")
         << QStringList{"add|New|https://a.example/", "add|New (b.example)|https://c.example/"}
         << QStringList{"add|new|https://b.example/"} << false
         << withBase({}, {"New https://a.example/", "New (b.example) https://c.example/",
                          "new (2) https://b.example/"})
-        << "+New +New (b.example)" << "+new (2)";
+        << "+New +New (b.example)"
+        << "+new (2)";
     QTest::newRow("apart on both")
         << QStringList{"add|Xi|https://xi.example/", "edit|Alpha|https://a.example/"}
         << QStringList{"add|Zeta|https://zeta.example/", "delete|Gamma"} << false
-        << withBase({"Alpha", "Gamma"},
-                    {"Xi https://xi.example/", "Alpha https://a.example/", "Zeta https://zeta.example/"})
-        << "+Xi ~Alpha" << "+Zeta -Gamma";
+        << withBase({"Alpha", "Gamma"}, {"Xi https://xi.example/", "Alpha https://a.example/",
+                                         "Zeta https://zeta.example/"})
+        << "+Xi ~Alpha"
+        << "+Zeta -Gamma";
     QTest::newRow("changed on B by another tool")
         << QStringList{}
         << QStringList{"sql|UPDATE WWW SET Address = 'https://tool.example/' WHERE Name = 'Gamma'"}
@@ -244,18 +255,22 @@ void TestMerge::sites_data()
     QTest::newRow("added on B by another tool")
         << QStringList{}
         << QStringList{"sql|INSERT INTO WWW VALUES('Omega', 'https://omega.example/', NULL)"}
-        << false << withBase({}, {"Omega https://omega.example/"}) << "" << "+Omega";
+        << false << withBase({}, {"Omega https://omega.example/"}) << ""
+        << "+Omega";
     QTest::newRow("imported on B")
         << QStringList{} << QStringList{"import|Omega|https://omega.example/"} << false
-        << withBase({}, {"Omega https://omega.example/"}) << "" << "+Omega";
+        << withBase({}, {"Omega https://omega.example/"}) << ""
+        << "+Omega";
     QTest::newRow("the same import on both")
         << QStringList{"import|Omega|https://omega.example/"}
         << QStringList{"import|Omega|https://omega.example/"} << false
-        << withBase({}, {"Omega https://omega.example/"}) << "" << "";
+        << withBase({}, {"Omega https://omega.example/"}) << ""
+        << "";
     QTest::newRow("imported on A, then changed on B")
         << QStringList{"import|Omega|https://omega.example/"}
         << QStringList{"import|Omega|https://omega.example/", "edit|Omega|https://b.example/"}
-        << false << withBase({}, {"Omega https://b.example/"}) << "" << "~Omega";
+        << false << withBase({}, {"Omega https://b.example/"}) << ""
+        << "~Omega";
     // Delta is the last row: the other tool's new row takes its row id.
     QTest::newRow("row id reused by another tool, the old row changed on A")
         << QStringList{"edit|Delta|https://a.example/"}
@@ -263,7 +278,8 @@ void TestMerge::sites_data()
                        "VALUES('Epsilon', 'https://epsilon.example/', NULL)"}
         << false
         << withBase({"Delta"}, {"Delta https://a.example/", "Epsilon https://epsilon.example/"})
-        << "~Delta" << "+Epsilon";
+        << "~Delta"
+        << "+Epsilon";
 }
 
 void TestMerge::sites()
@@ -336,7 +352,8 @@ void TestMerge::olderFileWithoutHistory()
     QVERIFY(QFile::copy(data.path("base.mdb"), data.path("a.mdb")));
     QVERIFY(QFile::copy(data.path("base.mdb"), data.path("b.mdb")));
     apply(data.path("a.mdb"), "edit|Beta|https://a.example/");
-    apply(data.path("b.mdb"), "sql|INSERT INTO WWW VALUES('Omega', 'https://omega.example/', NULL)");
+    apply(data.path("b.mdb"),
+          "sql|INSERT INTO WWW VALUES('Omega', 'https://omega.example/', NULL)");
     const QStringList b = sitesOf(data, "b.mdb");
     const std::unique_ptr<Database> a = Database::open(data.path("a.mdb"));
     const MergeReport report = mergeCopy(*a, data.path("b.mdb"));
@@ -463,9 +480,10 @@ void TestMerge::deletedMarksAreKeptHalfAYear()
     apply(data.path("b.mdb"), "add|Zeta|https://zeta.example/");
     const qint64 day = 24 * 3600 * 1000;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const QString age = QStringLiteral("UPDATE drovemark_history SET changed = %1 WHERE row IS NULL "
-                                       "AND rowid = (SELECT min(rowid) FROM drovemark_history "
-                                       "WHERE row IS NULL AND changed > %2)");
+    const QString age =
+        QStringLiteral("UPDATE drovemark_history SET changed = %1 WHERE row IS NULL "
+                       "AND rowid = (SELECT min(rowid) FROM drovemark_history "
+                       "WHERE row IS NULL AND changed > %2)");
     // Alpha's mark first, then Beta's.
     data.exec("a.mdb", age.arg(now - 179 * day).arg(now - day));
     data.exec("a.mdb", age.arg(now - 181 * day).arg(now - day));
