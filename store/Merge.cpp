@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <optional>
@@ -277,7 +278,21 @@ public:
         if (m_site) {
             readNames();
         }
+        // The copy's deletes go first, so that the names they free are free for the rows that
+        // come in.
+        QSet<QByteArray> removed;
         for (const QByteArray& id : m_here.order) {
+            const Entry& h = *m_here.entries.constFind(id);
+            const auto c = m_copy.entries.constFind(id);
+            if (h.live && c != m_copy.entries.constEnd() && !c->live && c->knows(h.hash())) {
+                removeHere(id, h, *c);
+                removed.insert(id);
+            }
+        }
+        for (const QByteArray& id : m_here.order) {
+            if (removed.contains(id)) {
+                continue;
+            }
             const Entry& h = *m_here.entries.constFind(id);
             const auto c = m_copy.entries.constFind(id);
             decide(id, &h, c == m_copy.entries.constEnd() ? nullptr : &*c);

@@ -240,6 +240,10 @@ void TestMerge::sites_data()
                          "new (2) https://b.example/"})
         << "+New +New (b.example)"
         << "+new (2)";
+    QTest::newRow("renamed on B to the name of a site B deleted")
+        << QStringList{} << QStringList{"delete|Gamma", "rename|Beta|Gamma"} << false
+        << withBase({"Beta", "Gamma"}, {"Gamma https://beta.example/"}) << ""
+        << "-Gamma ~Gamma";
     QTest::newRow("apart on both")
         << QStringList{"add|Xi|https://xi.example/", "edit|Alpha|https://a.example/"}
         << QStringList{"add|Zeta|https://zeta.example/", "delete|Gamma"} << false
