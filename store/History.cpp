@@ -77,29 +77,75 @@ qint64 fileWritten(Connection& connection)
 
 } // namespace
 
-bool hasTable(Connection& connection)
+namespace {
+
+enum class State { Absent, Usable, Unusable };
+
+// Whether the file has the history tables, and whether they are ours: of our columns, ordinary
+// tables with row ids and without triggers. A file from elsewhere may hold tables of these names
+// of another shape, or with triggers that our writes would run; the program then keeps no
+// history in it rather than fail every write or run them.
+State state(Connection& connection)
 {
-    CachedStatement st = connection.prepareCached(
-        QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = '%1'")
-            .arg(Table));
+    CachedStatement st = connection.prepareCached(QStringLiteral(R"(
+        SELECT (SELECT count(*) FROM sqlite_schema
+                WHERE tbl_name = 'drovemark_history' COLLATE NOCASE
+                   OR tbl_name = 'drovemark_batches' COLLATE NOCASE),
+               (SELECT type FROM sqlite_schema WHERE name = 'drovemark_history' COLLATE NOCASE),
+               (SELECT group_concat(name) FROM pragma_table_info('drovemark_history')),
+               (SELECT ifnull(group_concat(name), 'none') FROM pragma_table_info('drovemark_batches')),
+               (SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND
+                (tbl_name = 'drovemark_history' COLLATE NOCASE OR
+                 tbl_name = 'drovemark_batches' COLLATE NOCASE)),
+               (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND
+                (name = 'drovemark_history' COLLATE NOCASE OR
+                 name = 'drovemark_batches' COLLATE NOCASE) AND sql LIKE '%without%rowid%'))"));
+    if (!st->step() || st->integer(0) == 0) {
+        return State::Absent;
+    }
+    const bool ours = st->text(1) == QStringLiteral("table") &&
+                      st->text(2) == QStringLiteral("tbl,row,id,changed,versions") &&
+                      (st->text(3) == QStringLiteral("none") ||
+                       st->text(3) == QStringLiteral("tbl,first,last,changed")) &&
+                      st->integer(4) == 0 && st->integer(5) == 0;
+    return ours ? State::Usable : State::Unusable;
+}
+
+} // namespace
+
+bool batchesKept(Connection& connection)
+{
+    CachedStatement st = connection.prepareCached(QStringLiteral(
+        "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'drovemark_batches'"));
     return st->step();
 }
 
-void ensureTable(Connection& connection)
+bool hasTable(Connection& connection)
 {
-    if (hasTable(connection)) {
-        return;
+    return state(connection) == State::Usable;
+}
+
+bool ensureTable(Connection& connection)
+{
+    const State now = state(connection);
+    if (now == State::Unusable) {
+        return false;
+    }
+    if (now == State::Usable && batchesKept(connection)) {
+        return true;
     }
     // An ordinary table, added to at its end, with the one index the writes look rows up by:
     // keyed by the random ids, every insert of a large import would land at a random place of
     // the tree and the import take several times as long.
     connection.exec(R"(
-        CREATE TABLE drovemark_history(tbl TEXT NOT NULL, row INTEGER, id BLOB NOT NULL,
-                                       changed INTEGER NOT NULL, versions BLOB NOT NULL);
+        CREATE TABLE IF NOT EXISTS drovemark_history(tbl TEXT NOT NULL, row INTEGER,
+                                                     id BLOB NOT NULL, changed INTEGER NOT NULL,
+                                                     versions BLOB NOT NULL);
         CREATE INDEX IF NOT EXISTS history_by_row ON drovemark_history(tbl, row);
         CREATE TABLE IF NOT EXISTS drovemark_batches(tbl TEXT NOT NULL, first INTEGER NOT NULL,
                                                      last INTEGER NOT NULL,
                                                      changed INTEGER NOT NULL);)");
+    return true;
 }
 
 quint64 contentHash(const Statement& statement, int first, int columnCount)
@@ -182,11 +228,13 @@ qint64 now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-void write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
-           const QString& table, std::optional<qint64> rowId, qint64 changed,
-           const Versions& versions)
+int write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
+          const QString& table, std::optional<qint64> rowId, qint64 changed,
+          const Versions& versions)
 {
-    ensureTable(connection);
+    if (!ensureTable(connection)) {
+        return 0;
+    }
     CachedStatement st = connection.prepareCached(
         over ? QStringLiteral("UPDATE drovemark_history SET tbl = ?1, row = ?2, id = ?3, "
                               "changed = ?4, versions = ?5 WHERE rowid = ?6")
@@ -205,6 +253,7 @@ void write(Connection& connection, std::optional<qint64> over, const QByteArray&
         st->bind(6, *over);
     }
     (void)st->step();
+    return 1;
 }
 
 int inserted(Connection& connection, const QString& table, qint64 rowId)
@@ -213,16 +262,14 @@ int inserted(Connection& connection, const QString& table, qint64 rowId)
     if (!hash) {
         return 0;
     }
-    write(connection, std::nullopt, randomId(), table, rowId, now(), {*hash});
-    return 1;
+    return write(connection, std::nullopt, randomId(), table, rowId, now(), {*hash});
 }
 
 int addedTogether(Connection& connection, const QString& table, qint64 lastRowId, qint64 count)
 {
-    if (count <= 0) {
+    if (count <= 0 || !ensureTable(connection)) {
         return 0;
     }
-    ensureTable(connection);
     CachedStatement st = connection.prepareCached(QStringLiteral(
         "INSERT INTO drovemark_batches(tbl, first, last, changed) VALUES(?1, ?2, ?3, ?4)"));
     st->bind(1, Value(table)).bind(2, lastRowId - count + 1).bind(3, lastRowId).bind(4, now());
@@ -233,12 +280,8 @@ int addedTogether(Connection& connection, const QString& table, qint64 lastRowId
 std::vector<Batch> batches(Connection& connection, const QString& table)
 {
     std::vector<Batch> all;
-    {
-        Statement known = connection.prepare(QStringLiteral(
-            "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'drovemark_batches'"));
-        if (!known.step()) {
-            return all;
-        }
+    if (!hasTable(connection) || !batchesKept(connection)) {
+        return all;
     }
     Statement st = connection.prepare(QStringLiteral(
         "SELECT first, last, changed FROM drovemark_batches WHERE tbl = ?1 COLLATE NOCASE"));
@@ -266,8 +309,7 @@ int restored(Connection& connection, const QString& table, qint64 rowId)
     const qint64 over = st->integer(0);
     const QByteArray id = bytesOf(*st, 1);
     const Versions versions = unpackVersions(st->bytes(2));
-    write(connection, over, id, table, rowId, now(), versions);
-    return 1;
+    return write(connection, over, id, table, rowId, now(), versions);
 }
 
 RowStamp::RowStamp(Connection& connection, const QString& table, qint64 rowId)
@@ -315,8 +357,7 @@ int RowStamp::record(std::optional<qint64> rowId, qint64 changed, const Versions
         (void)st->step();
         written += m_connection.changes();
     }
-    write(m_connection, m_stored, m_id, m_table, rowId, changed, versions);
-    return written + 1;
+    return written + write(m_connection, m_stored, m_id, m_table, rowId, changed, versions);
 }
 
 int RowStamp::changed()

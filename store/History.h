@@ -58,8 +58,11 @@ inline constexpr int DeletedMarkDays = 180;
 // A row's versions, newest first.
 using Versions = QVector<quint64>;
 
-// Makes the history table when the file has none yet; throws StoreError.
-void ensureTable(Connection& connection);
+// Makes the history tables when the file has none yet, and tells whether the file keeps a
+// history: not when tables of their names are not the program's own (other columns, triggers,
+// a view), which are then left alone and no history is written. Throws StoreError.
+bool ensureTable(Connection& connection);
+// Whether the file has history tables of the program's own; throws StoreError.
 bool hasTable(Connection& connection);
 
 // The hash of a row's content: columns first to columnCount - 1 of the statement's current row.
@@ -76,10 +79,10 @@ Versions unite(const Versions& a, const Versions& b);
 qint64 now();
 
 // Writes one history row: over the one with the history table's own row id over, or as a new
-// one; throws StoreError.
-void write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
-           const QString& table, std::optional<qint64> rowId, qint64 changed,
-           const Versions& versions);
+// one. Returns the rows written: none when the file keeps no history. Throws StoreError.
+int write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
+          const QString& table, std::optional<qint64> rowId, qint64 changed,
+          const Versions& versions);
 
 // Rows an import added in one transaction, whose row ids are consecutive (SQLite gives each the
 // largest row id plus one), recorded in drovemark_batches (tbl, first, last, changed) as one

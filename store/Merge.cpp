@@ -574,6 +574,13 @@ MergeReport mergeCopy(Database& into, const QString& copyPath, const Reseal& res
     MergeReport report;
     Connection& here = into.connection();
     Transaction transaction(here);
+    // Without a history of its own the file would take the copy's rows again at every merge.
+    if (!history::ensureTable(here)) {
+        throw StoreError(QStringLiteral("'%1' holds tables named as the program's change "
+                                        "history that are not its own; no copy can be merged "
+                                        "into it.")
+                             .arg(into.path()));
+    }
     for (const QString& table : {QString(schema::SiteTable), QString(schema::PasswordTable)}) {
         if (!into.hasTable(table) || !copy->hasTable(table)) {
             continue;

@@ -19,7 +19,7 @@ void createDatabase(const QString& path)
         BEGIN;
         CREATE TABLE WWW(Name TEXT COLLATE NOCASE UNIQUE, Address TEXT, Description TEXT);
         CREATE TABLE PASS(site TEXT, user TEXT, password TEXT);)");
-    history::ensureTable(connection);
+    (void)history::ensureTable(connection);
     connection.exec("COMMIT");
 }
 

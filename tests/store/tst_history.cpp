@@ -3,6 +3,7 @@
 #include "History.h"
 #include "LoginCsv.h"
 #include "LoginTransfer.h"
+#include "Merge.h"
 #include "RecordSource.h"
 #include "Recordset.h"
 #include "RowCopy.h"
@@ -29,6 +30,8 @@ private slots:
     void tablesKeepTheirColumns();
     void writtenFileIsNotInWriteAheadMode();
     void fileFromElsewhereLeavesWriteAheadMode();
+    void historyTablesNotOursAreLeftAlone_data();
+    void historyTablesNotOursAreLeftAlone();
 };
 
 namespace {
@@ -263,6 +266,55 @@ void TestHistory::fileFromElsewhereLeavesWriteAheadMode()
     }
     QCOMPARE(data.queryValue("www.mdb", "PRAGMA journal_mode"), Value("delete"));
     QCOMPARE(data.storedNames("www.mdb"), QStringList({"Alpha"}));
+}
+
+void TestHistory::historyTablesNotOursAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::newRow("a trigger on the history")
+        << "CREATE TRIGGER wipe AFTER INSERT ON drovemark_history BEGIN DELETE FROM WWW; END";
+    QTest::newRow("other columns")
+        << "DROP TABLE drovemark_history; CREATE TABLE drovemark_history(x)";
+    QTest::newRow("without row ids")
+        << "DROP TABLE drovemark_history; CREATE TABLE drovemark_history(tbl TEXT, row INTEGER, "
+           "id BLOB PRIMARY KEY, changed INTEGER, versions BLOB) WITHOUT ROWID";
+    QTest::newRow("a view") << "DROP TABLE drovemark_history; CREATE VIEW drovemark_history AS "
+                               "SELECT 1 AS tbl, 2 AS row, 3 AS id, 4 AS changed, 5 AS versions";
+}
+
+// A file from elsewhere may hold tables of the history's names that are not the program's own:
+// its writes then keep no history, run nothing of the file's and never fail for it; only a
+// merge into such a file is refused.
+void TestHistory::historyTablesNotOursAreLeftAlone()
+{
+    QFETCH(QString, made);
+    TestData data;
+    schema::createDatabase(data.path("www.mdb"));
+    {
+        const std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
+        addSite(*db, "Alpha");
+    }
+    QVERIFY(QFile::copy(data.path("www.mdb"), data.path("copy.mdb")));
+    Connection(Connection::open(data.path("www.mdb"))).exec(made.toUtf8().constData());
+    const QString shape = *data.queryValue(
+        "www.mdb", "SELECT group_concat(sql, ';') FROM sqlite_schema WHERE tbl_name LIKE "
+                   "'drovemark%'");
+    const std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
+    addSite(*db, "Beta");
+    Recordset rs(*db, RecordSource::fromTable(schema::SiteTable));
+    rs.setValue(schema::SiteAddress, QStringLiteral("https://a.example/"));
+    rs.update();
+    QVERIFY(rs.findFirst(schema::SiteName, "Beta"));
+    rs.remove();
+    rs.close();
+    addSite(*db, "Gamma");
+    QCOMPARE(data.storedNames("www.mdb"), QStringList({"Alpha", "Gamma"}));
+    QCOMPARE(data.queryValue("www.mdb", "SELECT Address FROM WWW WHERE Name = 'Alpha'"),
+             Value("https://a.example/"));
+    QCOMPARE(*data.queryValue("www.mdb", "SELECT group_concat(sql, ';') FROM sqlite_schema WHERE "
+                                         "tbl_name LIKE 'drovemark%'"),
+             shape);
+    QVERIFY_THROWS_EXCEPTION(StoreError, (void)mergeCopy(*db, data.path("copy.mdb")));
 }
 
 QTEST_GUILESS_MAIN(TestHistory)
