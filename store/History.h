@@ -16,20 +16,23 @@ namespace store {
 // row it deleted:
 //   tbl       the table the row is in (WWW or PASS)
 //   row       its row id there; null once the row is deleted (a deleted mark)
-//   id        16 random bytes: the row's stable id, the same in every copy of the file
+//   id        the row's stable id, the same in every copy of the file: 16 random bytes for a
+//             row the program added, or made from the row for one it met without history
 //   changed   when it was last changed or deleted, milliseconds since 1970 UTC
 //   versions  the row's versions, newest first: 8-byte hashes of its content (every column,
 //             type and bytes, in the table's order), at most MaxVersions of them
 // It is indexed by table and row id only, the look-up of every write; a merge reads it whole.
 // The site and password tables keep their columns, and the stock sqlite3 reads and writes them
 // as before. The history is written by the store's own write paths in the transaction of each
-// write, never by triggers: the program refuses files whose tables carry triggers.
+// write, never by triggers: a file from elsewhere may be hostile, so its triggers are refused
+// (the vault's password table) or kept from our writes, and ours would be no different.
 //
 // Why a row id plus a hash, and the hash as the version:
-// - Row ids are what our writes keep (no write of ours moves a row; an undone delete puts the
-//   row back with its own row id when it is free; the vault's VACUUM keeps them, see Vault.cpp),
-//   but another tool may delete a row and reuse its row id, or VACUUM a table without an index
-//   (PASS) and number its rows anew. A history row therefore belongs to the table row at its row
+// - Row ids are what our writes keep: WWW and PASS are ordinary tables whose row ids SQLite
+//   never changes on an update; no write of ours moves a row; an undone delete puts the row
+//   back with its own row id when it is free; the vault's VACUUM keeps them (see Vault.cpp).
+//   But another tool may delete a row and reuse its row id (SQLite gives a new row the largest
+//   row id plus one), or VACUUM a table without an index (PASS) and number its rows anew. A history row therefore belongs to the table row at its row
 //   id only while that row's content hash is the newest of its versions; one that fails the
 //   check is matched by that hash to a row that has no history of its own (a row moved by
 //   VACUUM), and failing that counts as deleted. A table row no history row matches (older
@@ -48,10 +51,11 @@ namespace store {
 //   descends from its clear self, but keeps the change time, so that it never wins a conflict
 //   against a real change made elsewhere. A change of master password writes no row at all
 //   (the data key stays; only its wrapping changes).
+// - The change time only orders the two sides of a conflict (the later change takes the row);
+//   computers whose clocks disagree may pick the other winner, but both versions are kept.
 // - Deleted marks are kept at least DeletedMarkDays days; the merge prunes older ones.
 namespace history {
 
-inline constexpr QLatin1String Table{"drovemark_history"};
 inline constexpr int MaxVersions = 32;
 inline constexpr int DeletedMarkDays = 180;
 
