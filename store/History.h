@@ -32,15 +32,15 @@ namespace store {
 //   never changes on an update; no write of ours moves a row; an undone delete puts the row
 //   back with its own row id when it is free; the vault's VACUUM keeps them (see Vault.cpp).
 //   But another tool may delete a row and reuse its row id (SQLite gives a new row the largest
-//   row id plus one), or VACUUM a table without an index (PASS) and number its rows anew. A history row therefore belongs to the table row at its row
-//   id only while that row's content hash is the newest of its versions; one that fails the
-//   check is matched by that hash to a row that has no history of its own (a row moved by
-//   VACUUM), and failing that counts as deleted. A table row no history row matches (older
-//   files, rows written by other tools, rows another tool changed, rows of an import, see
-//   addedTogether) has no history yet: it counts as changed when the file was last written
-//   (the file's modification time) or when its import ran, and its id is made from its table,
-//   row id and hash, so that two copies of one older file give the same unchanged row the same
-//   id. The first change the program makes to such a row records it under that id.
+//   row id plus one), or VACUUM a table without an index (PASS) and number its rows anew. A history
+//   row therefore belongs to the table row at its row id only while that row's content hash is the
+//   newest of its versions; one that fails the check is matched by that hash to a row that has no
+//   history of its own (a row moved by VACUUM), and failing that counts as deleted. A table row no
+//   history row matches (older files, rows written by other tools, rows another tool changed, rows
+//   of an import, see addedTogether) has no history yet: it counts as changed when the file was
+//   last written (the file's modification time) or when its import ran, and its id is made from its
+//   table, row id and hash, so that two copies of one older file give the same unchanged row the
+//   same id. The first change the program makes to such a row records it under that id.
 // - A content hash as the version makes "changed since the copies parted" a question each file
 //   can answer without a common ancestor file: a side holds a change the other lacks exactly
 //   when the other's newest version is among its versions. A row whose content returned to an

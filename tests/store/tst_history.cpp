@@ -26,6 +26,8 @@ class TestHistory : public QObject
 private slots:
     void writeIsRecorded_data();
     void writeIsRecorded();
+    void writesKeepWhatTheConnectionKnows_data();
+    void writesKeepWhatTheConnectionKnows();
     void resealKeepsTheChangeTime();
     void tablesKeepTheirColumns();
     void writtenFileIsNotInWriteAheadMode();
@@ -175,6 +177,42 @@ void TestHistory::writeIsRecorded()
         QCOMPARE(batches[0].last, 1);
         QVERIFY(batches[0].changed >= start);
     }
+}
+
+void TestHistory::writesKeepWhatTheConnectionKnows_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("add") << "add";
+    QTest::newRow("save") << "save";
+    QTest::newRow("delete") << "delete";
+}
+
+// The history rows a write adds are its own: the table's row ids the connection keeps stay
+// kept, so that the list is not read again after every add, save or delete.
+void TestHistory::writesKeepWhatTheConnectionKnows()
+{
+    QFETCH(QString, write);
+    TestData data;
+    schema::createDatabase(data.path("www.mdb"));
+    const std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
+    addSite(*db, "Alpha");
+    addSite(*db, "Beta");
+    Recordset rs(*db, RecordSource::fromTable(schema::SiteTable));
+    rs.moveLast();
+    QVERIFY(db->knownRowIds(schema::SiteTable));
+    if (write == "add") {
+        rs.addNew();
+        rs.setValue(schema::SiteName, QStringLiteral("Gamma"));
+        rs.update();
+    } else if (write == "save") {
+        rs.setValue(schema::SiteAddress, QStringLiteral("https://b.example/"));
+        rs.update();
+    } else {
+        rs.remove();
+    }
+    const auto known = db->knownRowIds(schema::SiteTable);
+    QVERIFY(known);
+    QCOMPARE(qsizetype(known->size()), write == "add" ? 3 : write == "save" ? 2 : 1);
 }
 
 // A password sealed anew holds what it held: its row keeps its change time, so that it never
