@@ -228,13 +228,10 @@ qint64 now()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-int write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
-          const QString& table, std::optional<qint64> rowId, qint64 changed,
-          const Versions& versions)
+void write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
+           const QString& table, std::optional<qint64> rowId, qint64 changed,
+           const Versions& versions)
 {
-    if (!ensureTable(connection)) {
-        return 0;
-    }
     CachedStatement st = connection.prepareCached(
         over ? QStringLiteral("UPDATE drovemark_history SET tbl = ?1, row = ?2, id = ?3, "
                               "changed = ?4, versions = ?5 WHERE rowid = ?6")
@@ -253,16 +250,16 @@ int write(Connection& connection, std::optional<qint64> over, const QByteArray& 
         st->bind(6, *over);
     }
     (void)st->step();
-    return 1;
 }
 
 int inserted(Connection& connection, const QString& table, qint64 rowId)
 {
     const std::optional<quint64> hash = rowHash(connection, table, rowId);
-    if (!hash) {
+    if (!hash || !ensureTable(connection)) {
         return 0;
     }
-    return write(connection, std::nullopt, randomId(), table, rowId, now(), {*hash});
+    write(connection, std::nullopt, randomId(), table, rowId, now(), {*hash});
+    return 1;
 }
 
 int addedTogether(Connection& connection, const QString& table, qint64 lastRowId, qint64 count)
@@ -309,7 +306,8 @@ int restored(Connection& connection, const QString& table, qint64 rowId)
     const qint64 over = st->integer(0);
     const QByteArray id = bytesOf(*st, 1);
     const Versions versions = unpackVersions(st->bytes(2));
-    return write(connection, over, id, table, rowId, now(), versions);
+    write(connection, over, id, table, rowId, now(), versions);
+    return 1;
 }
 
 RowStamp::RowStamp(Connection& connection, const QString& table, qint64 rowId)
@@ -319,7 +317,8 @@ RowStamp::RowStamp(Connection& connection, const QString& table, qint64 rowId)
     if (!hash) {
         return;
     }
-    if (hasTable(connection)) {
+    m_kept = hasTable(connection);
+    if (m_kept) {
         CachedStatement st = connection.prepareCached(
             QStringLiteral("SELECT rowid, id, changed, versions FROM drovemark_history WHERE tbl "
                            "= ?1 AND row = ?2"));
@@ -357,7 +356,12 @@ int RowStamp::record(std::optional<qint64> rowId, qint64 changed, const Versions
         (void)st->step();
         written += m_connection.changes();
     }
-    return written + write(m_connection, m_stored, m_id, m_table, rowId, changed, versions);
+    // Made now when the file has none yet (an older file's first write).
+    if (!m_kept && !ensureTable(m_connection)) {
+        return written;
+    }
+    write(m_connection, m_stored, m_id, m_table, rowId, changed, versions);
+    return written + 1;
 }
 
 int RowStamp::changed()

@@ -83,10 +83,10 @@ Versions unite(const Versions& a, const Versions& b);
 qint64 now();
 
 // Writes one history row: over the one with the history table's own row id over, or as a new
-// one. Returns the rows written: none when the file keeps no history. Throws StoreError.
-int write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
-          const QString& table, std::optional<qint64> rowId, qint64 changed,
-          const Versions& versions);
+// one, in a file ensureTable has said keeps a history. Throws StoreError.
+void write(Connection& connection, std::optional<qint64> over, const QByteArray& id,
+           const QString& table, std::optional<qint64> rowId, qint64 changed,
+           const Versions& versions);
 
 // Rows an import added in one transaction, whose row ids are consecutive (SQLite gives each the
 // largest row id plus one), recorded in drovemark_batches (tbl, first, last, changed) as one
@@ -129,6 +129,8 @@ private:
     Connection& m_connection;
     QString m_table;
     qint64 m_rowId;
+    // Whether the file kept a history of its own when the row was read.
+    bool m_kept = false;
     // The row's history row (by the history table's own row id), when it has one.
     std::optional<qint64> m_stored;
     QByteArray m_id;
