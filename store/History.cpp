@@ -79,35 +79,49 @@ qint64 fileWritten(Connection& connection)
 
 namespace {
 
+// The history tables as they are made; a file holds them when its own are these, letter for
+// letter but for white space.
+constexpr char HistoryTable[] = "drovemark_history(tbl TEXT NOT NULL, row INTEGER, id BLOB NOT "
+                                "NULL, changed INTEGER NOT NULL, versions BLOB NOT NULL)";
+constexpr char BatchTable[] = "drovemark_batches(tbl TEXT NOT NULL, first INTEGER NOT NULL, last "
+                              "INTEGER NOT NULL, changed INTEGER NOT NULL)";
+
+QString unspaced(const char* table)
+{
+    QString sql = QStringLiteral("CREATE TABLE ") + QLatin1String(table);
+    return sql.remove(u' ');
+}
+
 enum class State { Absent, Usable, Unusable };
 
-// Whether the file has the history tables, and whether they are ours: of our columns, ordinary
-// tables with row ids and without triggers. A file from elsewhere may hold tables of these names
-// of another shape, or with triggers that our writes would run; the program then keeps no
-// history in it rather than fail every write or run them.
+// Whether the file has the history tables, and whether they are ours: made as we make them
+// (which tells a view, other columns or a table without row ids apart) and without triggers.
+// A file from elsewhere may hold tables of these names of another shape, or with triggers that
+// our writes would run; the program then keeps no history in it rather than fail every write
+// or run them. One look at the schema, as it runs at every write.
 State state(Connection& connection)
 {
     CachedStatement st = connection.prepareCached(QStringLiteral(R"(
-        SELECT (SELECT count(*) FROM sqlite_schema
-                WHERE tbl_name = 'drovemark_history' COLLATE NOCASE
-                   OR tbl_name = 'drovemark_batches' COLLATE NOCASE),
-               (SELECT type FROM sqlite_schema WHERE name = 'drovemark_history' COLLATE NOCASE),
-               (SELECT group_concat(name) FROM pragma_table_info('drovemark_history')),
-               (SELECT ifnull(group_concat(name), 'none') FROM pragma_table_info('drovemark_batches')),
-               (SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND
-                (tbl_name = 'drovemark_history' COLLATE NOCASE OR
-                 tbl_name = 'drovemark_batches' COLLATE NOCASE)),
-               (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND
-                (name = 'drovemark_history' COLLATE NOCASE OR
-                 name = 'drovemark_batches' COLLATE NOCASE) AND sql LIKE '%without%rowid%'))"));
+        SELECT count(*),
+               count(CASE WHEN type = 'table' AND name = 'drovemark_history' AND
+                               replace(replace(replace(sql, ' ', ''), char(10), ''), char(9), '')
+                               = ?1 THEN 1 END),
+               count(CASE WHEN name = 'drovemark_batches' COLLATE NOCASE THEN 1 END),
+               count(CASE WHEN type = 'table' AND name = 'drovemark_batches' AND
+                               replace(replace(replace(sql, ' ', ''), char(10), ''), char(9), '')
+                               = ?2 THEN 1 END),
+               count(CASE WHEN type = 'trigger' THEN 1 END)
+        FROM sqlite_schema
+        WHERE tbl_name = 'drovemark_history' COLLATE NOCASE OR
+              tbl_name = 'drovemark_batches' COLLATE NOCASE)"));
+    static const QString history = unspaced(HistoryTable);
+    static const QString batches = unspaced(BatchTable);
+    st->bind(1, Value(history)).bind(2, Value(batches));
     if (!st->step() || st->integer(0) == 0) {
         return State::Absent;
     }
-    const bool ours = st->text(1) == QStringLiteral("table") &&
-                      st->text(2) == QStringLiteral("tbl,row,id,changed,versions") &&
-                      (st->text(3) == QStringLiteral("none") ||
-                       st->text(3) == QStringLiteral("tbl,first,last,changed")) &&
-                      st->integer(4) == 0 && st->integer(5) == 0;
+    const bool ours =
+        st->integer(1) == 1 && st->integer(2) == st->integer(3) && st->integer(4) == 0;
     return ours ? State::Usable : State::Unusable;
 }
 
@@ -137,14 +151,11 @@ bool ensureTable(Connection& connection)
     // An ordinary table, added to at its end, with the one index the writes look rows up by:
     // keyed by the random ids, every insert of a large import would land at a random place of
     // the tree and the import take several times as long.
-    connection.exec(R"(
-        CREATE TABLE IF NOT EXISTS drovemark_history(tbl TEXT NOT NULL, row INTEGER,
-                                                     id BLOB NOT NULL, changed INTEGER NOT NULL,
-                                                     versions BLOB NOT NULL);
-        CREATE INDEX IF NOT EXISTS history_by_row ON drovemark_history(tbl, row);
-        CREATE TABLE IF NOT EXISTS drovemark_batches(tbl TEXT NOT NULL, first INTEGER NOT NULL,
-                                                     last INTEGER NOT NULL,
-                                                     changed INTEGER NOT NULL);)");
+    const QByteArray make = QByteArrayLiteral("CREATE TABLE IF NOT EXISTS ") + HistoryTable +
+                            "; CREATE INDEX IF NOT EXISTS history_by_row ON "
+                            "drovemark_history(tbl, row); CREATE TABLE IF NOT EXISTS " +
+                            BatchTable + ';';
+    connection.exec(make.constData());
     return true;
 }
 
