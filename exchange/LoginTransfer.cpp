@@ -1,6 +1,7 @@
 #include "LoginTransfer.h"
 
 #include "Database.h"
+#include "History.h"
 #include "RecordSource.h"
 #include "Schema.h"
 
@@ -88,6 +89,8 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
         report.cancel();
         return report;
     }
+    (void)store::history::addedTogether(db, store::schema::PasswordTable, db.lastInsertRowId(),
+                                        report.added);
     transaction.commit();
     report.sortSkipped();
     return report;

@@ -65,6 +65,27 @@ void foldEqualFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int(context, foldCase(QString::fromUtf8(data, size)).toUtf8() == wanted ? 1 : 0);
 }
 
+// A file made elsewhere may be in write-ahead mode, where a commit lives in a second file
+// until it is copied back: a sync program that copies the database file alone would carry a
+// torn or old copy. Our files keep to the rollback journal, where the file alone holds every
+// commit; such a file is switched back when no other program has it open (otherwise it is
+// left as it is, to be tried at the next opening).
+void leaveWriteAheadLog(Connection& connection)
+{
+    {
+        Statement mode = connection.prepare(QStringLiteral("PRAGMA journal_mode"));
+        if (!mode.step() ||
+            mode.text(0).value_or(QString()).compare(u"wal", Qt::CaseInsensitive) != 0) {
+            return;
+        }
+    }
+    try {
+        connection.exec("PRAGMA journal_mode = DELETE");
+    } catch (const StoreError&) {
+        // Another connection holds the file in write-ahead mode.
+    }
+}
+
 } // namespace
 
 QString rowIdName(Connection& connection, const QString& table)
@@ -117,8 +138,11 @@ std::unique_ptr<Database> Database::open(const QString& path)
     }
     registerWildcardMatch(connection);
     // Reading the schema tells at once whether the file is a database at all.
-    Statement probe = connection.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    (void)probe.step();
+    {
+        Statement probe = connection.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        (void)probe.step();
+    }
+    leaveWriteAheadLog(connection);
     return std::unique_ptr<Database>(new Database(path, std::move(connection)));
 }
 
@@ -428,7 +452,8 @@ void Database::followWrite(const QString& table, const FileMark& before, const R
 {
     const FileMark now = mark();
     // Exactly the one row changed, and nobody else wrote: what was kept moves on with it.
-    if (now.dataVersion != before.dataVersion || now.totalChanges != before.totalChanges + 1) {
+    if (now.dataVersion != before.dataVersion ||
+        now.totalChanges != before.totalChanges + 1 + write.historyRows) {
         m_mirrors.clear();
         return;
     }

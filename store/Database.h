@@ -35,6 +35,8 @@ struct RowWrite
     qint64 rowId = 0;
     // The new value of the table's unique field, when the write set it.
     std::optional<Value> name;
+    // Rows of the file's change history written with it, in the same transaction.
+    int historyRows = 0;
 };
 
 // An open database file. Field codecs registered here seal and open a column on its way to
