@@ -24,6 +24,7 @@ private slots:
     void assistiveToolsSeeTheNames();
     void screenShowsEachSelection_data();
     void screenShowsEachSelection();
+    void deselectedEntryIsDrawnPlain();
 };
 
 void TestSiteList::firstIndexAfterChanges_data()
@@ -382,6 +383,39 @@ void TestSiteList::screenShowsEachSelection()
         QVERIFY2(shown[step].onScreen == fresh,
                  qPrintable(QString("step %1, entry %2").arg(step).arg(selections[step])));
     }
+}
+
+// Selecting none (after a refused save, when the shown record's name is not in the list)
+// takes the highlight off the entry on the screen.
+void TestSiteList::deselectedEntryIsDrawnPlain()
+{
+    // Both lists are drawn as the active window's: a window that goes inactive is drawn again
+    // whole, which would hide an entry left highlighted.
+    const auto shown = [](SiteList& list) {
+        list.resize(200, 120);
+        list.appendAll(numberedNames(50), true);
+        list.setFocusPolicy(Qt::NoFocus);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        QTRY_VERIFY(list.isActiveWindow());
+    };
+    QImage plain;
+    {
+        SiteList anew;
+        shown(anew);
+        QVERIFY(!QTest::currentTestFailed());
+        plain = anew.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    SiteList list;
+    shown(list);
+    QVERIFY(!QTest::currentTestFailed());
+    list.select(2);
+    // The selected entry looks different, so a list left as it was would be caught.
+    QVERIFY(onScreen(list, list.viewport()->geometry()) != plain);
+    list.select(-1);
+    QCOMPARE(list.selectedIndex(), -1);
+    QVERIFY(onScreen(list, list.viewport()->geometry()) == plain);
 }
 
 QTEST_MAIN(TestSiteList)
