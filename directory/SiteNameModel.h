@@ -56,6 +56,7 @@ private:
     // name's next first row.
     void unindexName(const QString& name, int slot, int from);
     void rebuildIndex() const;
+    void finishFreeing();
 
     QStringList m_names;
     mutable QHash<QString, NameSlots> m_first;

@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
@@ -25,6 +26,7 @@ private slots:
     void screenShowsEachSelection_data();
     void screenShowsEachSelection();
     void deselectedEntryIsDrawnPlain();
+    void clearedListLeavesNoThreadBehind();
 };
 
 void TestSiteList::firstIndexAfterChanges_data()
@@ -416,6 +418,35 @@ void TestSiteList::deselectedEntryIsDrawnPlain()
     list.select(-1);
     QCOMPARE(list.selectedIndex(), -1);
     QVERIFY(onScreen(list, list.viewport()->geometry()) == plain);
+}
+
+namespace {
+
+int threadsRunning()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+} // namespace
+
+// A long list that was cleared may free its names after the clear returns, but never after the
+// list is gone: a program that ends would leave it freeing what the exit tears down.
+void TestSiteList::clearedListLeavesNoThreadBehind()
+{
+    const int before = threadsRunning();
+    {
+        SiteList list;
+        list.appendAll(numberedNames(300000), true);
+        QCOMPARE(list.firstIndexOf(QStringLiteral("Site 299999")), 299999);
+        list.clear();
+        QCOMPARE(list.count(), 0);
+        list.appendAll(numberedNames(300000), true);
+        QCOMPARE(list.firstIndexOf(QStringLiteral("Site 5")), 5);
+        list.clear();
+    }
+    QCOMPARE(threadsRunning(), before);
 }
 
 QTEST_MAIN(TestSiteList)
