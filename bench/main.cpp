@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
         }
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Drovemark"));
-        // The programs' own style, drawings drawn again copied as in the programs.
+        // The programs' own style.
         ProgramStyle::useForApplication();
         // Start-up finds its files in the current directory.
         if (!QDir::setCurrent(options.dir)) {
