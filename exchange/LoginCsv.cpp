@@ -88,9 +88,8 @@ QString siteOfAddress(const QString& address)
 
 LoginFile readLoginCsv(const QByteArray& bytes)
 {
-    QString text = decodeCsv(bytes);
-    std::vector<CsvRecord> records = readCsv(text);
-    wipe(text);
+    CsvFile csv = readCsv(bytes);
+    std::vector<CsvRecord>& records = csv.records;
     if (records.empty()) {
         throw ExchangeError(QStringLiteral("The file is empty."));
     }
@@ -113,7 +112,11 @@ LoginFile readLoginCsv(const QByteArray& bytes)
         const QString title = field(record.fields, columns[Title]).trimmed();
         const QString url = field(record.fields, columns[Url]).trimmed();
         const QString shown = !url.isEmpty() ? url : title;
-        if (record.unterminated) {
+        if (record.notText) {
+            file.skipped.append(
+                {record.line, !shown.isEmpty() ? shown : field(record.fields, columns[User]),
+                 csv.encoding == CsvFile::Encoding::Utf16 ? reason::NotUtf16 : reason::NotUtf8});
+        } else if (record.unterminated) {
             file.skipped.append({record.line, shown, reason::Unterminated});
         } else if (record.fields.size() < needed) {
             file.skipped.append({record.line, shown, reason::TooFewFields});

@@ -12,12 +12,26 @@ QString recordsText(const std::vector<exchange::CsvRecord>& records)
 {
     QStringList lines;
     for (const auto& r : records) {
-        lines << QStringLiteral("%1%2: [%3]")
+        lines << QStringLiteral("%1%2%3: [%4]")
                      .arg(r.line)
                      .arg(r.unterminated ? QStringLiteral(" unterminated") : QString(),
+                          r.notText ? QStringLiteral(" not text") : QString(),
                           r.fields.join(u'|'));
     }
     return lines.join(u'\n');
+}
+
+// The bytes of a text in UTF-16 of one byte order, after its byte-order mark.
+QByteArray utf16(const QString& text, QSysInfo::Endian order)
+{
+    QByteArray bytes;
+    for (const QChar c : QChar(0xFEFF) + text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xff);
+        bytes += order == QSysInfo::LittleEndian ? low : high;
+        bytes += order == QSysInfo::LittleEndian ? high : low;
+    }
+    return bytes;
 }
 
 QString loginsText(const exchange::LoginFile& file)
@@ -69,14 +83,25 @@ void CsvTest::quoting_data()
         << QByteArray("a\"b,c\n") << "1: [a\"b|c]";
     QTest::newRow("unclosed quote runs to the end")
         << QByteArray("a,b\n\"open,\nrest\n") << "1: [a|b]\n2 unterminated: [open,\nrest\n]";
-    QTest::newRow("Latin-1 when not UTF-8") << QByteArray("caf\xe9,x\n") << "1: [café|x]";
+    // Only the field that is no text is lost; nothing is read in another encoding.
+    QTest::newRow("bytes that are not UTF-8 mark their record")
+        << QByteArray("caf\xe9,x\nok,\xc3\xa9\n\xed\xa0\x80\n\xc0\xaf,y\n")
+        << "1 not text: [|x]\n2: [ok|é]\n3 not text: []\n4 not text: [|y]";
+    QTest::newRow("a byte-order mark after the first is a character")
+        << QByteArray("a,\xef\xbb\xbf" "b\n") << QStringLiteral("1: [a|%1b]").arg(QChar(0xFEFF));
+    QTest::newRow("UTF-16 after its mark, line breaks and quotes as in UTF-8")
+        << utf16(QStringLiteral("a,\"b\r\nc\"\r\n€,😀\r\n"), QSysInfo::LittleEndian)
+        << "1: [a|b\r\nc]\n3: [€|😀]";
+    QTest::newRow("UTF-16 with an odd byte at the end")
+        << utf16(QStringLiteral("a\nb\n"), QSysInfo::BigEndian) + QByteArray("x")
+        << "1: [a]\n2: [b]\n3 not text: []";
 }
 
 void CsvTest::quoting()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, records);
-    QCOMPARE(recordsText(exchange::readCsv(exchange::decodeCsv(bytes))), records);
+    QCOMPARE(recordsText(exchange::readCsv(bytes).records), records);
 }
 
 void CsvTest::writtenFieldsReadBack()
@@ -89,7 +114,7 @@ void CsvTest::writtenFieldsReadBack()
     const QByteArray bytes = exchange::writeCsv(records);
     QVERIFY(bytes.endsWith("\r\n"));
     QVERIFY(!bytes.startsWith("\xef\xbb\xbf"));
-    const auto back = exchange::readCsv(exchange::decodeCsv(bytes));
+    const auto back = exchange::readCsv(bytes).records;
     QCOMPARE(back.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         QCOMPARE(back[i].fields, records[i]);
@@ -133,6 +158,20 @@ void CsvTest::dialects_data()
         << "2: intranet.local | fay | 1n";
     QTest::newRow("a URL with no host is the site as written")
         << QByteArray("url,username,password\nMy Bank,gil,b4nk\n") << "2: My Bank | gil | b4nk";
+    // A stray byte in one row leaves every other row's text as it is.
+    QTest::newRow("a row that is not UTF-8 is skipped, alone")
+        << QByteArray("url,username,password\nAlpha,ann,p\xc3\xa9\nBeta,bob,x\xffy\n"
+                      "Gamma,cy,\xe2\x82\xac\n")
+        << "2: Alpha | ann | pé\n4: Gamma | cy | €\n3 skipped Beta: not UTF-8 text";
+    QTest::newRow("UTF-16, little-endian")
+        << utf16(QStringLiteral("url,username,password\r\nMy Bank,ann,pé€😀\r\n"),
+                 QSysInfo::LittleEndian)
+        << "2: My Bank | ann | pé€😀";
+    QTest::newRow("UTF-16, big-endian, a lone surrogate skips its row")
+        << utf16(QStringLiteral("url,username,password\nOne,ann,pé\nTwo,bob,x") + QChar(0xD800) +
+                     QStringLiteral("y\n"),
+                 QSysInfo::BigEndian)
+        << "2: One | ann | pé\n3 skipped Two: not UTF-16 text";
     QTest::newRow("unreadable rows, with their lines")
         << QByteArray("url,username,password\nhttps://a.example,al\nhttps://b.example,bo,pw\n"
                       "https://c.example,cy,\"open\nnever closed\n")
