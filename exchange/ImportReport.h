@@ -26,6 +26,7 @@ inline const QString TooFewFields =
     QStringLiteral("unreadable row: fewer fields than the first line names");
 inline const QString NotUtf8 = QStringLiteral("not UTF-8 text");
 inline const QString NotUtf16 = QStringLiteral("not UTF-16 text");
+inline const QString TooLong = QStringLiteral("longer than this program stores");
 } // namespace reason
 
 // One record of a file that was left out: the line it starts on (from 1), the name it would

@@ -101,6 +101,7 @@ private slots:
     void importSealsEveryPassword();
     void importTwiceAddsNothing();
     void cancelRollsBack();
+    void rowLongerThanStoredIsSkipped();
     void exportThenImportGivesTheSameRows();
     void menuImportAndExport();
     void commandLine_data();
@@ -192,6 +193,26 @@ void LoginExchangeTest::cancelRollsBack()
                                     [&calls](qint64, qint64) { return ++calls < 3; });
     QVERIFY(report.cancelled);
     QCOMPARE(passfile::count(data, QStringLiteral("pass.mdb")), 1);
+}
+
+void LoginExchangeTest::rowLongerThanStoredIsSkipped()
+{
+    TestData data;
+    const QString path = passfile::make(data, QStringLiteral("pass.mdb"), {}, Master);
+    const QByteArray longPassword(7 * 1024 * 1024, 'p');
+    const QByteArray longSite = "Long" + QByteArray(9 * 1024 * 1024, 'a');
+    exchange::writeFile(data.path(QStringLiteral("long.csv")),
+                        "url,username,password\nFirst,ann,one\nBig,bob," + longPassword +
+                            "\n" + longSite + ",cy,three\nLast,dee,four\n");
+    OpenFile file(path);
+    const auto report = file.import(data.path(QStringLiteral("long.csv")));
+    QCOMPARE(skippedText(report),
+             QStringLiteral("line 3: Big: longer than this program stores\n"
+                            "line 4: Long%1…: longer than this program stores")
+                 .arg(QString(56, u'a')));
+    QCOMPARE(report.added, 2);
+    QCOMPARE(entriesText(passfile::opened(path, Master)),
+             QStringLiteral("First | ann | one\nLast | dee | four"));
 }
 
 void LoginExchangeTest::exportThenImportGivesTheSameRows()
