@@ -10,11 +10,9 @@ namespace exchange {
 namespace {
 
 // A field as the file holds it, in the file's code units, before it is decoded.
-template <typename Unit>
-using RawField = std::basic_string<Unit>;
+template <typename Unit> using RawField = std::basic_string<Unit>;
 
-template <typename Unit>
-void wipe(RawField<Unit>& field)
+template <typename Unit> void wipe(RawField<Unit>& field)
 {
     std::fill(field.begin(), field.end(), Unit(0));
     field.clear();
@@ -36,8 +34,7 @@ bool decode(const RawField<char16_t>& raw, QString* text)
     return QStringView(*text).isValidUtf16();
 }
 
-template <typename Unit>
-void addField(CsvRecord& record, RawField<Unit>& raw)
+template <typename Unit> void addField(CsvRecord& record, RawField<Unit>& raw)
 {
     QString text;
     if (!decode(raw, &text)) {
@@ -51,8 +48,7 @@ void addField(CsvRecord& record, RawField<Unit>& raw)
 
 // The splitting itself, over the code units of either encoding: every character that shapes a
 // CSV file is ASCII, and no unit of a longer character is ever equal to one of those.
-template <typename Unit>
-std::vector<CsvRecord> split(const Unit* text, qsizetype size)
+template <typename Unit> std::vector<CsvRecord> split(const Unit* text, qsizetype size)
 {
     std::vector<CsvRecord> records;
     qsizetype i = 0;

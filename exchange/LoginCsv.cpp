@@ -5,7 +5,6 @@
 #include "ExchangeError.h"
 
 #include <QRegularExpression>
-#include <QUrl>
 #include <array>
 
 namespace exchange {
@@ -47,6 +46,16 @@ QString field(const QStringList& fields, int column)
     return column >= 0 && column < fields.size() ? fields[column] : QString();
 }
 
+// Whether a site is an address a browser can be given rather than a name ("My Bank").
+bool isAddress(const QString& site)
+{
+    // A scheme and anything after it ("https://...", "android://...", "localhost:3000"), or a
+    // host with a dot and what may follow it ("example.com/login", "192.168.1.1:8080").
+    static const QRegularExpression address(QStringLiteral(
+        "^(?:[A-Za-z][A-Za-z0-9+.-]*:\\S+|[^\\s/:@?#.]+(?:\\.[^\\s/:@?#.]+)+(?:[:/?#]\\S*)?)$"));
+    return address.match(site.trimmed()).hasMatch();
+}
+
 } // namespace
 
 Login::Login(qint64 line, QString site, QString user, QString password)
@@ -68,22 +77,6 @@ void wipe(QString& text)
     }
     text.fill(QChar(0));
     text.clear();
-}
-
-QString siteOfAddress(const QString& address)
-{
-    const QString trimmed = address.trimmed();
-    QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) {
-        // "example.com/login", as some tools write addresses.
-        url = QUrl(QStringLiteral("https://") + trimmed, QUrl::StrictMode);
-        static const QRegularExpression hostLike(QStringLiteral("^[^\\s/:@]+\\.[^\\s/:@]+"));
-        if (!url.isValid() || url.host().isEmpty() || !hostLike.match(trimmed).hasMatch()) {
-            return trimmed;
-        }
-    }
-    // In the letters it was written in: Qt gives the ASCII form of most international names.
-    return QUrl::fromAce(url.host(QUrl::EncodeUnicode).toLatin1(), QUrl::IgnoreIDNWhitelist);
 }
 
 LoginFile readLoginCsv(const QByteArray& bytes)
@@ -110,7 +103,12 @@ LoginFile readLoginCsv(const QByteArray& bytes)
     for (std::size_t r = 1; r < records.size(); ++r) {
         CsvRecord& record = records[r];
         const QString title = field(record.fields, columns[Title]).trimmed();
-        const QString url = field(record.fields, columns[Url]).trimmed();
+        // The address as given: a browser that reads it back attaches the password to the
+        // origin it names, scheme and port and all.
+        QString url = field(record.fields, columns[Url]);
+        if (url.trimmed().isEmpty()) {
+            url.clear();
+        }
         const QString shown = !url.isEmpty() ? url : title;
         if (record.notText) {
             file.skipped.append(
@@ -123,7 +121,7 @@ LoginFile readLoginCsv(const QByteArray& bytes)
         } else if (url.isEmpty() && title.isEmpty()) {
             file.skipped.append({record.line, field(record.fields, columns[User]), reason::NoSite});
         } else {
-            file.logins.emplace_back(record.line, url.isEmpty() ? title : siteOfAddress(url),
+            file.logins.emplace_back(record.line, url.isEmpty() ? title : url,
                                      field(record.fields, columns[User]),
                                      field(record.fields, columns[Password]));
         }
@@ -136,18 +134,13 @@ LoginFile readLoginCsv(const QByteArray& bytes)
 
 QByteArray writeLoginCsv(const std::vector<Login>& logins)
 {
-    static const QRegularExpression bareHost(
-        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*"
-                       "[A-Za-z0-9])?)+$"));
     std::vector<QStringList> records;
     records.reserve(logins.size() + 1);
-    records.push_back(
-        {QStringLiteral("url"), QStringLiteral("username"), QStringLiteral("password")});
+    records.push_back({QStringLiteral("name"), QStringLiteral("url"), QStringLiteral("username"),
+                       QStringLiteral("password")});
     for (const Login& login : logins) {
-        const QString url = bareHost.match(login.site).hasMatch()
-                                ? QStringLiteral("https://") + login.site
-                                : login.site;
-        records.push_back({url, login.user, login.password});
+        records.push_back({login.site, isAddress(login.site) ? login.site : QString(), login.user,
+                           login.password});
     }
     QByteArray bytes = writeCsv(records);
     for (QStringList& record : records) {

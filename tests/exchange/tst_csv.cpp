@@ -15,8 +15,7 @@ QString recordsText(const std::vector<exchange::CsvRecord>& records)
         lines << QStringLiteral("%1%2%3: [%4]")
                      .arg(r.line)
                      .arg(r.unterminated ? QStringLiteral(" unterminated") : QString(),
-                          r.notText ? QStringLiteral(" not text") : QString(),
-                          r.fields.join(u'|'));
+                          r.notText ? QStringLiteral(" not text") : QString(), r.fields.join(u'|'));
     }
     return lines.join(u'\n');
 }
@@ -60,6 +59,8 @@ private slots:
     void dialects();
     void unknownHeaders_data();
     void unknownHeaders();
+    void addressesKeptWhole_data();
+    void addressesKeptWhole();
     void exportFormat();
 };
 
@@ -88,7 +89,9 @@ void CsvTest::quoting_data()
         << QByteArray("caf\xe9,x\nok,\xc3\xa9\n\xed\xa0\x80\n\xc0\xaf,y\n")
         << "1 not text: [|x]\n2: [ok|é]\n3 not text: []\n4 not text: [|y]";
     QTest::newRow("a byte-order mark after the first is a character")
-        << QByteArray("a,\xef\xbb\xbf" "b\n") << QStringLiteral("1: [a|%1b]").arg(QChar(0xFEFF));
+        << QByteArray("a,\xef\xbb\xbf"
+                      "b\n")
+        << QStringLiteral("1: [a|%1b]").arg(QChar(0xFEFF));
     QTest::newRow("UTF-16 after its mark, line breaks and quotes as in UTF-8")
         << utf16(QStringLiteral("a,\"b\r\nc\"\r\n€,😀\r\n"), QSysInfo::LittleEndian)
         << "1: [a|b\r\nc]\n3: [€|😀]";
@@ -127,31 +130,31 @@ void CsvTest::dialects_data()
     QTest::addColumn<QString>("logins");
     QTest::newRow("browser: url,username,password")
         << QByteArray("url,username,password\r\nhttps://mail.example.com/login,ann,s3cret\r\n")
-        << "2: mail.example.com | ann | s3cret";
+        << "2: https://mail.example.com/login | ann | s3cret";
     QTest::newRow("browser with name and note")
         << QByteArray("name,url,username,password,note\n"
                       "Mail,https://mail.example.com/,ann,\"pa,ss\",\"two\nlines\"\n"
                       "Bank,https://bank.example/,bob,\"q\"\"uote\",\n")
-        << "2: mail.example.com | ann | pa,ss\n4: bank.example | bob | q\"uote";
+        << "2: https://mail.example.com/ | ann | pa,ss\n4: https://bank.example/ | bob | q\"uote";
     QTest::newRow("browser with its other columns, quoted")
         << QByteArray("\"url\",\"username\",\"password\",\"httpRealm\",\"formActionOrigin\","
                       "\"guid\",\"timeCreated\"\n"
                       "\"https://shop.example:8443\",\"cy\",\"pw\",,\"https://shop.example\","
                       "\"{1}\",\"1700000000000\"\n")
-        << "2: shop.example | cy | pw";
+        << "2: https://shop.example:8443 | cy | pw";
     QTest::newRow("password manager: Group, Title, Username, Password, URL, Notes")
         << QByteArray(
                "\xef\xbb\xbf\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\r\n"
                "\"Root\",\"Router\",\"admin\",\"r0uter\",\"\",\"at home\"\r\n"
                "\"Root/Web\",\"Forum\",\"dee\",\"f0rum\",\"forum.example.org/login\",\"\"\r\n"
                "\"Root\",\"\",\"nobody\",\"x\",\"\",\"\"\r\n")
-        << "2: Router | admin | r0uter\n3: forum.example.org | dee | f0rum\n"
+        << "2: Router | admin | r0uter\n3: forum.example.org/login | dee | f0rum\n"
            "4 skipped nobody: no address and no title to name the site by";
     QTest::newRow("vault export: login_uri, login_username, login_password")
         << QByteArray("folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,"
                       "login_password,login_totp\n"
                       ",,login,Git,,,0,https://git.example.com,eve,g1t,\n")
-        << "2: git.example.com | eve | g1t";
+        << "2: https://git.example.com | eve | g1t";
     QTest::newRow("other spellings: Account, Login Name, Web Site")
         << QByteArray("\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n"
                       "\"Intranet\",\"fay\",\"1n\",\"intranet.local\",\"\"\n")
@@ -175,7 +178,7 @@ void CsvTest::dialects_data()
     QTest::newRow("unreadable rows, with their lines")
         << QByteArray("url,username,password\nhttps://a.example,al\nhttps://b.example,bo,pw\n"
                       "https://c.example,cy,\"open\nnever closed\n")
-        << "3: b.example | bo | pw\n"
+        << "3: https://b.example | bo | pw\n"
            "2 skipped https://a.example: unreadable row: fewer fields than the first line names\n"
            "4 skipped https://c.example: unreadable row: a quoted field is not closed";
 }
@@ -202,6 +205,45 @@ void CsvTest::unknownHeaders()
     QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, exchange::readLoginCsv(bytes));
 }
 
+void CsvTest::addressesKeptWhole_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("written");
+    const auto same = [](const char* row, const QString& address) {
+        QTest::newRow(row) << address << address;
+    };
+    same("a scheme, a port and a path", QStringLiteral("http://192.168.1.1:8080/admin"));
+    same("an app", QStringLiteral("android://Abc123_-xyz==@com.example.app/"));
+    same("an international host without a scheme", QStringLiteral("bücher.example/konto"));
+    same("an international host in its ASCII form",
+         QStringLiteral("https://xn--bcher-kva.example/"));
+    same("a query and a fragment", QStringLiteral("https://www.example.com/a?next=%2Fhome#top"));
+    same("letter case and the default port", QStringLiteral("HTTPS://Example.COM:443/Path/"));
+    same("a bare host", QStringLiteral("mail.example.com"));
+    same("a host and a port", QStringLiteral("localhost:3000"));
+    same("an IPv6 address", QStringLiteral("http://[::1]:8080/"));
+    QTest::newRow("a name, not an address") << QStringLiteral("My Bank") << QString();
+    QTest::newRow("one word") << QStringLiteral("Router") << QString();
+}
+
+// A log-in keeps the address it was read with as its site, and writes it back as it came; a
+// site that is no address goes to the name column alone.
+void CsvTest::addressesKeptWhole()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, written);
+    const exchange::LoginFile file = exchange::readLoginCsv(exchange::writeCsv(
+        {{QStringLiteral("url"), QStringLiteral("username"), QStringLiteral("password")},
+         {address, QStringLiteral("ann"), QStringLiteral("pw")}}));
+    QCOMPARE(loginsText(file), QStringLiteral("2: %1 | ann | pw").arg(address));
+    const auto back = exchange::readCsv(exchange::writeLoginCsv(file.logins)).records;
+    QCOMPARE(back.size(), std::size_t(2));
+    QCOMPARE(back[0].fields, QStringList({QStringLiteral("name"), QStringLiteral("url"),
+                                          QStringLiteral("username"), QStringLiteral("password")}));
+    QCOMPARE(back[1].fields,
+             QStringList({address, written, QStringLiteral("ann"), QStringLiteral("pw")}));
+}
+
 void CsvTest::exportFormat()
 {
     std::vector<exchange::Login> logins;
@@ -211,14 +253,14 @@ void CsvTest::exportFormat()
                         QStringLiteral("pw"));
     logins.emplace_back(0, QStringLiteral("My Bank"), QString(), QStringLiteral("b"));
     const QByteArray bytes = exchange::writeLoginCsv(logins);
-    QCOMPARE(bytes, QByteArray("url,username,password\r\n"
-                               "https://mail.example.com,ann,\"p,w\"\"1\"\r\n"
-                               "https://x.example/login,bo,pw\r\n"
-                               "My Bank,,b\r\n"));
+    QCOMPARE(bytes, QByteArray("name,url,username,password\r\n"
+                               "mail.example.com,mail.example.com,ann,\"p,w\"\"1\"\r\n"
+                               "https://x.example/login,https://x.example/login,bo,pw\r\n"
+                               "My Bank,,,b\r\n"));
     // Read back, each site is the one written.
     const exchange::LoginFile back = exchange::readLoginCsv(bytes);
     QCOMPARE(loginsText(back), QStringLiteral("2: mail.example.com | ann | p,w\"1\n"
-                                              "3: x.example | bo | pw\n"
+                                              "3: https://x.example/login | bo | pw\n"
                                               "4: My Bank |  | b"));
 }
 

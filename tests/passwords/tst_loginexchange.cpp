@@ -1,3 +1,4 @@
+#include "CsvReader.h"
 #include "Database.h"
 #include "LoginTransfer.h"
 #include "MainWindow.h"
@@ -84,6 +85,25 @@ bool holdsNoClearText(const QString& path, const QStringList& secrets)
     return true;
 }
 
+// The values of some columns of a CSV file, named as its first line names them: for each
+// record after the first, its fields in the order of the names.
+QList<QStringList> columns(const QString& path, const QStringList& names)
+{
+    const auto records = exchange::readCsv(exchange::readFile(path)).records;
+    QList<QStringList> rows;
+    if (records.empty()) {
+        return rows;
+    }
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        QStringList row;
+        for (const QString& name : names) {
+            row << records[r].fields.value(records.front().fields.indexOf(name));
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 bool ownerOnly(const QString& path)
 {
     return QFileInfo(path).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -103,6 +123,8 @@ private slots:
     void cancelRollsBack();
     void rowLongerThanStoredIsSkipped();
     void exportThenImportGivesTheSameRows();
+    void addressesSurviveARoundTrip_data();
+    void addressesSurviveARoundTrip();
     void menuImportAndExport();
     void commandLine_data();
     void commandLine();
@@ -118,11 +140,12 @@ void LoginExchangeTest::importSealsEveryPassword_data()
     QTest::newRow("password manager: BOM, CRLF, quotes and line breaks")
         << fixture("password-manager.csv")
         << QStringLiteral("old.example | old | kept\n"
-                          "mail.example.com | ann@example.com | Tr0ub4dor&3\n"
-                          "bank.example | ann | p,a\"ss\r\nword\n"
+                          "https://mail.example.com/login | ann@example.com | Tr0ub4dor&3\n"
+                          "https://bank.example/ | ann | p,a\"ss\r\nword\n"
                           "Router | admin | r0uter!")
         << QStringLiteral("line 7: : no address and no title to name the site by\n"
-                          "line 8: mail.example.com: the same log-in comes earlier in the file")
+                          "line 8: https://mail.example.com/login: the same log-in comes earlier "
+                          "in the file")
                .replace(QStringLiteral("line 7: : "), QStringLiteral("line 7: nobody: "))
         << QStringList{QStringLiteral("Tr0ub4dor&3"), QStringLiteral("r0uter!"),
                        QStringLiteral("p,a\"ss\r\nword")}
@@ -130,8 +153,8 @@ void LoginExchangeTest::importSealsEveryPassword_data()
     QTest::newRow("browser with name and note")
         << fixture("browser-logins.csv")
         << QStringLiteral("old.example | old | kept\n"
-                          "example.com | bob | hunter2\n"
-                          "shop.example | bob | s p a c e ")
+                          "https://example.com/ | bob | hunter2\n"
+                          "https://shop.example:8443/cart | bob | s p a c e ")
         << QStringLiteral("line 4: https://broken.example/: unreadable row: fewer fields than the "
                           "first line names")
         << QStringList{QStringLiteral("hunter2"), QStringLiteral("s p a c e ")} << 2;
@@ -169,8 +192,9 @@ void LoginExchangeTest::importTwiceAddsNothing()
     const auto again = file.import(fixture("browser-logins.csv"));
     QCOMPARE(again.added, 0);
     QCOMPARE(skippedText(again),
-             QStringLiteral("line 2: example.com: the same log-in is in the list already\n"
-                            "line 3: shop.example: the same log-in is in the list already\n"
+             QStringLiteral("line 2: https://example.com/: the same log-in is in the list already\n"
+                            "line 3: https://shop.example:8443/cart: the same log-in is in the "
+                            "list already\n"
                             "line 4: https://broken.example/: unreadable row: fewer fields than "
                             "the first line names"));
     QCOMPARE(passfile::count(data, QStringLiteral("pass.mdb")), 2);
@@ -202,14 +226,13 @@ void LoginExchangeTest::rowLongerThanStoredIsSkipped()
     const QByteArray longPassword(7 * 1024 * 1024, 'p');
     const QByteArray longSite = "Long" + QByteArray(9 * 1024 * 1024, 'a');
     exchange::writeFile(data.path(QStringLiteral("long.csv")),
-                        "url,username,password\nFirst,ann,one\nBig,bob," + longPassword +
-                            "\n" + longSite + ",cy,three\nLast,dee,four\n");
+                        "url,username,password\nFirst,ann,one\nBig,bob," + longPassword + "\n" +
+                            longSite + ",cy,three\nLast,dee,four\n");
     OpenFile file(path);
     const auto report = file.import(data.path(QStringLiteral("long.csv")));
-    QCOMPARE(skippedText(report),
-             QStringLiteral("line 3: Big: longer than this program stores\n"
-                            "line 4: Long%1…: longer than this program stores")
-                 .arg(QString(56, u'a')));
+    QCOMPARE(skippedText(report), QStringLiteral("line 3: Big: longer than this program stores\n"
+                                                 "line 4: Long%1…: longer than this program stores")
+                                      .arg(QString(56, u'a')));
     QCOMPARE(report.added, 2);
     QCOMPARE(entriesText(passfile::opened(path, Master)),
              QStringLiteral("First | ann | one\nLast | dee | four"));
@@ -221,6 +244,10 @@ void LoginExchangeTest::exportThenImportGivesTheSameRows()
         {QStringLiteral("mail.example.com"), QStringLiteral("ann"), QStringLiteral("a,b\"c\r\nd")},
         {QStringLiteral("bänk.example"), QStringLiteral("Ünï"), QStringLiteral(" pädded ")},
         {QStringLiteral("My Router"), QString(), QStringLiteral("=cmd|' /C calc'!A0")},
+        {QStringLiteral("http://192.168.1.1:8080/admin"), QStringLiteral("admin"),
+         QStringLiteral("r")},
+        {QStringLiteral("android://Abc123_-xyz==@com.example.app/"), QStringLiteral("ann"),
+         QStringLiteral("a")},
     };
     TestData data;
     const QString from = passfile::make(data, QStringLiteral("from.mdb"), entries, Master);
@@ -247,6 +274,56 @@ void LoginExchangeTest::exportThenImportGivesTheSameRows()
     QCOMPARE(entriesText(passfile::opened(into, Master)), entriesText(entries));
 }
 
+void LoginExchangeTest::addressesSurviveARoundTrip_data()
+{
+    QTest::addColumn<QString>("csv");
+    // The columns of the file for the address, user, password and title.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("browser layout")
+        << fixture("browser-addresses.csv")
+        << QStringList{QStringLiteral("url"), QStringLiteral("username"),
+                       QStringLiteral("password"), QStringLiteral("name")}
+        << 10;
+    QTest::newRow("password-manager layout")
+        << fixture("password-manager-addresses.csv")
+        << QStringList{QStringLiteral("URL"), QStringLiteral("Username"),
+                       QStringLiteral("Password"), QStringLiteral("Title")}
+        << 7;
+}
+
+// A browser reading the export attaches each password to the origin it came from: every
+// address is written back byte for byte, and a log-in that had none has its title as the name
+// and no address.
+void LoginExchangeTest::addressesSurviveARoundTrip()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, names);
+    QFETCH(int, rows);
+    TestData data;
+    const QString path = passfile::make(data, QStringLiteral("pass.mdb"), {}, Master);
+    const QString out = data.path(QStringLiteral("out.csv"));
+    {
+        OpenFile file(path);
+        const auto report = file.import(csv);
+        QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report)));
+        QCOMPARE(report.added, qint64(rows));
+        qint64 unreadable = -1;
+        const auto logins = exchange::readLogins(*file.database, file.opener(), &unreadable);
+        exchange::writeOwnerOnly(out, exchange::writeLoginCsv(logins));
+    }
+    const QList<QStringList> given = columns(csv, names);
+    QList<QStringList> expected;
+    for (const QStringList& row : given) {
+        const bool noAddress = row[0].isEmpty();
+        expected << QStringList{row[0], row[1], row[2], noAddress ? row[3] : row[0]};
+    }
+    QCOMPARE(given.size(), rows);
+    QCOMPARE(columns(out, {QStringLiteral("url"), QStringLiteral("username"),
+                           QStringLiteral("password"), QStringLiteral("name")}),
+             expected);
+}
+
 void LoginExchangeTest::menuImportAndExport()
 {
     SiteFixture f;
@@ -263,7 +340,7 @@ void LoginExchangeTest::menuImportAndExport()
                             "the first line names"));
     // The tab shows the first of the new entries.
     QCOMPARE(f.main().findChild<QLineEdit*>(QStringLiteral("Text5"))->text(),
-             QStringLiteral("example.com"));
+             QStringLiteral("https://example.com/"));
     QVERIFY(holdsNoClearText(f.data.path(QStringLiteral("pass.mdb")), {QStringLiteral("hunter2")}));
 
     // Export asks first, No the default; No writes nothing and asks for no file.
@@ -288,9 +365,11 @@ void LoginExchangeTest::menuImportAndExport()
     QCOMPARE(f.desktop.messages.value(1).text,
              QStringLiteral("2 log-ins exported to %1.").arg(csv));
     QVERIFY(ownerOnly(csv));
-    QCOMPARE(exchange::readFile(csv), QByteArray("url,username,password\r\n"
-                                                 "https://example.com,bob,hunter2\r\n"
-                                                 "https://shop.example,bob,\"s p a c e \"\r\n"));
+    QCOMPARE(exchange::readFile(csv),
+             QByteArray("name,url,username,password\r\n"
+                        "https://example.com/,https://example.com/,bob,hunter2\r\n"
+                        "https://shop.example:8443/cart,https://shop.example:8443/cart,bob,"
+                        "\"s p a c e \"\r\n"));
 }
 
 void LoginExchangeTest::commandLine_data()
@@ -398,8 +477,8 @@ void LoginExchangeTest::commandLine()
         QCOMPARE(QFile::exists(csv), exitCode == 0);
         if (exitCode == 0) {
             QVERIFY(ownerOnly(csv));
-            QCOMPARE(exchange::readFile(csv),
-                     QByteArray("url,username,password\r\nhttps://old.example,old,kept\r\n"));
+            QCOMPARE(exchange::readFile(csv), QByteArray("name,url,username,password\r\n"
+                                                         "old.example,old.example,old,kept\r\n"));
         }
     }
 }
