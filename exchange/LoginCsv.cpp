@@ -5,13 +5,16 @@
 #include "ExchangeError.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 #include <array>
 
 namespace exchange {
 
 namespace {
 
-enum Column { Url, User, Password, Title, ColumnCount };
+enum Column { Url, User, Password, Title, Notes, Group, ColumnCount };
+// The columns a row must have to be read; the others may be left off at its end.
+constexpr std::array<Column, 4> NeededColumns = {Url, User, Password, Title};
 
 // The header names each tool gives the columns, compared ignoring letter case and white
 // space at either end.
@@ -25,7 +28,15 @@ const std::array<QStringList, ColumnCount> HeaderNames = {
     QStringList{QStringLiteral("password"), QStringLiteral("login_password"),
                 QStringLiteral("password_value")},
     QStringList{QStringLiteral("title"), QStringLiteral("name"), QStringLiteral("account")},
+    QStringList{QStringLiteral("notes"), QStringLiteral("note"), QStringLiteral("comments"),
+                QStringLiteral("comment"), QStringLiteral("extra")},
+    QStringList{QStringLiteral("group"), QStringLiteral("folder"), QStringLiteral("grouping")},
 };
+
+// What the password table does not store, in the report's words.
+const QString Titles = QStringLiteral("titles");
+const QString NotesKind = QStringLiteral("notes");
+const QString Groups = QStringLiteral("groups");
 
 std::array<int, ColumnCount> findColumns(const QStringList& header)
 {
@@ -54,6 +65,57 @@ bool isAddress(const QString& site)
     static const QRegularExpression address(QStringLiteral(
         "^(?:[A-Za-z][A-Za-z0-9+.-]*:\\S+|[^\\s/:@?#.]+(?:\\.[^\\s/:@?#.]+)+(?:[:/?#]\\S*)?)$"));
     return address.match(site.trimmed()).hasMatch();
+}
+
+// The host of an address, in the letters it was written in as well as in its ASCII form
+// (Qt gives the ASCII form of most international names); empty when it has none.
+QStringList hostsOf(const QString& address)
+{
+    QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        // "example.com/login", as some tools write addresses.
+        url = QUrl(QStringLiteral("https://") + address.trimmed(), QUrl::StrictMode);
+    }
+    if (!url.isValid() || url.host().isEmpty()) {
+        return {};
+    }
+    const QString ace = url.host(QUrl::EncodeUnicode);
+    return {ace, QUrl::fromAce(ace.toLatin1(), QUrl::IgnoreIDNWhitelist)};
+}
+
+// Whether a row's title only repeats the site its log-in is kept under: the address itself,
+// or its host with or without "www.", as browsers name their log-ins.
+bool repeatsSite(const QString& title, const QString& site)
+{
+    if (title.compare(site.trimmed(), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QString www = QStringLiteral("www.");
+    for (const QString& host : hostsOf(site)) {
+        if (title.compare(host, Qt::CaseInsensitive) == 0 ||
+            (host.startsWith(www, Qt::CaseInsensitive) &&
+             title.compare(host.mid(www.size()), Qt::CaseInsensitive) == 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What of a row its log-in does not keep: a title that is not its site, notes and a group.
+QStringList notKeptOf(const QString& title, const QString& site, const QString& notes,
+                      const QString& group)
+{
+    QStringList kinds;
+    if (!title.isEmpty() && !repeatsSite(title, site)) {
+        kinds << Titles;
+    }
+    if (!notes.trimmed().isEmpty()) {
+        kinds << NotesKind;
+    }
+    if (!group.trimmed().isEmpty()) {
+        kinds << Groups;
+    }
+    return kinds;
 }
 
 } // namespace
@@ -94,8 +156,8 @@ LoginFile readLoginCsv(const QByteArray& bytes)
             "(url, username and password, or Title, Username, Password and URL)."));
     }
     int needed = 0;
-    for (int c : columns) {
-        needed = std::max(needed, c + 1);
+    for (Column c : NeededColumns) {
+        needed = std::max(needed, columns[c] + 1);
     }
 
     LoginFile file;
@@ -121,9 +183,12 @@ LoginFile readLoginCsv(const QByteArray& bytes)
         } else if (url.isEmpty() && title.isEmpty()) {
             file.skipped.append({record.line, field(record.fields, columns[User]), reason::NoSite});
         } else {
-            file.logins.emplace_back(record.line, url.isEmpty() ? title : url,
-                                     field(record.fields, columns[User]),
-                                     field(record.fields, columns[Password]));
+            const QString site = url.isEmpty() ? title : url;
+            Login& login =
+                file.logins.emplace_back(record.line, site, field(record.fields, columns[User]),
+                                         field(record.fields, columns[Password]));
+            login.notKept = notKeptOf(title, site, field(record.fields, columns[Notes]),
+                                      field(record.fields, columns[Group]));
         }
         for (QString& f : record.fields) {
             wipe(f);

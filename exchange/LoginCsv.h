@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace exchange {
@@ -16,6 +17,9 @@ struct Login
     QString site;
     QString user;
     QString password;
+    // What the file's record held that the password table does not store ("titles", "notes",
+    // "groups"), in the words of ImportReport::countNotKept.
+    QStringList notKept;
 
     Login() = default;
     Login(qint64 line, QString site, QString user, QString password);
@@ -39,8 +43,9 @@ struct LoginFile
 //   password managers: Group, Title, Username, Password, URL, Notes (and others)
 // and the other spellings these tools use (login_uri, login_username, login_password,
 // "Web Site", "Login Name", Account). The site is the address as given, or the title when the
-// row has none. Throws ExchangeError when the first line names no password column, or no URL
-// nor title column.
+// row has none. A row's notes, its group and a title that is not its site are not kept: each
+// log-in lists which it had. Throws ExchangeError when the first line names no password column,
+// or no URL nor title column.
 LoginFile readLoginCsv(const QByteArray& bytes);
 
 // The browsers' format: "name,url,username,password". The name is the site; the url is the

@@ -107,6 +107,10 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
         }
         added.insert(key);
         ++report.added;
+        // Only what is brought in loses something; a skipped row is reported as it is.
+        for (const QString& what : login.notKept) {
+            report.countNotKept(what);
+        }
     }
     if (progress && !progress(total, total)) {
         report.cancel();

@@ -38,6 +38,9 @@ QString loginsText(const exchange::LoginFile& file)
     QStringList lines;
     for (const auto& l : file.logins) {
         lines << QStringLiteral("%1: %2 | %3 | %4").arg(l.line).arg(l.site, l.user, l.password);
+        if (!l.notKept.isEmpty()) {
+            lines.last() += QStringLiteral(" (not kept: %1)").arg(l.notKept.join(u','));
+        }
     }
     for (const auto& s : file.skipped) {
         lines << QStringLiteral("%1 skipped %2: %3").arg(s.line).arg(s.name, s.reason);
@@ -59,6 +62,8 @@ private slots:
     void dialects();
     void unknownHeaders_data();
     void unknownHeaders();
+    void whatIsNotKept_data();
+    void whatIsNotKept();
     void addressesKeptWhole_data();
     void addressesKeptWhole();
     void exportFormat();
@@ -135,7 +140,8 @@ void CsvTest::dialects_data()
         << QByteArray("name,url,username,password,note\n"
                       "Mail,https://mail.example.com/,ann,\"pa,ss\",\"two\nlines\"\n"
                       "Bank,https://bank.example/,bob,\"q\"\"uote\",\n")
-        << "2: https://mail.example.com/ | ann | pa,ss\n4: https://bank.example/ | bob | q\"uote";
+        << "2: https://mail.example.com/ | ann | pa,ss (not kept: titles,notes)\n"
+           "4: https://bank.example/ | bob | q\"uote (not kept: titles)";
     QTest::newRow("browser with its other columns, quoted")
         << QByteArray("\"url\",\"username\",\"password\",\"httpRealm\",\"formActionOrigin\","
                       "\"guid\",\"timeCreated\"\n"
@@ -148,17 +154,18 @@ void CsvTest::dialects_data()
                "\"Root\",\"Router\",\"admin\",\"r0uter\",\"\",\"at home\"\r\n"
                "\"Root/Web\",\"Forum\",\"dee\",\"f0rum\",\"forum.example.org/login\",\"\"\r\n"
                "\"Root\",\"\",\"nobody\",\"x\",\"\",\"\"\r\n")
-        << "2: Router | admin | r0uter\n3: forum.example.org/login | dee | f0rum\n"
+        << "2: Router | admin | r0uter (not kept: notes,groups)\n"
+           "3: forum.example.org/login | dee | f0rum (not kept: titles,groups)\n"
            "4 skipped nobody: no address and no title to name the site by";
     QTest::newRow("vault export: login_uri, login_username, login_password")
         << QByteArray("folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,"
                       "login_password,login_totp\n"
                       ",,login,Git,,,0,https://git.example.com,eve,g1t,\n")
-        << "2: https://git.example.com | eve | g1t";
+        << "2: https://git.example.com | eve | g1t (not kept: titles)";
     QTest::newRow("other spellings: Account, Login Name, Web Site")
         << QByteArray("\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n"
                       "\"Intranet\",\"fay\",\"1n\",\"intranet.local\",\"\"\n")
-        << "2: intranet.local | fay | 1n";
+        << "2: intranet.local | fay | 1n (not kept: titles)";
     QTest::newRow("a URL with no host is the site as written")
         << QByteArray("url,username,password\nMy Bank,gil,b4nk\n") << "2: My Bank | gil | b4nk";
     // A stray byte in one row leaves every other row's text as it is.
@@ -203,6 +210,56 @@ void CsvTest::unknownHeaders()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY_THROWS_EXCEPTION(exchange::ExchangeError, exchange::readLoginCsv(bytes));
+}
+
+void CsvTest::whatIsNotKept_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("logins");
+    // A browser names a log-in by its host: that name only repeats the site.
+    QTest::newRow("a name that repeats the host, the address or the app")
+        << QByteArray("name,url,username,password,note\n"
+                      "example.com,https://www.example.com/login,a,1,\n"
+                      "WWW.Example.COM,https://www.example.com/,b,2,\n"
+                      "https://x.example/a,https://x.example/a,c,3,\n"
+                      "com.example.app,android://K3y==@com.example.app/,d,4,\n"
+                      "bücher.example,https://xn--bcher-kva.example/,e,5,\n")
+        << "2: https://www.example.com/login | a | 1\n3: https://www.example.com/ | b | 2\n"
+           "4: https://x.example/a | c | 3\n5: android://K3y==@com.example.app/ | d | 4\n"
+           "6: https://xn--bcher-kva.example/ | e | 5";
+    QTest::newRow("a name of its own, and a note")
+        << QByteArray("name,url,username,password,note\n"
+                      "Mail,https://mail.example.com/,a,1,\"work\nmail\"\n"
+                      "example.org,https://example.com/,b,2,\n"
+                      ",https://example.net/,c,3,\"  \"\n")
+        << "2: https://mail.example.com/ | a | 1 (not kept: titles,notes)\n"
+           "4: https://example.com/ | b | 2 (not kept: titles)\n5: https://example.net/ | c | 3";
+    QTest::newRow("groups, titles and notes of a password manager")
+        << QByteArray("Group,Title,Username,Password,URL,Notes\n"
+                      "Root,Forum,a,1,forum.example.org/login,\n"
+                      "Root/Web,forum.example.org,b,2,forum.example.org/login,x\n"
+                      ",Router,c,3,,at home\n"
+                      ",,d,4,https://example.com/,\n")
+        << "2: forum.example.org/login | a | 1 (not kept: titles,groups)\n"
+           "3: forum.example.org/login | b | 2 (not kept: notes,groups)\n"
+           "4: Router | c | 3 (not kept: notes)\n5: https://example.com/ | d | 4";
+    QTest::newRow("a vault's folder and notes")
+        << QByteArray("folder,name,login_uri,login_username,login_password,notes\n"
+                      "Work,Git,https://git.example.com,a,1,\n"
+                      ",,https://b.example,b,2,n\n")
+        << "2: https://git.example.com | a | 1 (not kept: titles,groups)\n"
+           "3: https://b.example | b | 2 (not kept: notes)";
+    QTest::newRow("grouping and extra")
+        << QByteArray("url,username,password,totp,extra,name,grouping,fav\n"
+                      "https://a.example,a,1,,the PIN,Alpha,Shopping,0\n")
+        << "2: https://a.example | a | 1 (not kept: titles,notes,groups)";
+}
+
+void CsvTest::whatIsNotKept()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, logins);
+    QCOMPARE(loginsText(exchange::readLoginCsv(bytes)), logins);
 }
 
 void CsvTest::addressesKeptWhole_data()

@@ -137,6 +137,7 @@ void LoginExchangeTest::importSealsEveryPassword_data()
     QTest::addColumn<QString>("skipped");
     QTest::addColumn<QStringList>("secrets");
     QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("notKept");
     QTest::newRow("password manager: BOM, CRLF, quotes and line breaks")
         << fixture("password-manager.csv")
         << QStringLiteral("old.example | old | kept\n"
@@ -149,7 +150,7 @@ void LoginExchangeTest::importSealsEveryPassword_data()
                .replace(QStringLiteral("line 7: : "), QStringLiteral("line 7: nobody: "))
         << QStringList{QStringLiteral("Tr0ub4dor&3"), QStringLiteral("r0uter!"),
                        QStringLiteral("p,a\"ss\r\nword")}
-        << 3;
+        << 3 << QStringLiteral("Not kept: titles (2), notes (3), groups (3).");
     QTest::newRow("browser with name and note")
         << fixture("browser-logins.csv")
         << QStringLiteral("old.example | old | kept\n"
@@ -157,7 +158,8 @@ void LoginExchangeTest::importSealsEveryPassword_data()
                           "https://shop.example:8443/cart | bob | s p a c e ")
         << QStringLiteral("line 4: https://broken.example/: unreadable row: fewer fields than the "
                           "first line names")
-        << QStringList{QStringLiteral("hunter2"), QStringLiteral("s p a c e ")} << 2;
+        << QStringList{QStringLiteral("hunter2"), QStringLiteral("s p a c e ")} << 2
+        << QStringLiteral("Not kept: titles (1).");
 }
 
 void LoginExchangeTest::importSealsEveryPassword()
@@ -167,6 +169,7 @@ void LoginExchangeTest::importSealsEveryPassword()
     QFETCH(QString, skipped);
     QFETCH(QStringList, secrets);
     QFETCH(int, added);
+    QFETCH(QString, notKept);
     TestData data;
     const QString path = passfile::make(
         data, QStringLiteral("pass.mdb"),
@@ -176,6 +179,7 @@ void LoginExchangeTest::importSealsEveryPassword()
         const auto report = file.import(csv);
         QCOMPARE(skippedText(report), skipped);
         QCOMPARE(report.added, qint64(added));
+        QCOMPARE(report.notKeptLine(), notKept);
     }
     // Each password opens for its own entry under the master password, and no byte of the
     // file holds one in the clear.
@@ -191,6 +195,8 @@ void LoginExchangeTest::importTwiceAddsNothing()
     QCOMPARE(file.import(fixture("browser-logins.csv")).added, 2);
     const auto again = file.import(fixture("browser-logins.csv"));
     QCOMPARE(again.added, 0);
+    // What was skipped lost nothing of its own.
+    QCOMPARE(again.notKeptLine(), QString());
     QCOMPARE(skippedText(again),
              QStringLiteral("line 2: https://example.com/: the same log-in is in the list already\n"
                             "line 3: https://shop.example:8443/cart: the same log-in is in the "
@@ -271,6 +277,7 @@ void LoginExchangeTest::exportThenImportGivesTheSameRows()
     OpenFile file(into);
     const auto report = file.import(csv);
     QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report)));
+    QCOMPARE(report.notKeptLine(), QString());
     QCOMPARE(entriesText(passfile::opened(into, Master)), entriesText(entries));
 }
 
@@ -280,16 +287,17 @@ void LoginExchangeTest::addressesSurviveARoundTrip_data()
     // The columns of the file for the address, user, password and title.
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("notKept");
     QTest::newRow("browser layout")
         << fixture("browser-addresses.csv")
         << QStringList{QStringLiteral("url"), QStringLiteral("username"),
                        QStringLiteral("password"), QStringLiteral("name")}
-        << 10;
+        << 10 << QStringLiteral("Not kept: titles (1), notes (1).");
     QTest::newRow("password-manager layout")
         << fixture("password-manager-addresses.csv")
         << QStringList{QStringLiteral("URL"), QStringLiteral("Username"),
                        QStringLiteral("Password"), QStringLiteral("Title")}
-        << 7;
+        << 7 << QStringLiteral("Not kept: titles (4), groups (7), notes (2).");
 }
 
 // A browser reading the export attaches each password to the origin it came from: every
@@ -300,6 +308,7 @@ void LoginExchangeTest::addressesSurviveARoundTrip()
     QFETCH(QString, csv);
     QFETCH(QStringList, names);
     QFETCH(int, rows);
+    QFETCH(QString, notKept);
     TestData data;
     const QString path = passfile::make(data, QStringLiteral("pass.mdb"), {}, Master);
     const QString out = data.path(QStringLiteral("out.csv"));
@@ -308,6 +317,7 @@ void LoginExchangeTest::addressesSurviveARoundTrip()
         const auto report = file.import(csv);
         QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report)));
         QCOMPARE(report.added, qint64(rows));
+        QCOMPARE(report.notKeptLine(), notKept);
         qint64 unreadable = -1;
         const auto logins = exchange::readLogins(*file.database, file.opener(), &unreadable);
         exchange::writeOwnerOnly(out, exchange::writeLoginCsv(logins));
@@ -335,7 +345,7 @@ void LoginExchangeTest::menuImportAndExport()
     QVERIFY(f.desktop.allAnswered());
     QCOMPARE(f.desktop.messages.value(0).title, QStringLiteral("Import Log-ins"));
     QCOMPARE(f.desktop.messages.value(0).text,
-             QStringLiteral("2 log-ins added, 1 skipped:\n"
+             QStringLiteral("Not kept: titles (1).\n2 log-ins added, 1 skipped:\n"
                             "line 4: https://broken.example/: unreadable row: fewer fields than "
                             "the first line names"));
     // The tab shows the first of the new entries.
@@ -384,7 +394,9 @@ void LoginExchangeTest::commandLine_data()
     QTest::newRow("import, the master password on standard input")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
         << (Master + u'\n').toUtf8() << true << 0
-        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("Not kept: titles (1).\nImported 2 log-ins from %1 into <dir>/pass.mdb; "
+                          "1 skipped.\n")
+               .arg(csv)
         << QStringLiteral("%1: line 4: https://broken.example/: unreadable row").arg(csv);
     QTest::newRow("import, a wrong master password")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
@@ -393,7 +405,9 @@ void LoginExchangeTest::commandLine_data()
     QTest::newRow("import into a file without a vault: the password becomes its master password")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
         << (Master + u'\n').toUtf8() << false << 0
-        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("Not kept: titles (1).\nImported 2 log-ins from %1 into <dir>/pass.mdb; "
+                          "1 skipped.\n")
+               .arg(csv)
         << QString();
     QTest::newRow("import into a file without a vault: a weak password, no terminal to ask on")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
@@ -405,7 +419,9 @@ void LoginExchangeTest::commandLine_data()
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin"),
                        QStringLiteral("--yes")}
         << QByteArray("password\n") << false << 0
-        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("Not kept: titles (1).\nImported 2 log-ins from %1 into <dir>/pass.mdb; "
+                          "1 skipped.\n")
+               .arg(csv)
         << QString();
     QTest::newRow("import without a terminal nor --password-stdin")
         << QStringList{QStringLiteral("--import-logins"), csv} << QByteArray() << true << 1
