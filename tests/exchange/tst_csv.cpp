@@ -114,7 +114,10 @@ void CsvTest::quoting()
 
 void CsvTest::writtenFieldsReadBack()
 {
+    // The first field starts the file with the character of a byte-order mark.
     const std::vector<QStringList> records{
+        {QChar(0xFEFF) + QStringLiteral("marked"), QStringLiteral("plain")},
+        {QString()},
         {QStringLiteral("plain"), QString(), QStringLiteral("a,b")},
         {QStringLiteral("\"quoted\""), QStringLiteral("line\r\nbreak"), QStringLiteral(" padded ")},
         {QStringLiteral("naïve ☃"), QStringLiteral("x\"y"), QStringLiteral("cr\ronly")},

@@ -1,0 +1,64 @@
+// Any bytes as a bookmark file. Reading gives links or says the file is no bookmark file,
+// never anything else; the same bytes read the same twice; and every link is as the reader
+// promises: its title and its folders' titles folded as a browser shows them, a line from 1,
+// no address where the link names none.
+#include "FuzzCommon.h"
+
+#include "BookmarkReader.h"
+#include "ExchangeError.h"
+
+#include <optional>
+
+namespace {
+
+std::optional<std::vector<exchange::Bookmark>> read(const QByteArray& bytes)
+{
+    try {
+        return exchange::readBookmarks(bytes);
+    } catch (const exchange::ExchangeError&) {
+        return std::nullopt;
+    }
+}
+
+QString bookmarkText(const exchange::Bookmark& b)
+{
+    return QStringLiteral("line %1 [%2|%3|%4|%5]")
+        .arg(b.line)
+        .arg(b.folders.join(u'/'), b.title, b.address, b.description);
+}
+
+bool same(const exchange::Bookmark& a, const exchange::Bookmark& b)
+{
+    return a.title == b.title && a.address == b.address && a.description == b.description &&
+           a.folders == b.folders && a.line == b.line && a.hasAddress == b.hasAddress;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const auto bookmarks = read(bytes);
+    const auto again = read(bytes);
+    fuzz::require(bookmarks.has_value() == again.has_value(), "the same bytes read alike twice");
+    if (!bookmarks) {
+        return 0;
+    }
+    fuzz::require(bookmarks->size() == again->size(), "the same bytes give as many links twice");
+    const qint64 lines = bytes.count('\n') + bytes.count('\r') + 1;
+    for (std::size_t i = 0; i < bookmarks->size(); ++i) {
+        const exchange::Bookmark& b = (*bookmarks)[i];
+        fuzz::require(same(b, (*again)[i]), "the same bytes give the same links twice",
+                      bookmarkText(b));
+        fuzz::require(b.title == b.title.simplified(), "a title is folded", bookmarkText(b));
+        for (const QString& folder : b.folders) {
+            fuzz::require(!folder.isEmpty() && folder == folder.simplified(),
+                          "a folder's title is folded and not empty", bookmarkText(b));
+        }
+        fuzz::require(b.line >= 1 && b.line <= lines, "a link's line is one of the file's",
+                      bookmarkText(b));
+        fuzz::require(b.hasAddress || b.address.isEmpty(),
+                      "a link that names no address has none", bookmarkText(b));
+    }
+    return 0;
+}
