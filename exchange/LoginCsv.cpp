@@ -166,11 +166,8 @@ LoginFile readLoginCsv(const QByteArray& bytes)
         CsvRecord& record = records[r];
         const QString title = field(record.fields, columns[Title]).trimmed();
         // The address as given: a browser that reads it back attaches the password to the
-        // origin it names, scheme and port and all.
-        QString url = field(record.fields, columns[Url]);
-        if (url.trimmed().isEmpty()) {
-            url.clear();
-        }
+        // origin it names, scheme and port and all. White space around it is no part of it.
+        const QString url = field(record.fields, columns[Url]).trimmed();
         const QString shown = !url.isEmpty() ? url : title;
         if (record.notText) {
             file.skipped.append(

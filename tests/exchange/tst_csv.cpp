@@ -169,6 +169,10 @@ void CsvTest::dialects_data()
         << QByteArray("\"Account\",\"Login Name\",\"Password\",\"Web Site\",\"Comments\"\n"
                       "\"Intranet\",\"fay\",\"1n\",\"intranet.local\",\"\"\n")
         << "2: intranet.local | fay | 1n (not kept: titles)";
+    QTest::newRow("white space around an address or a title is no part of the site")
+        << QByteArray("name,url,username,password\n,\" https://a.example/ \",ann,1\n"
+                      "\" Router \",\"  \",bob,2\n")
+        << "2: https://a.example/ | ann | 1\n3: Router | bob | 2";
     QTest::newRow("a URL with no host is the site as written")
         << QByteArray("url,username,password\nMy Bank,gil,b4nk\n") << "2: My Bank | gil | b4nk";
     // A stray byte in one row leaves every other row's text as it is.
