@@ -27,6 +27,13 @@ QString bookmarkText(const exchange::Bookmark& b)
         .arg(b.folders.join(u'/'), b.title, b.address, b.description);
 }
 
+// The link is named only when the rule is broken: naming every link would be most of the time
+// spent on a file of deep folders.
+void require(bool ok, const char* what, const exchange::Bookmark& b)
+{
+    fuzz::requireLazily(ok, what, [&b] { return bookmarkText(b); });
+}
+
 bool same(const exchange::Bookmark& a, const exchange::Bookmark& b)
 {
     return a.title == b.title && a.address == b.address && a.description == b.description &&
@@ -48,17 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qint64 lines = bytes.count('\n') + bytes.count('\r') + 1;
     for (std::size_t i = 0; i < bookmarks->size(); ++i) {
         const exchange::Bookmark& b = (*bookmarks)[i];
-        fuzz::require(same(b, (*again)[i]), "the same bytes give the same links twice",
-                      bookmarkText(b));
-        fuzz::require(b.title == b.title.simplified(), "a title is folded", bookmarkText(b));
+        require(same(b, (*again)[i]), "the same bytes give the same links twice", b);
+        require(b.title == b.title.simplified(), "a title is folded", b);
         for (const QString& folder : b.folders) {
-            fuzz::require(!folder.isEmpty() && folder == folder.simplified(),
-                          "a folder's title is folded and not empty", bookmarkText(b));
+            require(!folder.isEmpty() && folder == folder.simplified(),
+                    "a folder's title is folded and not empty", b);
         }
-        fuzz::require(b.line >= 1 && b.line <= lines, "a link's line is one of the file's",
-                      bookmarkText(b));
-        fuzz::require(b.hasAddress || b.address.isEmpty(),
-                      "a link that names no address has none", bookmarkText(b));
+        require(b.line >= 1 && b.line <= lines, "a link's line is one of the file's", b);
+        require(b.hasAddress || b.address.isEmpty(), "a link that names no address has none", b);
     }
     return 0;
 }

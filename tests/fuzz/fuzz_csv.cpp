@@ -41,7 +41,8 @@ void checkRecords(const QByteArray& bytes)
     std::vector<QStringList> fields;
     qint64 lastLine = 0;
     for (const exchange::CsvRecord& r : file.records) {
-        fuzz::require(r.line > lastLine, "records start on later lines", recordText(r));
+        fuzz::requireLazily(r.line > lastLine, "records start on later lines",
+                            [&r] { return recordText(r); });
         lastLine = r.line;
         fields.push_back(r.fields);
     }
@@ -49,8 +50,9 @@ void checkRecords(const QByteArray& bytes)
     fuzz::require(back.records.size() == fields.size(), "as many records read back as written");
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const exchange::CsvRecord& r = back.records[i];
-        fuzz::require(r.fields == fields[i] && !r.unterminated && !r.notText,
-                      "a record written reads back as it was", recordText(r));
+        fuzz::requireLazily(r.fields == fields[i] && !r.unterminated && !r.notText,
+                            "a record written reads back as it was",
+                            [&r] { return recordText(r); });
     }
 }
 
@@ -74,10 +76,11 @@ void checkLogins(const QByteArray& bytes)
     for (std::size_t i = 0; i < file.logins.size(); ++i) {
         const exchange::Login& a = file.logins[i];
         const exchange::Login& b = back.logins[i];
-        fuzz::require(a.site == b.site && a.user == b.user && a.password == b.password,
-                      "an exported log-in reads back as it was", loginText(a) + loginText(b));
-        fuzz::require(b.notKept.isEmpty(), "an export holds nothing that is not kept",
-                      loginText(b) + b.notKept.join(u','));
+        fuzz::requireLazily(a.site == b.site && a.user == b.user && a.password == b.password,
+                            "an exported log-in reads back as it was",
+                            [&a, &b] { return loginText(a) + loginText(b); });
+        fuzz::requireLazily(b.notKept.isEmpty(), "an export holds nothing that is not kept",
+                            [&b] { return loginText(b) + b.notKept.join(u','); });
     }
 }
 
