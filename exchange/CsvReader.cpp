@@ -34,6 +34,22 @@ bool decode(const RawField<char16_t>& raw, QString* text)
     return QStringView(*text).isValidUtf16();
 }
 
+// Whether the units of a record, as the file has them, are text: a quote in the middle of a
+// character makes a record that is none, even when its fields would decode once it is dropped.
+bool isText(const char* units, qsizetype size)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoding happens only when its result is taken.
+    QString text = utf8.decode(QByteArrayView(units, size));
+    text.fill(QChar(0));
+    return !utf8.hasError();
+}
+
+bool isText(const char16_t* units, qsizetype size)
+{
+    return QStringView(units, size).isValidUtf16();
+}
+
 template <typename Unit> void addField(CsvRecord& record, RawField<Unit>& raw)
 {
     QString text;
@@ -56,6 +72,7 @@ template <typename Unit> std::vector<CsvRecord> split(const Unit* text, qsizetyp
     while (i < size) {
         CsvRecord record;
         record.line = line;
+        const qsizetype begin = i;
         RawField<Unit> field;
         bool endOfRecord = false;
         bool anything = false;
@@ -109,6 +126,7 @@ template <typename Unit> std::vector<CsvRecord> split(const Unit* text, qsizetyp
         }
         if (anything) {
             addField(record, field);
+            record.notText = record.notText || !isText(text + begin, i - begin);
             records.push_back(std::move(record));
         }
     }

@@ -14,8 +14,8 @@ struct CsvRecord
     QStringList fields;
     // The file ended inside a quoted field: the record is not what its writer meant.
     bool unterminated = false;
-    // A field's bytes are no text in the file's encoding: that field is read as empty, and the
-    // record is not what its writer meant.
+    // The record's bytes are no text in the file's encoding: it is not what its writer meant,
+    // and a field of it that does not decode is read as empty.
     bool notText = false;
 };
 

@@ -93,6 +93,8 @@ void CsvTest::quoting_data()
     QTest::newRow("bytes that are not UTF-8 mark their record")
         << QByteArray("caf\xe9,x\nok,\xc3\xa9\n\xed\xa0\x80\n\xc0\xaf,y\n")
         << "1 not text: [|x]\n2: [ok|é]\n3 not text: []\n4 not text: [|y]";
+    QTest::newRow("a quote inside a character marks its record")
+        << QByteArray("\"a\xc3\"\xa9,b\nc\n") << "1 not text: [aé|b]\n2: [c]";
     QTest::newRow("a byte-order mark after the first is a character")
         << QByteArray("a,\xef\xbb\xbf"
                       "b\n")
