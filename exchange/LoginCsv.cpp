@@ -87,7 +87,7 @@ QStringList hostsOf(const QString& address)
 // or its host with or without "www.", as browsers name their log-ins.
 bool repeatsSite(const QString& title, const QString& site)
 {
-    if (title.compare(site.trimmed(), Qt::CaseInsensitive) == 0) {
+    if (title.compare(site, Qt::CaseInsensitive) == 0) {
         return true;
     }
     const QString www = QStringLiteral("www.");
