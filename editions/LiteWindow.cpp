@@ -47,7 +47,7 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
     m_sitesNavigator->setFont(fonts::make(fonts::Serif, 9));
     setCentralWidget(m_sitesNavigator);
 
-    m_commands = new LiteCommands(*this, this);
+    m_commands = new LiteCommands(*this, *m_sitesNavigator, *this, this);
     m_bookmarks = new BookmarkCommands(
         *this, *m_sitesNavigator, [this] { refreshCommand(); }, this);
     buildMenus();
