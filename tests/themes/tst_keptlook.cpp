@@ -6,7 +6,7 @@
 #include "Launch.h"
 #include "MainWindow.h"
 #include "OnScreen.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
 #include "SiteList.h"
@@ -83,7 +83,7 @@ void TestKeptLook::cleanup()
 std::unique_ptr<MainWindow> TestKeptLook::shownWindow(Tab tab)
 {
     auto main = std::make_unique<MainWindow>(
-        *m_desktop, std::make_unique<PasswordList>(
+        *m_desktop, std::make_unique<PasswordsTab>(
                         *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("look-master")),
                         nullptr, passwords::Vault::Limits::minimum()));
     if (!main->startUp()) {
