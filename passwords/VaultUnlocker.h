@@ -79,8 +79,9 @@ public:
 
     // The vault of a file that has one, its master password asked for as at start-up: the same
     // prompt, the same tries. Null when the user cancelled. Throws store::RefusedError when every
-    // try was wrong (its text says so) or the vault row is damaged, StoreError when the file
-    // has no vault or cannot be read. Nothing is installed: see install().
+    // try was wrong (its text says so) or, after the first try, when the vault row is damaged;
+    // StoreError when the file has no vault or cannot be read. Nothing is installed: see
+    // install().
     std::shared_ptr<Vault> unlock(store::Database& database);
 
     // The vault open now, when the file holds its key as well: the file's vault row is, byte for
