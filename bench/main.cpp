@@ -1,6 +1,7 @@
 #include "ExchangeMeasures.h"
-#include "KeepingStyle.h"
+#include "ProgramStyle.h"
 #include "Measures.h"
+#include "MergeMeasures.h"
 #include "SiteFiles.h"
 #include "StoreError.h"
 
@@ -28,7 +29,7 @@ int usage()
     std::fprintf(stderr, "usage: drovemark-bench generate N DIR\n"
                          "       drovemark-bench generate-moderate DIR\n"
                          "       drovemark-bench MEASURE DIR [--runs R] [--warmups W]\n"
-                         "MEASURE: floor startup rss floor-rss commands store exchange\n");
+                         "MEASURE: floor startup rss floor-rss commands store exchange merge\n");
     return 2;
 }
 
@@ -71,8 +72,8 @@ int main(int argc, char* argv[])
         }
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Drovemark"));
-        // The programs' own style, drawings drawn again copied as in the programs.
-        KeepingStyle::useForApplication();
+        // The programs' own style.
+        ProgramStyle::useForApplication();
         // Start-up finds its files in the current directory.
         if (!QDir::setCurrent(options.dir)) {
             std::fprintf(stderr, "drovemark-bench: no folder %s\n", argv[2]);
@@ -92,6 +93,8 @@ int main(int argc, char* argv[])
             bench::measureStore(options);
         } else if (mode == "exchange") {
             bench::measureExchange(options);
+        } else if (mode == "merge") {
+            bench::measureMerge(options);
         } else {
             return usage();
         }

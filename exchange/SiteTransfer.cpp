@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "ExchangeError.h"
+#include "History.h"
 #include "RecordSource.h"
 #include "Schema.h"
 
@@ -460,6 +461,8 @@ ImportReport importBookmarks(store::Database& database, const BookmarkFile& file
         report.cancel();
         return report;
     }
+    (void)store::history::addedTogether(db, store::schema::SiteTable, db.lastInsertRowId(),
+                                        report.added);
     transaction.commit();
     report.sortSkipped();
     return report;

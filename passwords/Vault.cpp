@@ -1,6 +1,7 @@
 #include "Vault.h"
 
 #include "Database.h"
+#include "History.h"
 #include "RecordSource.h"
 #include "Schema.h"
 #include "StoreError.h"
@@ -434,6 +435,7 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
                 connection.prepare(QStringLiteral("UPDATE %1 SET password = ?1 WHERE %2 = ?2")
                                        .arg(store::quoteName(*table), rowId));
             for (const ClearValue& value : clear) {
+                store::history::RowStamp stamp(connection, *table, value.rowId);
                 update
                     .bind(1, store::Value(vault->sealBytes(value.plain.data(), value.plain.size(),
                                                            value.entry)))
@@ -446,6 +448,7 @@ std::unique_ptr<Vault> Vault::create(store::Connection& connection,
                                        "of one; nothing was changed.")
                             .arg(connection.changes()));
                 }
+                (void)stamp.resealed();
             }
         }
         transaction.commit();

@@ -65,35 +65,28 @@ void foldEqualFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int(context, foldCase(QString::fromUtf8(data, size)).toUtf8() == wanted ? 1 : 0);
 }
 
-} // namespace
-
-QString rowIdName(Connection& connection, const QString& table)
+// A file made elsewhere may be in write-ahead mode, where a commit lives in a second file
+// until it is copied back: a sync program that copies the database file alone would carry a
+// torn or old copy. Our files keep to the rollback journal, where the file alone holds every
+// commit; such a file is switched back when no other program has it open (otherwise it is
+// left as it is, to be tried at the next opening).
+void leaveWriteAheadLog(Connection& connection)
 {
-    QStringList columns;
     {
-        Statement st =
-            connection.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
-        for (int c = 0; c < st.columnCount(); ++c) {
-            columns << st.columnName(c);
+        Statement mode = connection.prepare(QStringLiteral("PRAGMA journal_mode"));
+        if (!mode.step() ||
+            mode.text(0).value_or(QString()).compare(u"wal", Qt::CaseInsensitive) != 0) {
+            return;
         }
     }
-    // A column of a file made elsewhere may be named "rowid"; the statements must then reach
-    // the row ids by another of their names, or a write by row id would hit other rows.
-    for (const QString& name :
-         {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
-        if (!columns.contains(name, Qt::CaseInsensitive)) {
-            return name;
-        }
+    try {
+        connection.exec("PRAGMA journal_mode = DELETE");
+    } catch (const StoreError&) {
+        // Another connection holds the file in write-ahead mode.
     }
-    throw StoreError(QStringLiteral("The table '%1' has columns named rowid, _rowid_ and oid; "
-                                    "its records cannot be told apart.")
-                         .arg(table));
 }
 
-QString foldCase(const QString& text)
-{
-    return text.toCaseFolded();
-}
+} // namespace
 
 std::unique_ptr<Database> Database::open(const QString& path)
 {
@@ -117,8 +110,11 @@ std::unique_ptr<Database> Database::open(const QString& path)
     }
     registerWildcardMatch(connection);
     // Reading the schema tells at once whether the file is a database at all.
-    Statement probe = connection.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-    (void)probe.step();
+    {
+        Statement probe = connection.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        (void)probe.step();
+    }
+    leaveWriteAheadLog(connection);
     return std::unique_ptr<Database>(new Database(path, std::move(connection)));
 }
 
@@ -322,8 +318,14 @@ std::shared_ptr<NameText> readSearchNames(const QString& path, const QString& sq
 
 } // namespace
 
-void Database::keepForSearch(const QString& table, const QString& field)
+void Database::keepForSearch(const QString& table)
 {
+    // Only the unique field's names are followed through this connection's own writes
+    // (followWrite), so only they can be kept.
+    const QString field = schema::uniqueField(table);
+    if (field.isEmpty()) {
+        return;
+    }
     settleSearchNames(false);
     const QString key = table.toLower();
     const FileMark now = mark();
@@ -428,7 +430,8 @@ void Database::followWrite(const QString& table, const FileMark& before, const R
 {
     const FileMark now = mark();
     // Exactly the one row changed, and nobody else wrote: what was kept moves on with it.
-    if (now.dataVersion != before.dataVersion || now.totalChanges != before.totalChanges + 1) {
+    if (now.dataVersion != before.dataVersion ||
+        now.totalChanges != before.totalChanges + 1 + write.historyRows) {
         m_mirrors.clear();
         return;
     }

@@ -1,5 +1,6 @@
 #include "Recordset.h"
 
+#include "History.h"
 #include "Schema.h"
 
 #include <algorithm>
@@ -502,6 +503,7 @@ void Recordset::write()
         }
         (void)st.step();
         const qint64 rowId = db.lastInsertRowId();
+        const int historyRows = history::inserted(db, m_source.table, rowId);
         transaction.commit();
         // The new record joins the end of the result set; the record that was current before
         // the new one was begun is current again.
@@ -514,7 +516,8 @@ void Recordset::write()
         const qint64 index = qint64(at - all.begin());
         all.insert(at, rowId);
         m_pos = wasEof ? qint64(all.size()) : m_posBeforeAdd + (index <= m_posBeforeAdd ? 1 : 0);
-        m_database.followWrite(m_source.table, before, {RowWrite::Inserted, rowId, uniqueValue},
+        m_database.followWrite(m_source.table, before,
+                               {RowWrite::Inserted, rowId, uniqueValue, historyRows},
                                m_source.isSearch() ? nullptr : m_keys);
         cancelUpdate();
         m_rowLoaded = false;
@@ -553,6 +556,7 @@ void Recordset::write()
             compared << i;
         }
     }
+    history::RowStamp stamp(db, m_source.table, rowId);
     Statement st = db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                                   .arg(quoteName(m_source.table), sets.join(u','), where));
     for (int i = 0; i < values.size(); ++i) {
@@ -573,9 +577,10 @@ void Recordset::write()
         }
         throw RecordGoneError(missingRowText());
     }
+    const int historyRows = stamp.changed();
     transaction.commit();
-    m_database.followWrite(m_source.table, before, {RowWrite::Updated, rowId, uniqueValue},
-                           nullptr);
+    m_database.followWrite(m_source.table, before,
+                           {RowWrite::Updated, rowId, uniqueValue, historyRows}, nullptr);
     cancelUpdate();
     m_rowLoaded = false;
 }
@@ -595,6 +600,7 @@ void Recordset::remove()
     Connection& db = m_database.connection();
     Transaction transaction(db);
     const FileMark before = m_database.mark();
+    history::RowStamp stamp(db, m_source.table, rowId);
     Statement st = db.prepare(
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?1").arg(quoteName(m_source.table), m_rowId));
     st.bind(1, rowId);
@@ -604,12 +610,14 @@ void Recordset::remove()
     if (db.changes() != 1) {
         throw StoreError(missingRowText());
     }
+    const int historyRows = stamp.deleted();
     transaction.commit();
     // The deleted record stays current, unreadable, until the next move; the next record
     // then takes its place.
     std::vector<qint64>& all = ownKeys();
     all.erase(all.begin() + m_pos);
-    m_database.followWrite(m_source.table, before, {RowWrite::Deleted, rowId, std::nullopt},
+    m_database.followWrite(m_source.table, before,
+                           {RowWrite::Deleted, rowId, std::nullopt, historyRows},
                            m_source.isSearch() ? nullptr : m_keys);
     m_currentDeleted = true;
     m_rowLoaded = false;

@@ -1,6 +1,7 @@
 #include "RowCopy.h"
 
 #include "Database.h"
+#include "History.h"
 #include "RecordSource.h"
 
 namespace store {
@@ -73,6 +74,7 @@ qint64 RowCopy::restore(Database& database) const
     }
     (void)insert.step();
     const qint64 restored = connection.lastInsertRowId();
+    (void)history::restored(connection, m_table, restored);
     transaction.commit();
     return restored;
 }

@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "History.h"
 #include "Sqlite.h"
 
 #include <QFile>
@@ -17,8 +18,9 @@ void createDatabase(const QString& path)
     connection.exec(R"(
         BEGIN;
         CREATE TABLE WWW(Name TEXT COLLATE NOCASE UNIQUE, Address TEXT, Description TEXT);
-        CREATE TABLE PASS(site TEXT, user TEXT, password TEXT);
-        COMMIT;)");
+        CREATE TABLE PASS(site TEXT, user TEXT, password TEXT);)");
+    (void)history::ensureTable(connection);
+    connection.exec("COMMIT");
 }
 
 QString changedElsewhereText(const QString& table)
@@ -32,8 +34,12 @@ QString changedElsewhereText(const QString& table)
 
 bool isUniqueIgnoringCase(const QString& table, const QString& field)
 {
-    return table.compare(SiteTable, Qt::CaseInsensitive) == 0 &&
-           field.compare(UniqueField, Qt::CaseInsensitive) == 0;
+    return field.compare(uniqueField(table), Qt::CaseInsensitive) == 0 && !field.isEmpty();
+}
+
+QString uniqueField(const QString& table)
+{
+    return table.compare(SiteTable, Qt::CaseInsensitive) == 0 ? QString(UniqueField) : QString();
 }
 
 } // namespace store::schema

@@ -236,6 +236,15 @@ Statement& Statement::bind(int index, qint64 value)
     return *this;
 }
 
+Statement& Statement::bindBlob(int index, QByteArrayView bytes)
+{
+    if (sqlite3_bind_blob64(m_stmt, index, bytes.data(), sqlite3_uint64(bytes.size()),
+                            SQLITE_TRANSIENT) != SQLITE_OK) {
+        throw StoreError(messageOf(m_db));
+    }
+    return *this;
+}
+
 bool Statement::step()
 {
     t_stepStarted = Clock::now();

@@ -102,6 +102,7 @@ public:
 
     Statement& bind(int index, const Value& value);
     Statement& bind(int index, qint64 value);
+    Statement& bindBlob(int index, QByteArrayView bytes);
     // Binds the value with its stored type; a value not read (empty) binds null.
     Statement& bind(int index, const StoredValue& value);
     // Steps once: true while a row is there, false when done; throws StoreError.

@@ -1,10 +1,10 @@
 #include "CommandLine.h"
 #include "CoreDumps.h"
 #include "FileCommands.h"
-#include "KeepingStyle.h"
+#include "ProgramStyle.h"
 #include "LoginCommandLine.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     initResources();
     QApplication app(argc, argv);
     // Frames drawn again in the look they had are copied.
-    KeepingStyle::useForApplication();
+    ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
                                  QStringLiteral("org.drovemark.Drovemark"), false);
     // The start-up window first, before the main window is built: what the user sees at once.
@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     MainWindow* host = nullptr;
     // The master password window comes first; the main window is built while the user types.
     MainWindow main(desktop,
-                    std::make_unique<PasswordList>(
+                    std::make_unique<PasswordsTab>(
                         desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
                         [&host] { return host && host->alwaysOnTop(); }),
                     MainWindow::Build::WhileAsking);
