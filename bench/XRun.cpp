@@ -42,7 +42,7 @@ struct Options
     // Clicks after the first paint: the window's layout, in pixels from its top left.
     bool clicks = false;
     int tabX = 0, tabY = 0, listX = 0, listY = 0, rowStep = 16, nextX = 0, nextY = 0;
-    bool untilExit = false; // a command-line run: no X server, timed to the program's exit
+    bool untilExit = false;  // a command-line run: no X server, timed to the program's exit
     bool fromBottom = false; // list and arrow places are measured up from the window's bottom
     int runs = 9;
     std::string shot; // a screenshot of the screen at the end, for placing the clicks

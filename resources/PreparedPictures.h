@@ -7,7 +7,7 @@ namespace prepared {
 
 struct Picture
 {
-    const char* name; // as in the library: "open"
+    const char* name;  // as in the library: "open"
     int width, height; // in the widgets' units
     int ratio;         // screen pixels to each unit
     // Premultiplied ARGB32 in the byte order of the machine that drew them, width * ratio

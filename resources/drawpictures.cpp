@@ -63,7 +63,8 @@ int main(int argc, char* argv[])
     for (qsizetype i = 4; i < args.size(); ++i) {
         const QRegularExpressionMatch match = entry.match(args[i]);
         if (!match.hasMatch()) {
-            std::fprintf(stderr, "drawpictures: %s is not NAME:WIDTHxHEIGHT\n", qPrintable(args[i]));
+            std::fprintf(stderr, "drawpictures: %s is not NAME:WIDTHxHEIGHT\n",
+                         qPrintable(args[i]));
             return 2;
         }
         const QString name = match.captured(1);

@@ -58,8 +58,8 @@ bool startUp(platform::Desktop& desktop, QWidget* window, QString& appDir,
              const std::function<void(QString& failedPath)>& open,
              std::unique_ptr<StartupWindow> shown)
 {
-    const std::unique_ptr<StartupWindow> splash = shown ? std::move(shown)
-                                                        : std::make_unique<StartupWindow>();
+    const std::unique_ptr<StartupWindow> splash =
+        shown ? std::move(shown) : std::make_unique<StartupWindow>();
     splash->show();
     appDir = QDir::currentPath();
     desktop.setWindowPointer(window, platform::Pointer::Hourglass);

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "FileCommands.h"
-#include "ProgramStyle.h"
 #include "LiteWindow.h"
+#include "ProgramStyle.h"
 #include "QtDesktop.h"
 #include "Resources.h"
 #include "StartupWindow.h"

@@ -112,8 +112,8 @@ private slots:
         QTest::addColumn<qreal>("ratio");
         for (const Shown& shown : kShown)
             for (const int ratio : {1, 2})
-                QTest::addRow("%s %dx%d @%d", shown.name, shown.size.width(),
-                              shown.size.height(), ratio)
+                QTest::addRow("%s %dx%d @%d", shown.name, shown.size.width(), shown.size.height(),
+                              ratio)
                     << QString::fromLatin1(shown.name) << shown.size << qreal(ratio);
     }
 

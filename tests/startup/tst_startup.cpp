@@ -486,7 +486,7 @@ void TestStartup::unlockWhileSitesAreRead()
 void TestStartup::windowBuiltWhileThePasswordIsTyped_data()
 {
     QTest::addColumn<bool>("vault");
-    QTest::addColumn<QString>("typed"); // empty for Cancel
+    QTest::addColumn<QString>("typed");   // empty for Cancel
     QTest::addColumn<bool>("askedFirst"); // the password window came before the main window
     QTest::newRow("unlocked") << true << "master" << true;
     QTest::newRow("cancelled") << true << "" << true;
@@ -503,8 +503,7 @@ void TestStartup::windowBuiltWhileThePasswordIsTyped()
     QFETCH(bool, askedFirst);
     m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
     if (vault) {
-        passfile::make(*m_data, "pass.mdb", {{"Alpha", "ann", "s3cret"}},
-                       QStringLiteral("master"));
+        passfile::make(*m_data, "pass.mdb", {{"Alpha", "ann", "s3cret"}}, QStringLiteral("master"));
     } else {
         m_data->makeSites("pass.mdb", {});
     }
@@ -518,8 +517,8 @@ void TestStartup::windowBuiltWhileThePasswordIsTyped()
         MainWindow::Build::WhileAsking);
     m_main->setObjectName("Main");
     QVERIFY(!list());
-    QVERIFY(m_main->startUp(std::make_unique<store::WalkAhead>(
-        QDir::current().filePath("www.mdb"), "WWW", "Name")));
+    QVERIFY(m_main->startUp(
+        std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"), "WWW", "Name")));
     QVERIFY(window->allAnswered());
     QCOMPARE(window->builtWhenAsked, !askedFirst);
     QVERIFY(window->builtWhenAnswered);
