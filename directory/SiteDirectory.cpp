@@ -20,6 +20,9 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
     sitesNavigator->bind(m_controls.nameBox, store::schema::SiteName);
     sitesNavigator->bind(m_controls.addressBox, store::schema::SiteAddress);
     sitesNavigator->bind(m_controls.descriptionBox, store::schema::SiteDescription);
+    sitesNavigator->setRecordKey({store::schema::SiteName});
+    connect(sitesNavigator, &store::RecordNavigator::fileReplaced, this,
+            &SiteDirectory::fileReplaced);
     connect(sitesNavigator, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
     connect(sitesNavigator, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
             Qt::DirectConnection);
@@ -85,9 +88,14 @@ int hintFor(store::RecordNavigator& sitesNavigator)
 
 void SiteDirectory::FillSiteList()
 {
+    fillFrom(navigator().recordset());
+}
+
+void SiteDirectory::fillFrom(store::Recordset& rs)
+{
     // The version is read before the walk: a change committed in between is then taken for
     // one the list has not seen, which costs a refill at most.
-    store::Database& database = navigator().database();
+    store::Database& database = rs.database();
     try {
         m_listedVersion = database.connection().dataVersion();
         m_listedFrom = &database;
@@ -95,7 +103,6 @@ void SiteDirectory::FillSiteList()
         m_listedFrom = nullptr;
     }
     // One statement walks the table; the boxes and the list are not touched per record.
-    store::Recordset& rs = navigator().recordset();
     // Names the file keeps unique cannot repeat in the list it fills.
     const bool distinct =
         !rs.source().isSearch() && rs.position() <= 0 &&
@@ -124,10 +131,36 @@ template <typename Field> std::optional<store::Value> SiteDirectory::readCurrent
     }
 }
 
+void SiteDirectory::fileReplaced()
+{
+    // The list is filled again from the new copy as at start-up, by a walk of its own that
+    // leaves the navigator on the record it found again (with whatever was typed there).
+    SuspendSyncGuard hold(m_sync);
+    m_controls.nameList->clear();
+    try {
+        store::Recordset all(navigator().database(),
+                             store::RecordSource::fromTable(store::schema::SiteTable));
+        fillFrom(all);
+    } catch (const StoreError& e) {
+        m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
+    }
+    hold.release();
+    reposition();
+}
+
 void SiteDirectory::listClick()
 {
     const int index = m_controls.nameList->selectedIndex();
     if (index < 0 || m_restoringSelection) {
+        return;
+    }
+    // A click names a site of the list; in a file a sync program has replaced since, the list
+    // is filled again first, and the click finds the name in the new copy.
+    const QString clicked = m_controls.nameList->item(index);
+    try {
+        (void)navigator().followReplacedFile();
+    } catch (const StoreError& e) {
+        m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
         return;
     }
     m_saveRefused = false;
@@ -136,8 +169,7 @@ void SiteDirectory::listClick()
         try {
             // The name is bound as a value, so a name with an apostrophe is found like any
             // other.
-            (void)navigator().recordset().findFirst(store::schema::SiteName,
-                                                    m_controls.nameList->item(index));
+            (void)navigator().recordset().findFirst(store::schema::SiteName, clicked);
         } catch (const StoreError&) {
             // Any other failure of the store ends the click: the list has no way to tell it.
         }

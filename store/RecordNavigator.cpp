@@ -209,8 +209,114 @@ int RecordNavigator::editMode() const
     return hasRecordset() ? m_recordset->editMode() : EditMode::None;
 }
 
+bool RecordNavigator::findByKey(Recordset& rs, const QStringList& fields, const QList<Value>& key)
+{
+    if (fields.isEmpty() || key.size() != fields.size() || !key.first()) {
+        return false;
+    }
+    const auto matches = [&] {
+        for (int i = 1; i < fields.size(); ++i) {
+            const Value v = rs.currentValue(fields[i]).value_or(Value());
+            if (v.has_value() != key[i].has_value() ||
+                (v && foldCase(*v) != foldCase(*key[i]))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!rs.findFirst(fields.first(), *key.first())) {
+        return false;
+    }
+    // The first field finds the candidates (an index look-up for a site's unique name); the
+    // others, when there are any, are compared walking on from there.
+    const QString first = foldCase(*key.first());
+    while (rs.hasCurrent()) {
+        const Value v = rs.currentValue(fields.first()).value_or(Value());
+        if (v && foldCase(*v) == first && matches()) {
+            return true;
+        }
+        rs.moveNext();
+    }
+    rs.moveFirst();
+    return false;
+}
+
+bool RecordNavigator::followReplacedFile()
+{
+    if (!m_database || m_following || m_database->path() != m_databaseName ||
+        !m_database->replacedOnDisk()) {
+        return false;
+    }
+    m_following = true;
+    struct Done
+    {
+        bool& following;
+        ~Done() { following = false; }
+    } done{m_following};
+
+    // What the user sees now, to be found again in the new copy.
+    QList<Value> key;
+    QHash<QString, StoredValue> shown;
+    bool adding = false;
+    if (m_recordset && m_recordset->isOpen()) {
+        adding = m_recordset->editMode() == EditMode::AddNew;
+        try {
+            if (!adding && m_recordset->hasCurrent()) {
+                for (const QString& field : m_recordKey) {
+                    key << m_recordset->currentValue(field).value_or(Value());
+                }
+                shown = m_recordset->readValues();
+            }
+        } catch (const StoreError&) {
+            // The row cannot be read from the old file: nothing to find it again by.
+            key.clear();
+        }
+    }
+    const bool edited = isEdited();
+
+    std::unique_ptr<Database> opened = Database::open(m_databaseName);
+    if (m_preparer) {
+        m_preparer(*opened);
+    }
+    auto recordset = std::make_unique<Recordset>(*opened, m_recordSource);
+    const bool found = findByKey(*recordset, m_recordKey, key);
+    // The old result set and file go without a word: a close would save the boxes into the
+    // old file, which nothing will read again.
+    m_shown = {};
+    m_toldTooLong = {nullptr, 0};
+    m_changedElsewhere = false;
+    if (m_recordset) {
+        m_recordset->setListener(nullptr);
+        m_recordset.reset();
+    }
+    m_database = std::move(opened);
+    m_recordset = std::move(recordset);
+    Recordset& rs = *m_recordset;
+
+    if (!edited) {
+        rs.setListener(this);
+        repositioned();
+    } else if (adding) {
+        // The new record typed (and refused) in the old file is begun again in the new one.
+        rs.addNew();
+        rs.setListener(this);
+        tellRepositioned();
+    } else if (found) {
+        rs.compareWith(shown);
+        rs.setListener(this);
+        tellRepositioned();
+    } else {
+        rs.setListener(this);
+        settleGoneRecord(missingRecordText());
+        tellRepositioned();
+    }
+    emit fileReplaced();
+    return true;
+}
+
 void RecordNavigator::refresh()
 {
+    (void)followReplacedFile();
     // What was typed in the bound boxes is saved first, as on any close of the result set; a
     // refused save keeps the result set and the edit. Not an edit of a record that was changed
     // elsewhere, which could only be refused again: the refresh is how the user sees what is
@@ -439,6 +545,16 @@ bool RecordNavigator::saveEdits()
     if (!hasRecordset() || !isEdited()) {
         return true;
     }
+    // Never into a file a sync program has replaced: the new copy is the one others read.
+    try {
+        (void)followReplacedFile();
+    } catch (const StoreError& e) {
+        emit saveFailed(e.text());
+        return false;
+    }
+    if (!isEdited()) {
+        return true;
+    }
     // Text typed where no record is shown (an empty table) has no record to be saved into:
     // the store's refusal is told and the boxes show the record again (none), as nothing
     // else could ever take the text; it must hold nothing up, or the window could never close.
@@ -536,6 +652,11 @@ void RecordNavigator::repositioned()
     if (m_telling == 0 || !showsCurrentUntouched()) {
         showCurrent();
     }
+    tellRepositioned();
+}
+
+void RecordNavigator::tellRepositioned()
+{
     ++m_telling;
     struct Told
     {
@@ -547,6 +668,12 @@ void RecordNavigator::repositioned()
 
 void RecordNavigator::arrow(Action action)
 {
+    try {
+        (void)followReplacedFile();
+    } catch (const StoreError& e) {
+        emit moveFailed(e.text());
+        return;
+    }
     if (!hasRecordset()) {
         return;
     }

@@ -82,6 +82,21 @@ public:
     Database& database();
     // Closes the result set (after saving edits, as on any close) and the database.
     void closeDatabase();
+
+    // The fields by which the user knows a record (a site by its name, a log-in by its site and
+    // user): a record is found again by them in a new copy of the file.
+    void setRecordKey(const QStringList& fields) { m_recordKey = fields; }
+    // Before a command reads or writes the file: when the path names another file than the one
+    // open (a sync program has renamed a new copy over it), opens that one instead, without
+    // writing anything into the old one, and runs the source again there. The record of the
+    // same key becomes current, the first where none has it. What was typed stays in the boxes,
+    // to be saved into the new file only while its record still holds what was shown (the save
+    // is refused as changed elsewhere otherwise, the edit kept); an edit of a record the new
+    // file lacks goes the way of any record deleted elsewhere (recordGone). Raises
+    // fileReplaced and returns true when it followed; throws StoreError when the new file
+    // cannot be opened, keeping the old one. The arrows, saveEdits and refresh follow first
+    // by themselves; a stat of the path is all it costs when nothing changed.
+    bool followReplacedFile();
     int editMode() const;
 
     // Called once for each newly opened database before its source runs (for field codecs);
@@ -108,6 +123,9 @@ public:
 
 signals:
     void reposition();
+    // The navigator shows a new copy of its file (followReplacedFile), its current record
+    // shown already: whatever lists the file's records reads them again.
+    void fileReplaced();
     // Connected directly: the handler changes the event in place.
     void validate(store::ValidateEvent& event);
     // The store refused to save edited boxes; the edit stays in the boxes. changedElsewhere:
@@ -152,6 +170,8 @@ private:
 
     Action aboutToLeave(Action action) override;
     void repositioned() override;
+    // Raises reposition, leaving the boxes as they are.
+    void tellRepositioned();
     // The boxes must not go on showing a new record once it is saved: an edit typed there
     // would be written into the record that is current again.
     void currentRestored() override { showCurrent(); }
@@ -170,8 +190,14 @@ private:
     bool showsCurrentUntouched();
     void layoutButtons();
 
+    // Makes current the first record whose key fields hold the values (letter case ignored);
+    // false, leaving the first record current, when none does.
+    static bool findByKey(Recordset& rs, const QStringList& fields, const QList<Value>& key);
+
     QString m_databaseName;
     RecordSource m_recordSource;
+    QStringList m_recordKey;
+    bool m_following = false;
     DatabasePreparer m_preparer;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Recordset> m_recordset;

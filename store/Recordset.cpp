@@ -7,15 +7,11 @@
 
 namespace store {
 
-namespace {
-
-QString missingRowText()
+QString missingRecordText()
 {
     return QStringLiteral("The record is no longer in the file: another program has deleted it, "
                           "or the file is damaged.");
 }
-
-} // namespace
 
 Recordset::Recordset(Database& database, RecordSource source)
     : m_database(database), m_source(std::move(source))
@@ -145,6 +141,27 @@ qint64 Recordset::recordCount() const
 
 Recordset::~Recordset() = default;
 
+QHash<QString, StoredValue> Recordset::readValues() const
+{
+    QHash<QString, StoredValue> values;
+    if (!m_rowLoaded || !hasCurrent()) {
+        return values;
+    }
+    for (int i = 0; i < m_fields.size() && i < m_read.size(); ++i) {
+        values.insert(m_fields[i].toLower(), m_read[i]);
+    }
+    return values;
+}
+
+void Recordset::compareWith(const QHash<QString, StoredValue>& shown)
+{
+    requireCurrent();
+    loadRow();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_read[i] = shown.value(m_fields[i].toLower());
+    }
+}
+
 QString Recordset::selectFrom(const QString& what) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, quoteName(m_source.table));
@@ -213,7 +230,7 @@ void Recordset::loadRow() const
     }
     if (!byField) {
         if (!found) {
-            throw StoreError(missingRowText());
+            throw StoreError(missingRecordText());
         }
         for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
             m_row[i] = st.text(i);
@@ -245,7 +262,7 @@ void Recordset::loadFieldByField(const QString& tooLongText) const
         st.bind(1, keyAt(m_pos));
         try {
             if (!st.step()) {
-                throw StoreError(missingRowText());
+                throw StoreError(missingRecordText());
             }
             m_row[i] = st.text(0);
             m_read[i] = st.stored(0);
@@ -575,7 +592,7 @@ void Recordset::write()
         if (db.changes() == 0 && still.step()) {
             throw ChangedElsewhereError(schema::changedElsewhereText(m_source.table));
         }
-        throw RecordGoneError(missingRowText());
+        throw RecordGoneError(missingRecordText());
     }
     const int historyRows = stamp.changed();
     transaction.commit();
@@ -608,7 +625,7 @@ void Recordset::remove()
     // A damaged file can list a row that its look-up by row id then misses; the record must
     // then stay, not vanish from the result set only to come back on the next refresh.
     if (db.changes() != 1) {
-        throw StoreError(missingRowText());
+        throw StoreError(missingRecordText());
     }
     const int historyRows = stamp.deleted();
     transaction.commit();
