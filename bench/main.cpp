@@ -1,5 +1,5 @@
 #include "ExchangeMeasures.h"
-#include "KeepingStyle.h"
+#include "ProgramStyle.h"
 #include "Measures.h"
 #include "MergeMeasures.h"
 #include "SiteFiles.h"
@@ -72,8 +72,8 @@ int main(int argc, char* argv[])
         }
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Drovemark"));
-        // The programs' own style, drawings drawn again copied as in the programs.
-        KeepingStyle::useForApplication();
+        // The programs' own style.
+        ProgramStyle::useForApplication();
         // Start-up finds its files in the current directory.
         if (!QDir::setCurrent(options.dir)) {
             std::fprintf(stderr, "drovemark-bench: no folder %s\n", argv[2]);

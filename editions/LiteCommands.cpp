@@ -4,17 +4,22 @@
 #include "Desktop.h"
 #include "Launch.h"
 #include "LiteLayouts.h"
-#include "LiteWindow.h"
 #include "RecordNavigator.h"
 #include "Schema.h"
 #include "SearchDialog.h"
+#include "SiteHost.h"
 #include "SiteSteps.h"
 #include "SiteTexts.h"
 #include "StoreError.h"
+#include "SuspendSync.h"
 
 using store::StoreError;
 
-LiteCommands::LiteCommands(LiteWindow& main, QObject* parent) : QObject(parent), m_main(main) {}
+LiteCommands::LiteCommands(SiteHost& host, store::RecordNavigator& sitesNavigator,
+                           CaptionHolder& caption, QObject* parent)
+    : QObject(parent), m_host(host), m_sitesNavigator(sitesNavigator), m_caption(caption)
+{
+}
 
 LiteCommands::~LiteCommands() = default;
 
@@ -29,87 +34,84 @@ SearchDialog* LiteCommands::searchDialog() const
 
 void LiteCommands::showAddBox()
 {
-    sitesteps::showAddSiteDialog(m_addBox, m_main, litelayout::AddBox,
+    sitesteps::showAddSiteDialog(m_addBox, m_host, litelayout::AddBox,
                                  [this](AddSiteDialog& dialog) { add(dialog); });
 }
 
 void LiteCommands::showSearch()
 {
-    sitesteps::showSearchDialog(m_search, m_main, litelayout::SEngine,
+    sitesteps::showSearchDialog(m_search, m_host, litelayout::SEngine,
                                 [this](SearchDialog& dialog) { find(dialog); });
 }
 
 void LiteCommands::add(AddSiteDialog& dialog)
 {
-    store::RecordNavigator& sitesNavigator = m_main.navigator();
     // The caption is free to follow until the scan begins: the move to the first record
     // names it, and the caption keeps that name through the scan.
-    if (!sitesteps::checkApostrophe(m_main, dialog)) {
+    if (!sitesteps::checkApostrophe(m_host, dialog)) {
         return;
     }
-    const bool moved = sitesteps::moveToFirst(sitesNavigator);
-    SuspendSyncGuard hold(m_main.captionSync());
+    const bool moved = sitesteps::moveToFirst(m_sitesNavigator);
+    SuspendSyncGuard hold(m_caption.captionSync());
     // The scan sees what Data1 holds now: the whole table, or the result of the last Find.
     // An empty table fails the move, and there is nothing to scan.
-    if (moved && sitesteps::scanForDuplicate(sitesNavigator, dialog.nameText())) {
-        sitesteps::addFailureTail(m_main, dialog, sitetext::DuplicateText,
+    if (moved && sitesteps::scanForDuplicate(m_sitesNavigator, dialog.nameText())) {
+        sitesteps::addFailureTail(m_host, dialog, sitetext::DuplicateText,
                                   sitetext::DuplicateTitle);
         return;
     }
-    if (!sitesteps::insertSite(m_main, sitesNavigator, dialog)) {
+    if (!sitesteps::insertSite(m_host, m_sitesNavigator, dialog)) {
         return;
     }
-    m_main.setCaptionByRule();
+    m_caption.setCaptionByRule();
     hold.release();
     dialog.close();
 }
 
 void LiteCommands::deleteSite()
 {
-    store::RecordNavigator& sitesNavigator = m_main.navigator();
     // With no stored record current (an empty table) there is nothing to delete or to name.
-    const std::optional<store::Value> name = m_main.currentName();
+    const std::optional<store::Value> name = m_caption.currentName();
     if (!name) {
         return;
     }
-    if (!sitesteps::confirmDelete(m_main, name->value_or(QString()))) {
+    if (!sitesteps::confirmDelete(m_host, name->value_or(QString()))) {
         return;
     }
     QString failure;
-    SuspendSyncGuard hold(m_main.captionSync());
+    SuspendSyncGuard hold(m_caption.captionSync());
     try {
-        sitesNavigator.recordset().remove();
+        m_sitesNavigator.recordset().remove();
     } catch (const StoreError& e) {
         failure = e.text();
     }
     // Whatever the delete did, the whole table comes back with its first site current, also
     // when the navigator held a search result.
-    (void)sitesteps::reload(sitesNavigator, sitesteps::siteTable());
-    m_main.setCaptionByRule();
+    (void)sitesteps::reload(m_sitesNavigator, sitesteps::siteTable());
+    m_caption.setCaptionByRule();
     hold.release();
     if (!failure.isEmpty()) {
-        m_main.desktop().messageBox(&m_main, sitetext::DeleteFailed + QChar(10) + failure,
+        m_host.desktop().messageBox(m_host.window(), sitetext::DeleteFailed + QChar(10) + failure,
                                     platform::Style::Exclamation);
     }
 }
 
 void LiteCommands::find(SearchDialog& dialog)
 {
-    platform::Desktop& desktop = m_main.desktop();
-    store::RecordNavigator& sitesNavigator = m_main.navigator();
-    if (!sitesteps::beginFind(m_main, dialog)) {
+    platform::Desktop& desktop = m_host.desktop();
+    if (!sitesteps::beginFind(m_host, dialog)) {
         return;
     }
-    SuspendSyncGuard hold(m_main.captionSync());
+    SuspendSyncGuard hold(m_caption.captionSync());
     // The navigator keeps the search as its source: the arrows then step through the matching
     // sites only, until a command loads the whole table again.
-    if (!sitesteps::reload(sitesNavigator, sitesteps::searchSource(dialog.searchText())) ||
-        !m_main.currentName()) {
+    if (!sitesteps::reload(m_sitesNavigator, sitesteps::searchSource(dialog.searchText())) ||
+        !m_caption.currentName()) {
         hold.release();
-        sitesteps::findFailed(m_main, sitesNavigator, dialog);
+        sitesteps::findFailed(m_host, m_sitesNavigator, dialog);
         return;
     }
-    m_main.setCaptionByRule();
+    m_caption.setCaptionByRule();
     hold.release();
     desktop.setScreenPointer(platform::Pointer::Default);
     dialog.hide();
@@ -117,35 +119,36 @@ void LiteCommands::find(SearchDialog& dialog)
 
 void LiteCommands::openDatabase()
 {
-    platform::Desktop& desktop = m_main.desktop();
-    desktop.setWindowPointer(&m_main, platform::Pointer::Hourglass);
-    const QString chosen = desktop.showOpen(&m_main, sitesteps::openFileSettings());
-    desktop.setWindowPointer(&m_main, platform::Pointer::Default);
+    platform::Desktop& desktop = m_host.desktop();
+    QWidget* window = m_host.window();
+    desktop.setWindowPointer(window, platform::Pointer::Hourglass);
+    const QString chosen = desktop.showOpen(window, sitesteps::openFileSettings());
+    desktop.setWindowPointer(window, platform::Pointer::Default);
     if (chosen.isEmpty()) {
         return;
     }
     if (!sitesteps::hasDatabaseEnding(chosen, Edition::Lite)) {
-        sitesteps::reportWrongFileType(m_main, Edition::Lite);
+        sitesteps::reportWrongFileType(m_host, Edition::Lite);
         return;
     }
-    SuspendSyncGuard hold(m_main.captionSync());
+    SuspendSyncGuard hold(m_caption.captionSync());
     // The new file is opened before the old one is let go, so a file that is no site
     // database leaves the sites in use as they were, on the same record.
-    const bool opened = sitesteps::openSiteDatabase(m_main.navigator(), chosen);
-    m_main.setCaptionByRule();
+    const bool opened = sitesteps::openSiteDatabase(m_sitesNavigator, chosen);
+    m_caption.setCaptionByRule();
     hold.release();
-    desktop.setWindowPointer(&m_main, platform::Pointer::Default);
+    desktop.setWindowPointer(window, platform::Pointer::Default);
     if (!opened) {
-        sitesteps::reportOpenFailure(m_main, sitetext::NotSitesFile);
+        sitesteps::reportOpenFailure(m_host, sitetext::NotSitesFile);
     }
 }
 
 void LiteCommands::connectToSite()
 {
-    platform::Desktop& desktop = m_main.desktop();
-    QWidget* parent = &m_main;
+    platform::Desktop& desktop = m_host.desktop();
+    QWidget* parent = m_host.window();
     // With no current record there is no site to connect to.
-    const std::optional<store::Value> name = m_main.currentName();
+    const std::optional<store::Value> name = m_caption.currentName();
     if (!name) {
         return;
     }
@@ -157,7 +160,7 @@ void LiteCommands::connectToSite()
     try {
         // A table without the field: the site has no address to hand over.
         address =
-            m_main.navigator().currentValue(store::schema::SiteAddress).value_or(store::Value());
+            m_sitesNavigator.currentValue(store::schema::SiteAddress).value_or(store::Value());
     } catch (const store::ValueTooLongError& e) {
         // Longer than the store reads: there is an address, but nothing is handed over.
         desktop.messageBox(parent, e.text(), platform::Style::Exclamation,
@@ -193,5 +196,5 @@ void LiteCommands::connectToSite()
 
 void LiteCommands::setupBrowser()
 {
-    launch::setupBrowser(m_main.desktop(), &m_main);
+    launch::setupBrowser(m_host.desktop(), m_host.window());
 }

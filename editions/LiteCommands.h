@@ -1,11 +1,33 @@
 #pragma once
 
+#include "Sqlite.h"
+
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class AddSiteDialog;
-class LiteWindow;
 class SearchDialog;
+class SiteHost;
+class SyncSwitch;
+
+namespace store {
+class RecordNavigator;
+}
+
+// What the Lite commands need of the caption that names the current site.
+class CaptionHolder
+{
+public:
+    virtual ~CaptionHolder() = default;
+    // The switch that holds the caption still while a command walks or reloads the sites.
+    virtual SyncSwitch& captionSync() = 0;
+    // Names the current site in the caption by the caption rule.
+    virtual void setCaptionByRule() = 0;
+    // The name the caption rule reads: nullopt when there is no current record, else the
+    // stored value (which may be null).
+    virtual std::optional<store::Value> currentName() = 0;
+};
 
 // The commands the Lite edition runs in its own way. They work on the site navigator Data1
 // alone, as there is no name list and there are no site boxes, and keep the caption by the
@@ -16,7 +38,8 @@ class LiteCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit LiteCommands(LiteWindow& main, QObject* parent = nullptr);
+    LiteCommands(SiteHost& host, store::RecordNavigator& sitesNavigator, CaptionHolder& caption,
+                 QObject* parent = nullptr);
     ~LiteCommands() override;
 
     // Add: the Add Site dialog, modeless, always.
@@ -37,7 +60,9 @@ public:
     SearchDialog* searchDialog() const;
 
 private:
-    LiteWindow& m_main;
+    SiteHost& m_host;
+    store::RecordNavigator& m_sitesNavigator;
+    CaptionHolder& m_caption;
     QPointer<AddSiteDialog> m_addBox;
     QPointer<SearchDialog> m_search;
 };

@@ -3,6 +3,7 @@
 #include "BookmarkCommands.h"
 #include "CommandAction.h"
 #include "Desktop.h"
+#include "EditMenu.h"
 #include "Fonts.h"
 #include "Geometry.h"
 #include "LiteAboutWindow.h"
@@ -46,7 +47,7 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
     m_sitesNavigator->setFont(fonts::make(fonts::Serif, 9));
     setCentralWidget(m_sitesNavigator);
 
-    m_commands = new LiteCommands(*this, this);
+    m_commands = new LiteCommands(*this, *m_sitesNavigator, *this, this);
     m_bookmarks = new BookmarkCommands(
         *this, *m_sitesNavigator, [this] { refreshCommand(); }, this);
     buildMenus();
@@ -83,16 +84,9 @@ void LiteWindow::buildMenus()
     connect(addItem(file, "Exit", QStringLiteral("&Exit"), keys::exit()), &QAction::triggered, this,
             &LiteWindow::exitCommand);
 
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("Edit"));
-    connect(addItem(edit, "add", QStringLiteral("&Add"), keys::add()), &QAction::triggered, this,
-            &LiteWindow::addCommand);
-    connect(addItem(edit, "Delete", QStringLiteral("&Delete"), keys::deleteEntry()),
-            &QAction::triggered, m_commands, &LiteCommands::deleteSite);
-    connect(addItem(edit, "search", QStringLiteral("&Search"), keys::search()), &QAction::triggered,
-            this, &LiteWindow::searchCommand);
-    connect(addItem(edit, "Connect", QStringLiteral("&Connect to Internet Site"), keys::connect()),
-            &QAction::triggered, m_commands, &LiteCommands::connectToSite);
+    // The Lite edition's Edit menu holds the shared items alone.
+    editmenu::addTo(bar, {[this] { addCommand(); }, [this] { m_commands->deleteSite(); },
+                          [this] { searchCommand(); }, [this] { m_commands->connectToSite(); }});
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     view->setObjectName(QStringLiteral("mnuView"));

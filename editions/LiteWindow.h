@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LiteCommands.h"
 #include "SiteHost.h"
 #include "Sqlite.h"
 #include "SuspendSync.h"
@@ -9,7 +10,6 @@
 #include <optional>
 
 class BookmarkCommands;
-class LiteCommands;
 class QAction;
 class QMenu;
 
@@ -19,7 +19,7 @@ class RecordNavigator;
 
 // The Lite edition's main window, Main: a strip of menu bar over the site navigator Data1.
 // The current site shows itself only by name in the caption.
-class LiteWindow : public QMainWindow, public SiteHost
+class LiteWindow : public QMainWindow, public SiteHost, public CaptionHolder
 {
     Q_OBJECT
 
@@ -32,18 +32,17 @@ public:
     bool startUp();
 
     store::RecordNavigator& navigator() { return *m_sitesNavigator; }
-    // The switch that holds the caption still while a command walks or reloads the sites.
-    SyncSwitch& captionSync() { return m_captionSync; }
     LiteCommands& commands() { return *m_commands; }
     BookmarkCommands& bookmarkCommands() { return *m_bookmarks; }
     QAction* action(const char* name) const;
 
+    // CaptionHolder
+    SyncSwitch& captionSync() override { return m_captionSync; }
     // The caption rule: "Lite - " and the current site's name; a null name, or no current
     // record at all (an empty table), gives "Lite - " alone.
-    void setCaptionByRule();
-    // The current record's name: nullopt when there is no current record, else the stored
-    // value (which may be null).
-    std::optional<store::Value> currentName();
+    void setCaptionByRule() override;
+    // The current record's name; a new record begun by a refused Add Site is none.
+    std::optional<store::Value> currentName() override;
 
     // The commands of the menus that the window runs itself.
     void addCommand();

@@ -4,12 +4,14 @@ namespace exchange {
 
 namespace {
 
-bool needsQuotes(const QString& field)
+bool needsQuotes(const QString& field, bool alone)
 {
     if (field.isEmpty()) {
-        return false;
+        // A record of one empty field would be an empty line, which readers skip.
+        return alone;
     }
-    if (field.front().isSpace() || field.back().isSpace()) {
+    // A mark at the start of the file would be taken for the byte-order mark and dropped.
+    if (field.front().isSpace() || field.back().isSpace() || field.front() == QChar(0xFEFF)) {
         return true;
     }
     for (const QChar c : field) {
@@ -31,7 +33,7 @@ QByteArray writeCsv(const std::vector<QStringList>& records)
                 out += u',';
             }
             const QString& field = record[i];
-            if (needsQuotes(field)) {
+            if (needsQuotes(field, record.size() == 1)) {
                 out += u'"';
                 out += QString(field).replace(u'"', QLatin1String("\"\""));
                 out += u'"';

@@ -23,6 +23,9 @@ inline const QString LoginEarlier = QStringLiteral("the same log-in comes earlie
 inline const QString Unterminated = QStringLiteral("unreadable row: a quoted field is not closed");
 inline const QString TooFewFields =
     QStringLiteral("unreadable row: fewer fields than the first line names");
+inline const QString NotUtf8 = QStringLiteral("not UTF-8 text");
+inline const QString NotUtf16 = QStringLiteral("not UTF-16 text");
+inline const QString TooLong = QStringLiteral("longer than this program stores");
 } // namespace reason
 
 // One record of a file that was left out: the line it starts on (from 1), the name it would

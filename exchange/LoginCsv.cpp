@@ -12,7 +12,9 @@ namespace exchange {
 
 namespace {
 
-enum Column { Url, User, Password, Title, ColumnCount };
+enum Column { Url, User, Password, Title, Notes, Group, ColumnCount };
+// The columns a row must have to be read; the others may be left off at its end.
+constexpr std::array<Column, 4> NeededColumns = {Url, User, Password, Title};
 
 // The header names each tool gives the columns, compared ignoring letter case and white
 // space at either end.
@@ -26,7 +28,15 @@ const std::array<QStringList, ColumnCount> HeaderNames = {
     QStringList{QStringLiteral("password"), QStringLiteral("login_password"),
                 QStringLiteral("password_value")},
     QStringList{QStringLiteral("title"), QStringLiteral("name"), QStringLiteral("account")},
+    QStringList{QStringLiteral("notes"), QStringLiteral("note"), QStringLiteral("comments"),
+                QStringLiteral("comment"), QStringLiteral("extra")},
+    QStringList{QStringLiteral("group"), QStringLiteral("folder"), QStringLiteral("grouping")},
 };
+
+// What the password table does not store, in the report's words.
+const QString Titles = QStringLiteral("titles");
+const QString NotesKind = QStringLiteral("notes");
+const QString Groups = QStringLiteral("groups");
 
 std::array<int, ColumnCount> findColumns(const QStringList& header)
 {
@@ -45,6 +55,67 @@ std::array<int, ColumnCount> findColumns(const QStringList& header)
 QString field(const QStringList& fields, int column)
 {
     return column >= 0 && column < fields.size() ? fields[column] : QString();
+}
+
+// Whether a site is an address a browser can be given rather than a name ("My Bank").
+bool isAddress(const QString& site)
+{
+    // A scheme and anything after it ("https://...", "android://...", "localhost:3000"), or a
+    // host with a dot and what may follow it ("example.com/login", "192.168.1.1:8080").
+    static const QRegularExpression address(QStringLiteral(
+        "^(?:[A-Za-z][A-Za-z0-9+.-]*:\\S+|[^\\s/:@?#.]+(?:\\.[^\\s/:@?#.]+)+(?:[:/?#]\\S*)?)$"));
+    return address.match(site.trimmed()).hasMatch();
+}
+
+// The host of an address, in the letters it was written in as well as in its ASCII form
+// (Qt gives the ASCII form of most international names); empty when it has none.
+QStringList hostsOf(const QString& address)
+{
+    QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        // "example.com/login", as some tools write addresses.
+        url = QUrl(QStringLiteral("https://") + address.trimmed(), QUrl::StrictMode);
+    }
+    if (!url.isValid() || url.host().isEmpty()) {
+        return {};
+    }
+    const QString ace = url.host(QUrl::EncodeUnicode);
+    return {ace, QUrl::fromAce(ace.toLatin1(), QUrl::IgnoreIDNWhitelist)};
+}
+
+// Whether a row's title only repeats the site its log-in is kept under: the address itself,
+// or its host with or without "www.", as browsers name their log-ins.
+bool repeatsSite(const QString& title, const QString& site)
+{
+    if (title.compare(site, Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QString www = QStringLiteral("www.");
+    for (const QString& host : hostsOf(site)) {
+        if (title.compare(host, Qt::CaseInsensitive) == 0 ||
+            (host.startsWith(www, Qt::CaseInsensitive) &&
+             title.compare(host.mid(www.size()), Qt::CaseInsensitive) == 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What of a row its log-in does not keep: a title that is not its site, notes and a group.
+QStringList notKeptOf(const QString& title, const QString& site, const QString& notes,
+                      const QString& group)
+{
+    QStringList kinds;
+    if (!title.isEmpty() && !repeatsSite(title, site)) {
+        kinds << Titles;
+    }
+    if (!notes.trimmed().isEmpty()) {
+        kinds << NotesKind;
+    }
+    if (!group.trimmed().isEmpty()) {
+        kinds << Groups;
+    }
+    return kinds;
 }
 
 } // namespace
@@ -70,27 +141,10 @@ void wipe(QString& text)
     text.clear();
 }
 
-QString siteOfAddress(const QString& address)
-{
-    const QString trimmed = address.trimmed();
-    QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()) {
-        // "example.com/login", as some tools write addresses.
-        url = QUrl(QStringLiteral("https://") + trimmed, QUrl::StrictMode);
-        static const QRegularExpression hostLike(QStringLiteral("^[^\\s/:@]+\\.[^\\s/:@]+"));
-        if (!url.isValid() || url.host().isEmpty() || !hostLike.match(trimmed).hasMatch()) {
-            return trimmed;
-        }
-    }
-    // In the letters it was written in: Qt gives the ASCII form of most international names.
-    return QUrl::fromAce(url.host(QUrl::EncodeUnicode).toLatin1(), QUrl::IgnoreIDNWhitelist);
-}
-
 LoginFile readLoginCsv(const QByteArray& bytes)
 {
-    QString text = decodeCsv(bytes);
-    std::vector<CsvRecord> records = readCsv(text);
-    wipe(text);
+    CsvFile csv = readCsv(bytes);
+    std::vector<CsvRecord>& records = csv.records;
     if (records.empty()) {
         throw ExchangeError(QStringLiteral("The file is empty."));
     }
@@ -102,8 +156,8 @@ LoginFile readLoginCsv(const QByteArray& bytes)
             "(url, username and password, or Title, Username, Password and URL)."));
     }
     int needed = 0;
-    for (int c : columns) {
-        needed = std::max(needed, c + 1);
+    for (Column c : NeededColumns) {
+        needed = std::max(needed, columns[c] + 1);
     }
 
     LoginFile file;
@@ -111,18 +165,27 @@ LoginFile readLoginCsv(const QByteArray& bytes)
     for (std::size_t r = 1; r < records.size(); ++r) {
         CsvRecord& record = records[r];
         const QString title = field(record.fields, columns[Title]).trimmed();
+        // The address as given: a browser that reads it back attaches the password to the
+        // origin it names, scheme and port and all. White space around it is no part of it.
         const QString url = field(record.fields, columns[Url]).trimmed();
         const QString shown = !url.isEmpty() ? url : title;
-        if (record.unterminated) {
+        if (record.notText) {
+            file.skipped.append(
+                {record.line, !shown.isEmpty() ? shown : field(record.fields, columns[User]),
+                 csv.encoding == CsvFile::Encoding::Utf16 ? reason::NotUtf16 : reason::NotUtf8});
+        } else if (record.unterminated) {
             file.skipped.append({record.line, shown, reason::Unterminated});
         } else if (record.fields.size() < needed) {
             file.skipped.append({record.line, shown, reason::TooFewFields});
         } else if (url.isEmpty() && title.isEmpty()) {
             file.skipped.append({record.line, field(record.fields, columns[User]), reason::NoSite});
         } else {
-            file.logins.emplace_back(record.line, url.isEmpty() ? title : siteOfAddress(url),
-                                     field(record.fields, columns[User]),
-                                     field(record.fields, columns[Password]));
+            const QString site = url.isEmpty() ? title : url;
+            Login& login =
+                file.logins.emplace_back(record.line, site, field(record.fields, columns[User]),
+                                         field(record.fields, columns[Password]));
+            login.notKept = notKeptOf(title, site, field(record.fields, columns[Notes]),
+                                      field(record.fields, columns[Group]));
         }
         for (QString& f : record.fields) {
             wipe(f);
@@ -133,18 +196,13 @@ LoginFile readLoginCsv(const QByteArray& bytes)
 
 QByteArray writeLoginCsv(const std::vector<Login>& logins)
 {
-    static const QRegularExpression bareHost(
-        QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*"
-                       "[A-Za-z0-9])?)+$"));
     std::vector<QStringList> records;
     records.reserve(logins.size() + 1);
-    records.push_back(
-        {QStringLiteral("url"), QStringLiteral("username"), QStringLiteral("password")});
+    records.push_back({QStringLiteral("name"), QStringLiteral("url"), QStringLiteral("username"),
+                       QStringLiteral("password")});
     for (const Login& login : logins) {
-        const QString url = bareHost.match(login.site).hasMatch()
-                                ? QStringLiteral("https://") + login.site
-                                : login.site;
-        records.push_back({url, login.user, login.password});
+        records.push_back({login.site, isAddress(login.site) ? login.site : QString(), login.user,
+                           login.password});
     }
     QByteArray bytes = writeCsv(records);
     for (QStringList& record : records) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace exchange {
@@ -16,6 +17,9 @@ struct Login
     QString site;
     QString user;
     QString password;
+    // What the file's record held that the password table does not store ("titles", "notes",
+    // "groups"), in the words of ImportReport::countNotKept.
+    QStringList notKept;
 
     Login() = default;
     Login(qint64 line, QString site, QString user, QString password);
@@ -38,18 +42,16 @@ struct LoginFile
 //   browsers:          url, username, password (and name, note or notes, ...)
 //   password managers: Group, Title, Username, Password, URL, Notes (and others)
 // and the other spellings these tools use (login_uri, login_username, login_password,
-// "Web Site", "Login Name", Account). The site is the URL's host, the URL itself when it has
-// none, or the title when the row has no URL. Throws ExchangeError when the first line names
-// no password column, or no URL nor title column.
+// "Web Site", "Login Name", Account). The site is the address as given, or the title when the
+// row has none. A row's notes, its group and a title that is not its site are not kept: each
+// log-in lists which it had. Throws ExchangeError when the first line names no password column,
+// or no URL nor title column.
 LoginFile readLoginCsv(const QByteArray& bytes);
 
-// The browsers' format: "url,username,password", a site that is a bare host name written as an
-// https address. The bytes hold the passwords in the clear.
+// The browsers' format: "name,url,username,password". The name is the site; the url is the
+// site as it is when it is an address, and empty when it is only a name ("My Bank"). The bytes
+// hold the passwords in the clear.
 QByteArray writeLoginCsv(const std::vector<Login>& logins);
-
-// The site a browser's log-in for an address belongs to: the address's host; the address
-// itself when it has no host.
-QString siteOfAddress(const QString& address);
 
 // Overwrites the characters of a text that held a secret.
 void wipe(QString& text);

@@ -4,6 +4,7 @@
 #include "History.h"
 #include "RecordSource.h"
 #include "Schema.h"
+#include "StoreError.h"
 
 #include <QCryptographicHash>
 #include <QSet>
@@ -31,6 +32,30 @@ QByteArray loginKey(const QString& site, const QString& user, const QString& pas
 QString passwordTable()
 {
     return store::quoteName(store::schema::PasswordTable);
+}
+
+// A site as a report line names it: one that is too long to store would fill the screen.
+QString shownSite(const QString& site)
+{
+    constexpr qsizetype Shown = 60;
+    return site.size() > Shown ? site.left(Shown) + QChar(0x2026) : site;
+}
+
+// Adds one log-in; false when the store refuses a value of it, or the row, as too long (the
+// table is as it was).
+bool insertLogin(store::Statement& insert, const Login& login, const Sealer& seal)
+{
+    try {
+        insert.bind(1, store::Value(login.site))
+            .bind(2, store::Value(login.user))
+            .bind(3, store::Value(seal(login.password, login.site, login.user)));
+        (void)insert.step();
+    } catch (const store::ValueTooLongError&) {
+        insert.reset();
+        return false;
+    }
+    insert.reset();
+    return true;
 }
 
 } // namespace
@@ -77,13 +102,16 @@ ImportReport importLogins(store::Database& database, const LoginFile& file, cons
             report.skipped.append({login.line, login.site, reason::LoginEarlier});
             continue;
         }
-        insert.bind(1, store::Value(login.site))
-            .bind(2, store::Value(login.user))
-            .bind(3, store::Value(seal(login.password, login.site, login.user)));
-        (void)insert.step();
-        insert.reset();
+        if (!insertLogin(insert, login, seal)) {
+            report.skipped.append({login.line, shownSite(login.site), reason::TooLong});
+            continue;
+        }
         added.insert(key);
         ++report.added;
+        // Only what is brought in loses something; a skipped row is reported as it is.
+        for (const QString& what : login.notKept) {
+            report.countNotKept(what);
+        }
     }
     if (progress && !progress(total, total)) {
         report.cancel();

@@ -22,9 +22,10 @@ using Opener = std::function<std::optional<QString>(const QString& stored, const
 
 // Adds log-ins to the password table in one transaction, every password sealed on its way in:
 // nothing clear is written to the file. A log-in equal to one in the table (site, user and
-// password) or to one earlier in the file is skipped; the rows the file could not give are in
-// the report too. A cancel from progress rolls everything back. Throws StoreError (the table
-// is then unchanged).
+// password) or to one earlier in the file is skipped, and so is one with a value longer than the
+// store takes; the rows the file could not give are in the report too, and what the added
+// log-ins had that the table does not keep. A cancel from progress rolls everything back. Throws
+// StoreError (the table is then unchanged).
 ImportReport importLogins(store::Database& database, const LoginFile& file, const Sealer& seal,
                           const Opener& open, const Progress& progress = {});
 

@@ -7,6 +7,7 @@
 #include "Controls.h"
 #include "Database.h"
 #include "Desktop.h"
+#include "EditMenu.h"
 #include "Fonts.h"
 #include "Geometry.h"
 #include "Launch.h"
@@ -254,16 +255,9 @@ void MainWindow::buildMenus()
             this, &MainWindow::setupBrowserCommand);
     addExchangeItems(file);
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("Edit"));
-    connect(addItem(edit, "add", QStringLiteral("&Add"), keys::add()), &QAction::triggered, this,
-            &MainWindow::addCommand);
-    connect(addItem(edit, "Delete", QStringLiteral("&Delete"), keys::deleteEntry()),
-            &QAction::triggered, this, &MainWindow::deleteCommand);
-    connect(addItem(edit, "search", QStringLiteral("&Search"), keys::search()), &QAction::triggered,
-            this, &MainWindow::searchCommand);
-    connect(addItem(edit, "Connect", QStringLiteral("&Connect to Internet Site"), keys::connect()),
-            &QAction::triggered, this, &MainWindow::connectCommand);
+    QMenu* edit =
+        editmenu::addTo(menuBar(), {[this] { addCommand(); }, [this] { deleteCommand(); },
+                                    [this] { searchCommand(); }, [this] { connectCommand(); }});
     edit->addSeparator()->setObjectName(QStringLiteral("d"));
     connect(addItem(edit, "mnuRefresher", QStringLiteral("&Refresh Database"), keys::refresh()),
             &QAction::triggered, this, &MainWindow::refreshDatabase);

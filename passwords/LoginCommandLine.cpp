@@ -221,8 +221,8 @@ std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& co
          }},
         {QStringLiteral("export-logins"),
          QStringLiteral("Write the log-ins of pass.mdb of the current folder to a CSV file as "
-                        "browsers import them (url,username,password), passwords in the clear, "
-                        "readable by its owner alone."),
+                        "browsers import them (name,url,username,password), passwords in the "
+                        "clear, readable by its owner alone."),
          [options](const QString& file) {
              return exportLoginsCommand(file, options(), stdin, stdout, stderr);
          }},

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 #include "CoreDumps.h"
 #include "FileCommands.h"
-#include "KeepingStyle.h"
+#include "ProgramStyle.h"
 #include "LoginCommandLine.h"
 #include "MainWindow.h"
 #include "PasswordList.h"
@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
     initResources();
     QApplication app(argc, argv);
     // Frames drawn again in the look they had are copied.
-    KeepingStyle::useForApplication();
+    ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
                                  QStringLiteral("org.drovemark.Drovemark"), false);
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));

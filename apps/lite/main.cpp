@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "FileCommands.h"
-#include "KeepingStyle.h"
+#include "ProgramStyle.h"
 #include "LiteWindow.h"
 #include "QtDesktop.h"
 #include "Resources.h"
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     initResources();
     QApplication app(argc, argv);
     // Frames drawn again in the look they had are copied.
-    KeepingStyle::useForApplication();
+    ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Lite"), QStringLiteral("org.drovemark.Lite"),
                                  true);
     platform::QtDesktop desktop(QStringLiteral("Lite"));

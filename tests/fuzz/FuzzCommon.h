@@ -27,6 +27,15 @@ inline void require(bool ok, const char* what, const QString& detail = QString()
     }
 }
 
+// As require, with a detail that is made only when the rule is broken: naming what was checked
+// can cost more than the check.
+template <typename Detail> void requireLazily(bool ok, const char* what, const Detail& detail)
+{
+    if (!ok) {
+        require(false, what, detail());
+    }
+}
+
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));

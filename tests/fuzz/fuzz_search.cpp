@@ -21,9 +21,21 @@ namespace {
 // own wildcard translation over the folded texts, so it shares no step with the store's matcher.
 QRegularExpression reference(const QString& pattern)
 {
-    // Brackets are plain characters to the user; to the translation they open a set.
+    // Brackets are plain characters to the user; to the translation they open a set. A run of
+    // wildcards holding a `*` stands for at least as many characters as it has `?`: written as
+    // its `?`s and one `*`, it translates to no nested repetition, on which the engine's
+    // backtracking gives up over a long name.
     QString plain;
+    bool starInRun = false;
     for (const QChar c : foldCase(pattern)) {
+        if (c == u'*') {
+            starInRun = true;
+            continue;
+        }
+        if (c != u'?' && starInRun) {
+            plain += u'*';
+            starInRun = false;
+        }
         if (c == u'[') {
             plain += QStringLiteral("[[]");
         } else if (c == u']') {
@@ -31,6 +43,9 @@ QRegularExpression reference(const QString& pattern)
         } else {
             plain += c;
         }
+    }
+    if (starInRun) {
+        plain += u'*';
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     const QString rx = QRegularExpression::wildcardToRegularExpression(
@@ -76,12 +91,19 @@ void checkPattern(Database& db, const QString& pattern, const QStringList& names
     const QRegularExpression rule = reference(pattern);
     fuzz::require(rule.isValid(), "the reference could not read the pattern", pattern);
     QStringList expected;
+    QStringList undecided;
     for (const QString& n : names) {
-        if (rule.match(foldCase(n)).hasMatch()) {
+        const QRegularExpressionMatch m = rule.match(foldCase(n));
+        // The engine can still give up on a hostile pair (Qt then calls the match invalid):
+        // such a name proves nothing either way.
+        if (!m.isValid()) {
+            undecided << n;
+        } else if (m.hasMatch()) {
             expected << n;
         }
     }
-    const QStringList got = rs.collectToEnd(0);
+    QStringList got = rs.collectToEnd(0);
+    got.removeIf([&undecided](const QString& n) { return undecided.contains(n); });
     fuzz::require(got == expected, "the search found other names than the rule",
                   QStringLiteral("pattern [%1] got [%2] expected [%3]")
                       .arg(pattern, got.join(u'|'), expected.join(u'|')));

@@ -37,6 +37,7 @@ private slots:
     void menusHaveNoClash();
     void fileMenuEndsWithExit_data();
     void fileMenuEndsWithExit();
+    void editMenusBeginAlike();
 
 private:
     QWidget* open(const QString& dialog);
@@ -277,6 +278,39 @@ void TestAccessKeys::fileMenuEndsWithExit()
     const QList<QAction*> actions = file->actions();
     QCOMPARE(actions[actions.size() - 2]->objectName(), QStringLiteral("B"));
     QCOMPARE(actions.last()->objectName(), QStringLiteral("Exit"));
+}
+
+void TestAccessKeys::editMenusBeginAlike()
+{
+    // Both editions' Edit menus begin with the same items, keys and all; the full edition's own
+    // follow them.
+    QVERIFY(open("AddBox"));
+    QVERIFY(open("lite AddBox"));
+    // Each item as "name=caption keys", a separator as "name=-".
+    const auto shown = [](QMenuBar* bar) {
+        auto* edit = bar->findChild<QMenu*>(QStringLiteral("Edit"));
+        QStringList items{edit ? edit->title() : QString()};
+        for (QAction* item : edit ? edit->actions() : QList<QAction*>()) {
+            const QString keys = QKeySequence::listToString(item->shortcuts());
+            items << item->objectName() + u'=' +
+                         (item->isSeparator() ? QStringLiteral("-")
+                                              : item->text() + (keys.isEmpty() ? "" : " " + keys));
+        }
+        return items;
+    };
+    const QStringList shared{"&Edit", "add=&Add Ctrl+N", "Delete=&Delete Del",
+                             "search=&Search Ctrl+F", "Connect=&Connect to Internet Site Ctrl+U"};
+    QCOMPARE(shown(m_lite->menuBar()), shared);
+    // On the Internet Sites tab, where Ctrl+F is Search's.
+    const QStringList fullOwn{"d=-",
+                              "mnuRefresher=&Refresh Database F5",
+                              "mnuLoginSeparator=-",
+                              "mnuCopyUser=Copy User &Name Ctrl+B",
+                              "mnuCopyPassword=Copy &Password Ctrl+C",
+                              "mnuUndoDelete=&Undo Delete Ctrl+Z",
+                              "mnuSiteLogins=Log-&ins of This Site Ctrl+I",
+                              "mnuFindLogin=&Find Log-in..."};
+    QCOMPARE(shown(m_main->menuBar()), shared + fullOwn);
 }
 
 QTEST_MAIN(TestAccessKeys)

@@ -1,3 +1,4 @@
+#include "CsvReader.h"
 #include "Database.h"
 #include "LoginTransfer.h"
 #include "MainWindow.h"
@@ -84,6 +85,25 @@ bool holdsNoClearText(const QString& path, const QStringList& secrets)
     return true;
 }
 
+// The values of some columns of a CSV file, named as its first line names them: for each
+// record after the first, its fields in the order of the names.
+QList<QStringList> columns(const QString& path, const QStringList& names)
+{
+    const auto records = exchange::readCsv(exchange::readFile(path)).records;
+    QList<QStringList> rows;
+    if (records.empty()) {
+        return rows;
+    }
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        QStringList row;
+        for (const QString& name : names) {
+            row << records[r].fields.value(records.front().fields.indexOf(name));
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 bool ownerOnly(const QString& path)
 {
     return QFileInfo(path).permissions() == (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -101,7 +121,10 @@ private slots:
     void importSealsEveryPassword();
     void importTwiceAddsNothing();
     void cancelRollsBack();
+    void rowLongerThanStoredIsSkipped();
     void exportThenImportGivesTheSameRows();
+    void addressesSurviveARoundTrip_data();
+    void addressesSurviveARoundTrip();
     void menuImportAndExport();
     void commandLine_data();
     void commandLine();
@@ -114,26 +137,29 @@ void LoginExchangeTest::importSealsEveryPassword_data()
     QTest::addColumn<QString>("skipped");
     QTest::addColumn<QStringList>("secrets");
     QTest::addColumn<int>("added");
+    QTest::addColumn<QString>("notKept");
     QTest::newRow("password manager: BOM, CRLF, quotes and line breaks")
         << fixture("password-manager.csv")
         << QStringLiteral("old.example | old | kept\n"
-                          "mail.example.com | ann@example.com | Tr0ub4dor&3\n"
-                          "bank.example | ann | p,a\"ss\r\nword\n"
+                          "https://mail.example.com/login | ann@example.com | Tr0ub4dor&3\n"
+                          "https://bank.example/ | ann | p,a\"ss\r\nword\n"
                           "Router | admin | r0uter!")
         << QStringLiteral("line 7: : no address and no title to name the site by\n"
-                          "line 8: mail.example.com: the same log-in comes earlier in the file")
+                          "line 8: https://mail.example.com/login: the same log-in comes earlier "
+                          "in the file")
                .replace(QStringLiteral("line 7: : "), QStringLiteral("line 7: nobody: "))
         << QStringList{QStringLiteral("Tr0ub4dor&3"), QStringLiteral("r0uter!"),
                        QStringLiteral("p,a\"ss\r\nword")}
-        << 3;
+        << 3 << QStringLiteral("Not kept: titles (2), notes (3), groups (3).");
     QTest::newRow("browser with name and note")
         << fixture("browser-logins.csv")
         << QStringLiteral("old.example | old | kept\n"
-                          "example.com | bob | hunter2\n"
-                          "shop.example | bob | s p a c e ")
+                          "https://example.com/ | bob | hunter2\n"
+                          "https://shop.example:8443/cart | bob | s p a c e ")
         << QStringLiteral("line 4: https://broken.example/: unreadable row: fewer fields than the "
                           "first line names")
-        << QStringList{QStringLiteral("hunter2"), QStringLiteral("s p a c e ")} << 2;
+        << QStringList{QStringLiteral("hunter2"), QStringLiteral("s p a c e ")} << 2
+        << QStringLiteral("Not kept: titles (1).");
 }
 
 void LoginExchangeTest::importSealsEveryPassword()
@@ -143,6 +169,7 @@ void LoginExchangeTest::importSealsEveryPassword()
     QFETCH(QString, skipped);
     QFETCH(QStringList, secrets);
     QFETCH(int, added);
+    QFETCH(QString, notKept);
     TestData data;
     const QString path = passfile::make(
         data, QStringLiteral("pass.mdb"),
@@ -152,6 +179,7 @@ void LoginExchangeTest::importSealsEveryPassword()
         const auto report = file.import(csv);
         QCOMPARE(skippedText(report), skipped);
         QCOMPARE(report.added, qint64(added));
+        QCOMPARE(report.notKeptLine(), notKept);
     }
     // Each password opens for its own entry under the master password, and no byte of the
     // file holds one in the clear.
@@ -167,9 +195,12 @@ void LoginExchangeTest::importTwiceAddsNothing()
     QCOMPARE(file.import(fixture("browser-logins.csv")).added, 2);
     const auto again = file.import(fixture("browser-logins.csv"));
     QCOMPARE(again.added, 0);
+    // What was skipped lost nothing of its own.
+    QCOMPARE(again.notKeptLine(), QString());
     QCOMPARE(skippedText(again),
-             QStringLiteral("line 2: example.com: the same log-in is in the list already\n"
-                            "line 3: shop.example: the same log-in is in the list already\n"
+             QStringLiteral("line 2: https://example.com/: the same log-in is in the list already\n"
+                            "line 3: https://shop.example:8443/cart: the same log-in is in the "
+                            "list already\n"
                             "line 4: https://broken.example/: unreadable row: fewer fields than "
                             "the first line names"));
     QCOMPARE(passfile::count(data, QStringLiteral("pass.mdb")), 2);
@@ -194,12 +225,35 @@ void LoginExchangeTest::cancelRollsBack()
     QCOMPARE(passfile::count(data, QStringLiteral("pass.mdb")), 1);
 }
 
+void LoginExchangeTest::rowLongerThanStoredIsSkipped()
+{
+    TestData data;
+    const QString path = passfile::make(data, QStringLiteral("pass.mdb"), {}, Master);
+    const QByteArray longPassword(7 * 1024 * 1024, 'p');
+    const QByteArray longSite = "Long" + QByteArray(9 * 1024 * 1024, 'a');
+    exchange::writeFile(data.path(QStringLiteral("long.csv")),
+                        "url,username,password\nFirst,ann,one\nBig,bob," + longPassword + "\n" +
+                            longSite + ",cy,three\nLast,dee,four\n");
+    OpenFile file(path);
+    const auto report = file.import(data.path(QStringLiteral("long.csv")));
+    QCOMPARE(skippedText(report), QStringLiteral("line 3: Big: longer than this program stores\n"
+                                                 "line 4: Long%1…: longer than this program stores")
+                                      .arg(QString(56, u'a')));
+    QCOMPARE(report.added, 2);
+    QCOMPARE(entriesText(passfile::opened(path, Master)),
+             QStringLiteral("First | ann | one\nLast | dee | four"));
+}
+
 void LoginExchangeTest::exportThenImportGivesTheSameRows()
 {
     const QVector<Entry> entries{
         {QStringLiteral("mail.example.com"), QStringLiteral("ann"), QStringLiteral("a,b\"c\r\nd")},
         {QStringLiteral("bänk.example"), QStringLiteral("Ünï"), QStringLiteral(" pädded ")},
         {QStringLiteral("My Router"), QString(), QStringLiteral("=cmd|' /C calc'!A0")},
+        {QStringLiteral("http://192.168.1.1:8080/admin"), QStringLiteral("admin"),
+         QStringLiteral("r")},
+        {QStringLiteral("android://Abc123_-xyz==@com.example.app/"), QStringLiteral("ann"),
+         QStringLiteral("a")},
     };
     TestData data;
     const QString from = passfile::make(data, QStringLiteral("from.mdb"), entries, Master);
@@ -223,7 +277,61 @@ void LoginExchangeTest::exportThenImportGivesTheSameRows()
     OpenFile file(into);
     const auto report = file.import(csv);
     QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report)));
+    QCOMPARE(report.notKeptLine(), QString());
     QCOMPARE(entriesText(passfile::opened(into, Master)), entriesText(entries));
+}
+
+void LoginExchangeTest::addressesSurviveARoundTrip_data()
+{
+    QTest::addColumn<QString>("csv");
+    // The columns of the file for the address, user, password and title.
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("notKept");
+    QTest::newRow("browser layout")
+        << fixture("browser-addresses.csv")
+        << QStringList{QStringLiteral("url"), QStringLiteral("username"),
+                       QStringLiteral("password"), QStringLiteral("name")}
+        << 10 << QStringLiteral("Not kept: titles (1), notes (1).");
+    QTest::newRow("password-manager layout")
+        << fixture("password-manager-addresses.csv")
+        << QStringList{QStringLiteral("URL"), QStringLiteral("Username"),
+                       QStringLiteral("Password"), QStringLiteral("Title")}
+        << 7 << QStringLiteral("Not kept: titles (4), groups (7), notes (2).");
+}
+
+// A browser reading the export attaches each password to the origin it came from: every
+// address is written back byte for byte, and a log-in that had none has its title as the name
+// and no address.
+void LoginExchangeTest::addressesSurviveARoundTrip()
+{
+    QFETCH(QString, csv);
+    QFETCH(QStringList, names);
+    QFETCH(int, rows);
+    QFETCH(QString, notKept);
+    TestData data;
+    const QString path = passfile::make(data, QStringLiteral("pass.mdb"), {}, Master);
+    const QString out = data.path(QStringLiteral("out.csv"));
+    {
+        OpenFile file(path);
+        const auto report = file.import(csv);
+        QVERIFY2(report.skipped.isEmpty(), qPrintable(skippedText(report)));
+        QCOMPARE(report.added, qint64(rows));
+        QCOMPARE(report.notKeptLine(), notKept);
+        qint64 unreadable = -1;
+        const auto logins = exchange::readLogins(*file.database, file.opener(), &unreadable);
+        exchange::writeOwnerOnly(out, exchange::writeLoginCsv(logins));
+    }
+    const QList<QStringList> given = columns(csv, names);
+    QList<QStringList> expected;
+    for (const QStringList& row : given) {
+        const bool noAddress = row[0].isEmpty();
+        expected << QStringList{row[0], row[1], row[2], noAddress ? row[3] : row[0]};
+    }
+    QCOMPARE(given.size(), rows);
+    QCOMPARE(columns(out, {QStringLiteral("url"), QStringLiteral("username"),
+                           QStringLiteral("password"), QStringLiteral("name")}),
+             expected);
 }
 
 void LoginExchangeTest::menuImportAndExport()
@@ -237,12 +345,12 @@ void LoginExchangeTest::menuImportAndExport()
     QVERIFY(f.desktop.allAnswered());
     QCOMPARE(f.desktop.reports.value(0).title, QStringLiteral("Import Log-ins"));
     QCOMPARE(f.desktop.reports.value(0).text,
-             QStringLiteral("2 log-ins added, 1 skipped:\n"
+             QStringLiteral("Not kept: titles (1).\n2 log-ins added, 1 skipped:\n"
                             "line 4: https://broken.example/: unreadable row: fewer fields than "
                             "the first line names"));
     // The tab shows the first of the new entries.
     QCOMPARE(f.main().findChild<QLineEdit*>(QStringLiteral("Text5"))->text(),
-             QStringLiteral("example.com"));
+             QStringLiteral("https://example.com/"));
     QVERIFY(holdsNoClearText(f.data.path(QStringLiteral("pass.mdb")), {QStringLiteral("hunter2")}));
 
     // Export asks first, No the default; No writes nothing and asks for no file.
@@ -267,9 +375,11 @@ void LoginExchangeTest::menuImportAndExport()
     QCOMPARE(f.desktop.messages.value(1).text,
              QStringLiteral("2 log-ins exported to %1.").arg(csv));
     QVERIFY(ownerOnly(csv));
-    QCOMPARE(exchange::readFile(csv), QByteArray("url,username,password\r\n"
-                                                 "https://example.com,bob,hunter2\r\n"
-                                                 "https://shop.example,bob,\"s p a c e \"\r\n"));
+    QCOMPARE(exchange::readFile(csv),
+             QByteArray("name,url,username,password\r\n"
+                        "https://example.com/,https://example.com/,bob,hunter2\r\n"
+                        "https://shop.example:8443/cart,https://shop.example:8443/cart,bob,"
+                        "\"s p a c e \"\r\n"));
 }
 
 void LoginExchangeTest::commandLine_data()
@@ -284,7 +394,9 @@ void LoginExchangeTest::commandLine_data()
     QTest::newRow("import, the master password on standard input")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
         << (Master + u'\n').toUtf8() << true << 0
-        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("Not kept: titles (1).\nImported 2 log-ins from %1 into <dir>/pass.mdb; "
+                          "1 skipped.\n")
+               .arg(csv)
         << QStringLiteral("%1: line 4: https://broken.example/: unreadable row").arg(csv);
     QTest::newRow("import, a wrong master password")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
@@ -293,7 +405,9 @@ void LoginExchangeTest::commandLine_data()
     QTest::newRow("import into a file without a vault: the password becomes its master password")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
         << (Master + u'\n').toUtf8() << false << 0
-        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("Not kept: titles (1).\nImported 2 log-ins from %1 into <dir>/pass.mdb; "
+                          "1 skipped.\n")
+               .arg(csv)
         << QString();
     QTest::newRow("import into a file without a vault: a weak password, no terminal to ask on")
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin")}
@@ -305,7 +419,9 @@ void LoginExchangeTest::commandLine_data()
         << QStringList{QStringLiteral("--import-logins"), csv, QStringLiteral("--password-stdin"),
                        QStringLiteral("--weak-password-ok")}
         << QByteArray("password\n") << false << 0
-        << QStringLiteral("Imported 2 log-ins from %1 into <dir>/pass.mdb; 1 skipped.\n").arg(csv)
+        << QStringLiteral("Not kept: titles (1).\nImported 2 log-ins from %1 into <dir>/pass.mdb; "
+                          "1 skipped.\n")
+               .arg(csv)
         << QString();
     QTest::newRow("import without a terminal nor --password-stdin")
         << QStringList{QStringLiteral("--import-logins"), csv} << QByteArray() << true << 1
@@ -377,8 +493,8 @@ void LoginExchangeTest::commandLine()
         QCOMPARE(QFile::exists(csv), exitCode == 0);
         if (exitCode == 0) {
             QVERIFY(ownerOnly(csv));
-            QCOMPARE(exchange::readFile(csv),
-                     QByteArray("url,username,password\r\nhttps://old.example,old,kept\r\n"));
+            QCOMPARE(exchange::readFile(csv), QByteArray("name,url,username,password\r\n"
+                                                         "old.example,old.example,old,kept\r\n"));
         }
     }
 }

@@ -3,8 +3,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 // The name list finds the first entry of a name through a hash that adding, renaming and
@@ -21,9 +23,12 @@ private slots:
     void keysMoveAndShowSelection_data();
     void keysMoveAndShowSelection();
     void clicksSelectTheEntryUnderThePointer();
+    void removingTheSelectedEntryClicksNoOther();
     void assistiveToolsSeeTheNames();
     void screenShowsEachSelection_data();
     void screenShowsEachSelection();
+    void deselectedEntryIsDrawnPlain();
+    void clearedListLeavesNoThreadBehind();
 };
 
 void TestSiteList::firstIndexAfterChanges_data()
@@ -204,6 +209,27 @@ void TestSiteList::clicksSelectTheEntryUnderThePointer()
     }
 }
 
+// Taking the selected entry out (its site deleted, here or elsewhere) selects no other name and
+// raises no click: a click would make another site current and carry the edit over to it.
+void TestSiteList::removingTheSelectedEntryClicksNoOther()
+{
+    SiteList list;
+    list.resize(200, 120);
+    list.appendAll({"Alpha", "Bravo", "Charlie"}, true);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.select(1);
+    QSignalSpy clicks(&list, &SiteList::listClick);
+    list.removeAt(1);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(list.selectedIndex(), -1);
+    QCOMPARE(list.count(), 2);
+    // The user's own choice still selects and clicks.
+    list.select(1);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(list.item(list.selectedIndex()), QString("Charlie"));
+}
+
 namespace {
 
 // What a screen reader is told of the list's entries: each one's name and whether it is the
@@ -382,6 +408,68 @@ void TestSiteList::screenShowsEachSelection()
         QVERIFY2(shown[step].onScreen == fresh,
                  qPrintable(QString("step %1, entry %2").arg(step).arg(selections[step])));
     }
+}
+
+// Selecting none (after a refused save, when the shown record's name is not in the list)
+// takes the highlight off the entry on the screen.
+void TestSiteList::deselectedEntryIsDrawnPlain()
+{
+    // Both lists are drawn as the active window's: a window that goes inactive is drawn again
+    // whole, which would hide an entry left highlighted.
+    const auto shown = [](SiteList& list) {
+        list.resize(200, 120);
+        list.appendAll(numberedNames(50), true);
+        list.setFocusPolicy(Qt::NoFocus);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.activateWindow();
+        QTRY_VERIFY(list.isActiveWindow());
+    };
+    QImage plain;
+    {
+        SiteList anew;
+        shown(anew);
+        QVERIFY(!QTest::currentTestFailed());
+        plain = anew.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    SiteList list;
+    shown(list);
+    QVERIFY(!QTest::currentTestFailed());
+    list.select(2);
+    // The selected entry looks different, so a list left as it was would be caught.
+    QVERIFY(onScreen(list, list.viewport()->geometry()) != plain);
+    list.select(-1);
+    QCOMPARE(list.selectedIndex(), -1);
+    QVERIFY(onScreen(list, list.viewport()->geometry()) == plain);
+}
+
+namespace {
+
+int threadsRunning()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+} // namespace
+
+// A long list that was cleared may free its names after the clear returns, but never after the
+// list is gone: a program that ends would leave it freeing what the exit tears down.
+void TestSiteList::clearedListLeavesNoThreadBehind()
+{
+    const int before = threadsRunning();
+    {
+        SiteList list;
+        list.appendAll(numberedNames(300000), true);
+        QCOMPARE(list.firstIndexOf(QStringLiteral("Site 299999")), 299999);
+        list.clear();
+        QCOMPARE(list.count(), 0);
+        list.appendAll(numberedNames(300000), true);
+        QCOMPARE(list.firstIndexOf(QStringLiteral("Site 5")), 5);
+        list.clear();
+    }
+    QCOMPARE(threadsRunning(), before);
 }
 
 QTEST_MAIN(TestSiteList)

@@ -2,11 +2,11 @@
 #include "../passwords/ScriptedPrompt.h"
 #include "FakeDesktop.h"
 #include "Fonts.h"
-#include "KeepingStyle.h"
 #include "Launch.h"
 #include "MainWindow.h"
 #include "OnScreen.h"
 #include "PasswordList.h"
+#include "ProgramStyle.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
 #include "SiteList.h"
@@ -22,10 +22,9 @@
 #include <QTest>
 #include <QToolButton>
 
-// The program's style copies frames it drew before, and the name list entries; after clicks on
-// the list and the arrows, the main window must show what a window that never drew before shows
-// in the same state under the plain style.
-class TestKeptLook : public QObject
+// After clicks on the list and the arrows, the main window under the program's style must show
+// what a window that never drew before shows in the same state under the plain style.
+class TestPlainLook : public QObject
 {
     Q_OBJECT
 
@@ -46,17 +45,13 @@ private:
     QString m_oldDir;
 };
 
-namespace {
-
-} // namespace
-
-void TestKeptLook::initTestCase()
+void TestPlainLook::initTestCase()
 {
     initResources();
     registerFontSubstitutions();
 }
 
-void TestKeptLook::init()
+void TestPlainLook::init()
 {
     m_data = std::make_unique<TestData>();
     m_desktop = std::make_unique<FakeDesktop>();
@@ -72,7 +67,7 @@ void TestKeptLook::init()
     m_data->makeSites("pass.mdb", {});
 }
 
-void TestKeptLook::cleanup()
+void TestPlainLook::cleanup()
 {
     QApplication::setStyle(QStyleFactory::create(QApplication::style()->name()));
     QApplication::setPalette(QApplication::style()->standardPalette());
@@ -80,7 +75,7 @@ void TestKeptLook::cleanup()
     QVERIFY2(m_desktop->unexpected.isEmpty(), "a prompt nobody expected was shown");
 }
 
-std::unique_ptr<MainWindow> TestKeptLook::shownWindow(Tab tab)
+std::unique_ptr<MainWindow> TestPlainLook::shownWindow(Tab tab)
 {
     auto main = std::make_unique<MainWindow>(
         *m_desktop, std::make_unique<PasswordList>(
@@ -98,7 +93,7 @@ std::unique_ptr<MainWindow> TestKeptLook::shownWindow(Tab tab)
     return main;
 }
 
-void TestKeptLook::windowLooksAsDrawnAfresh_data()
+void TestPlainLook::windowLooksAsDrawnAfresh_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QStringList>("steps");
@@ -114,7 +109,7 @@ void TestKeptLook::windowLooksAsDrawnAfresh_data()
     QTest::newRow("dark") << true << steps << entries;
 }
 
-void TestKeptLook::windowLooksAsDrawnAfresh()
+void TestPlainLook::windowLooksAsDrawnAfresh()
 {
     QFETCH(bool, dark);
     QFETCH(QStringList, steps);
@@ -131,8 +126,8 @@ void TestKeptLook::windowLooksAsDrawnAfresh()
     };
     QList<Shown> shown;
     {
-        KeepingStyle::useForApplication();
-        QVERIFY(qobject_cast<KeepingStyle*>(QApplication::style()));
+        ProgramStyle::useForApplication();
+        QVERIFY(qobject_cast<ProgramStyle*>(QApplication::style()));
         auto main = shownWindow();
         QVERIFY(main);
         auto* list = main->findChild<SiteList*>(QStringLiteral("List1"));
@@ -173,7 +168,7 @@ void TestKeptLook::windowLooksAsDrawnAfresh()
     }
 }
 
-void TestKeptLook::passwordsTabLooksAsDrawnAfresh_data()
+void TestPlainLook::passwordsTabLooksAsDrawnAfresh_data()
 {
     QTest::addColumn<bool>("dark");
     QTest::addColumn<QStringList>("steps");
@@ -186,10 +181,10 @@ void TestKeptLook::passwordsTabLooksAsDrawnAfresh_data()
     QTest::newRow("dark") << true << steps;
 }
 
-// The boxes' frames are kept, never their text: a password shown and masked again, on entries
-// whose passwords differ in length, and the boxes emptied and disabled by a lock and filled again,
-// must look as the plain style draws them at every step.
-void TestKeptLook::passwordsTabLooksAsDrawnAfresh()
+// A password shown and masked again, on entries whose passwords differ in length, and the boxes
+// emptied and disabled by a lock and filled again, must look as the plain style draws them at
+// every step.
+void TestPlainLook::passwordsTabLooksAsDrawnAfresh()
 {
     QFETCH(bool, dark);
     QFETCH(QStringList, steps);
@@ -204,11 +199,11 @@ void TestKeptLook::passwordsTabLooksAsDrawnAfresh()
          {QStringLiteral("Site 3"), QStringLiteral("di"), QStringLiteral("x")}},
         QStringLiteral("look-master"));
     const QString styleName = QApplication::style()->name();
-    // The window after each step, once under the keeping style and once under the plain one.
-    auto run = [&](bool keeping, QList<QImage>& shots) {
-        if (keeping) {
-            KeepingStyle::useForApplication();
-            QVERIFY(qobject_cast<KeepingStyle*>(QApplication::style()));
+    // The window after each step, once under the program's style and once under the plain one.
+    auto run = [&](bool program, QList<QImage>& shots) {
+        if (program) {
+            ProgramStyle::useForApplication();
+            QVERIFY(qobject_cast<ProgramStyle*>(QApplication::style()));
         } else {
             QApplication::setStyle(QStyleFactory::create(styleName));
         }
@@ -235,19 +230,19 @@ void TestKeptLook::passwordsTabLooksAsDrawnAfresh()
             shots.append(onScreen(*main));
         }
     };
-    QList<QImage> kept, plain;
-    run(true, kept);
+    QList<QImage> ours, plain;
+    run(true, ours);
     run(false, plain);
-    QCOMPARE(kept.size(), steps.size());
+    QCOMPARE(ours.size(), steps.size());
     QCOMPARE(plain.size(), steps.size());
     // The steps reach entries with the password shown and masked, and the locked tab.
-    QVERIFY(kept[1] != kept[0]);
-    QVERIFY(kept[7] != kept[6]);
+    QVERIFY(ours[1] != ours[0]);
+    QVERIFY(ours[7] != ours[6]);
     for (int i = 0; i < steps.size(); ++i) {
-        QVERIFY2(kept[i] == plain[i],
+        QVERIFY2(ours[i] == plain[i],
                  qPrintable(QStringLiteral("after step %1, %2").arg(i).arg(steps[i])));
     }
 }
 
-QTEST_MAIN(TestKeptLook)
-#include "tst_keptlook.moc"
+QTEST_MAIN(TestPlainLook)
+#include "tst_plainlook.moc"

@@ -1,5 +1,5 @@
-#include "KeepingStyle.h"
 #include "OnScreen.h"
+#include "ProgramStyle.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,10 +13,9 @@
 #include <QToolButton>
 #include <memory>
 
-// The program's style copies a box frame, a scroll bar or a tool button it drew before when the
-// same one is drawn again over the same pixels. Whatever a user does to them, what reaches the
-// screen must be what the style it keeps draws afresh.
-class TestKeepingStyle : public QObject
+// The program's style draws through another style. Whatever a user does to a box, a scroll bar
+// and an arrow button, what reaches the screen must be what that style draws afresh.
+class TestProgramStyle : public QObject
 {
     Q_OBJECT
 
@@ -154,7 +153,7 @@ struct Controls
 
 } // namespace
 
-void TestKeepingStyle::screenShowsWhatTheStyleDraws_data()
+void TestProgramStyle::screenShowsWhatTheStyleDraws_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("box text to and fro") << QStringList{"text:Beta", "text:Alpha", "text:Beta"};
@@ -174,7 +173,7 @@ void TestKeepingStyle::screenShowsWhatTheStyleDraws_data()
                        "text:Beta", "value:0", "value:3", "up",    "down"};
 }
 
-void TestKeepingStyle::screenShowsWhatTheStyleDraws()
+void TestProgramStyle::screenShowsWhatTheStyleDraws()
 {
     QFETCH(QStringList, steps);
     const QString name = QApplication::style()->name();
@@ -184,8 +183,8 @@ void TestKeepingStyle::screenShowsWhatTheStyleDraws()
     QList<State> states;
     QList<QImage> shown;
     {
-        KeepingStyle keeping(QStyleFactory::create(name));
-        Controls controls(&keeping);
+        ProgramStyle program(QStyleFactory::create(name));
+        Controls controls(&program);
         controls.show();
         QVERIFY(!QTest::currentTestFailed());
         State state;
@@ -209,7 +208,7 @@ void TestKeepingStyle::screenShowsWhatTheStyleDraws()
     }
 }
 
-void TestKeepingStyle::menuBarExtensionPointsOnward_data()
+void TestProgramStyle::menuBarExtensionPointsOnward_data()
 {
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::newRow("left to right") << Qt::LeftToRight;
@@ -230,12 +229,12 @@ bool imagePluginLoaded()
 // The style draws the icon of the button that a menu bar too narrow for its menus shows: its
 // chevrons point the way the menus go on. Every main window's menu bar makes that button; with
 // the usual icon, a picture file, it loaded every image format plugin at each start-up.
-void TestKeepingStyle::menuBarExtensionPointsOnward()
+void TestProgramStyle::menuBarExtensionPointsOnward()
 {
     QFETCH(Qt::LayoutDirection, direction);
     const bool pluginsBefore = imagePluginLoaded();
     const QString name = QApplication::style()->name();
-    QApplication::setStyle(new KeepingStyle(QStyleFactory::create(name)));
+    QApplication::setStyle(new ProgramStyle(QStyleFactory::create(name)));
     QImage button;
     {
         QMainWindow window;
@@ -283,5 +282,5 @@ void TestKeepingStyle::menuBarExtensionPointsOnward()
     }
 }
 
-QTEST_MAIN(TestKeepingStyle)
-#include "tst_keepingstyle.moc"
+QTEST_MAIN(TestProgramStyle)
+#include "tst_programstyle.moc"
