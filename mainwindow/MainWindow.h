@@ -11,6 +11,7 @@
 #include <memory>
 
 class BookmarkCommands;
+class DataFolderWatch;
 class LimitedTextEdit;
 class QAction;
 class QLabel;
@@ -115,6 +116,14 @@ private:
     bool overTabControl(QWidget* widget, const QPoint& pos) const;
     // Saves what was typed in the bound boxes of both tabs; false when the store refused.
     bool saveEdits();
+    // Both navigators, the password list's when there is one.
+    QList<store::RecordNavigator*> navigators() const;
+    // A sync program may replace the data files at any time: before every command and when
+    // their folder changes, a replaced file is opened again (RecordNavigator::followReplacedFile).
+    void followDataFiles();
+    void followWhenFolderChanged();
+    // The folder watched is that of the files open, wherever Open Database found them.
+    void watchDataFolder();
 
     platform::Desktop& m_desktop;
     QString m_appDir;
@@ -133,4 +142,5 @@ private:
     std::unique_ptr<SiteDirectory> m_sites;
     SiteCommands* m_siteCommands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
+    DataFolderWatch* m_folderWatch = nullptr;
 };
