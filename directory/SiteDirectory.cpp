@@ -145,7 +145,11 @@ void SiteDirectory::fileReplaced()
         m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
     }
     hold.release();
+    // The entry of the record shown is selected without a click of its own: the click would
+    // find the record again and save what was typed before the user has moved on.
+    m_restoringSelection = true;
     reposition();
+    m_restoringSelection = false;
 }
 
 void SiteDirectory::listClick()

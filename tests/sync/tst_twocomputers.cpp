@@ -1,0 +1,354 @@
+#include "../passwords/ScriptedPrompt.h"
+#include "AddPasswordDialog.h"
+#include "AddSiteDialog.h"
+#include "FakeDesktop.h"
+#include "LiteCommands.h"
+#include "LiteWindow.h"
+#include "MainWindow.h"
+#include "PasswordList.h"
+#include "Recordset.h"
+#include "RecordNavigator.h"
+#include "Schema.h"
+#include "SiteCommands.h"
+#include "SiteList.h"
+#include "Sqlite.h"
+#include "SyncedFolders.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+// Two computers whose data folders a real Syncthing keeps the same, each running the program
+// (both in this process, each with a desktop of its own). Every row is one scenario: a function
+// that works both windows while the files travel between them, and checks what both show at
+// the end. A new scenario is a function in the scenario table and a row naming it.
+class TestTwoComputers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void twoComputers_data();
+    void twoComputers();
+
+private:
+    std::unique_ptr<SyncedFolders> m_sync;
+};
+
+namespace {
+
+const QString Master = QStringLiteral("a long master password for two computers 7");
+
+// One computer: its data folder and the program running on it.
+class Computer
+{
+public:
+    enum Edition { Full, Lite };
+
+    Computer(QString folder, Edition edition) : folder(std::move(folder)), edition(edition) {}
+
+    // Starts the program on the folder, as a user does in it.
+    bool start()
+    {
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(folder);
+        bool started = false;
+        if (edition == Full) {
+            auto scripted = std::make_unique<ScriptedPrompt>(Master);
+            prompt = scripted.get();
+            full = std::make_unique<MainWindow>(
+                desktop, std::make_unique<PasswordList>(desktop, std::move(scripted), nullptr,
+                                                        passwords::Vault::Limits::minimum()));
+            started = full->startUp();
+            full->showTab(Tab::Sites);
+        } else {
+            lite = std::make_unique<LiteWindow>(desktop);
+            started = lite->startUp();
+        }
+        QDir::setCurrent(before);
+        return started;
+    }
+
+    QMainWindow& window() { return full ? static_cast<QMainWindow&>(*full) : *lite; }
+    store::RecordNavigator& sites()
+    {
+        return full ? full->sites().navigator() : lite->navigator();
+    }
+
+    // The sites the program shows: the full edition's name list, or what the file Lite has open
+    // holds (it shows one site at a time).
+    QStringList shownSites()
+    {
+        if (full) {
+            QStringList names;
+            for (int i = 0; i < full->sites().list().count(); ++i) {
+                names << full->sites().list().item(i);
+            }
+            return names;
+        }
+        store::Recordset all(lite->navigator().database(),
+                             store::RecordSource::fromTable(store::schema::SiteTable));
+        return all.collectToEnd(0);
+    }
+
+    // Add Site, the name typed, Add clicked.
+    void addSite(const QString& name)
+    {
+        QAction* add = window().findChild<QAction*>(QStringLiteral("add"));
+        if (full) {
+            full->showTab(Tab::Sites);
+        }
+        add->trigger();
+        AddSiteDialog* dialog = full ? full->siteCommands().addBox() : lite->commands().addBox();
+        QVERIFY(dialog);
+        dialog->nameBox()->setText(name);
+        dialog->addressBox()->setText(QStringLiteral("https://%1.example.org/").arg(name));
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    }
+
+    // Add Password on the Passwords tab, the three boxes typed, Add clicked.
+    void addLogin(const QString& site, const QString& user, const QString& password)
+    {
+        full->showTab(Tab::Passwords);
+        full->findChild<QAction*>(QStringLiteral("add"))->trigger();
+        auto* dialog = full->findChild<passwords::AddPasswordDialog*>();
+        QVERIFY(dialog);
+        dialog->siteBox()->setText(site);
+        dialog->userBox()->setText(user);
+        dialog->passwordBox()->setText(password);
+        QTest::mouseClick(dialog->addButton(), Qt::LeftButton);
+    }
+
+    void refresh()
+    {
+        window().findChild<QAction*>(full ? "mnuRefresher" : "mnuRefresh")->trigger();
+    }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const FakeDesktop::Message& m : desktop.messages) {
+            texts << m.text;
+        }
+        return texts;
+    }
+
+    QString folder;
+    Edition edition;
+    FakeDesktop desktop;
+    ScriptedPrompt* prompt = nullptr;
+    std::unique_ptr<MainWindow> full;
+    std::unique_ptr<LiteWindow> lite;
+};
+
+// A site file as the program makes one, with these sites, and an empty password file.
+void makeFiles(const QString& folder, const QStringList& sites)
+{
+    const QString www = QDir(folder).filePath(QStringLiteral("www.mdb"));
+    store::schema::createDatabase(www);
+    store::Connection db = store::Connection::open(www);
+    for (const QString& name : sites) {
+        store::Statement st =
+            db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address) VALUES(?1, ?2)"));
+        st.bind(1, store::Value(name))
+            .bind(2, store::Value(QStringLiteral("https://%1.example.org/").arg(name)));
+        (void)st.step();
+    }
+    store::schema::createDatabase(QDir(folder).filePath(QStringLiteral("pass.mdb")));
+}
+
+QStringList storedSites(const QString& folder)
+{
+    store::Connection db = store::Connection::open(QDir(folder).filePath("www.mdb"));
+    store::Statement st = db.prepare(QStringLiteral("SELECT Name FROM WWW ORDER BY Name"));
+    QStringList names;
+    while (st.step()) {
+        names << st.text(0).value_or(QString());
+    }
+    return names;
+}
+
+QString storedAddress(const QString& folder, const QString& site)
+{
+    store::Connection db = store::Connection::open(QDir(folder).filePath("www.mdb"));
+    store::Statement st = db.prepare(QStringLiteral("SELECT Address FROM WWW WHERE Name = ?1"));
+    st.bind(1, store::Value(site));
+    return st.step() ? st.text(0).value_or(QString()) : QString();
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// What a scenario works with: the two computers, started on the files the row made, and the
+// sync between them.
+struct Run
+{
+    SyncedFolders& sync;
+    Computer& a;
+    Computer& b;
+};
+
+// B adds a site while A's program is open; then A adds one. Both programs follow the file the
+// other's change arrived in, and nothing is refused as read-only.
+void addedOnEachSide(Run& run)
+{
+    run.b.addSite(QStringLiteral("FromB"));
+    QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+    // A follows by itself, once its folder has settled.
+    QTRY_COMPARE_WITH_TIMEOUT(sorted(run.a.shownSites()),
+                              QStringList({"Alpha", "Beta", "FromB"}), 5000);
+    if (run.a.full) {
+        QCOMPARE(run.a.full->findChild<QLabel*>(QStringLiteral("Label5"))->text(),
+                 QStringLiteral("Updated from another copy of the file."));
+    }
+    run.a.addSite(QStringLiteral("FromA"));
+    QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+    run.b.refresh();
+    const QStringList all{"Alpha", "Beta", "FromA", "FromB"};
+    QCOMPARE(sorted(run.b.shownSites()), all);
+    QCOMPARE(sorted(run.a.shownSites()), all);
+    QCOMPARE(storedSites(run.a.folder), all);
+    QCOMPARE(storedSites(run.b.folder), all);
+    QCOMPARE(run.a.messages(), QStringList());
+    QCOMPARE(run.b.messages(), QStringList());
+}
+
+// A has typed into Alpha's address box, not saved yet, when B's file arrives (B changed
+// Beta, or Alpha itself). The edit is saved into the new file as A moves on, or refused as
+// changed elsewhere with the edit kept; never written into the old file, never lost.
+void pendingEdit(Run& run, const QString& changedByB)
+{
+    QLineEdit* address = run.a.full->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    QCOMPARE(run.a.full->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(),
+             QStringLiteral("Alpha"));
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral("https://typed.example.org/"));
+
+    store::RecordNavigator& bSites = run.b.sites();
+    QVERIFY(bSites.recordset().findFirst(store::schema::SiteName, changedByB));
+    QLineEdit* bAddress = run.b.full->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    bAddress->selectAll();
+    QTest::keyClicks(bAddress, QStringLiteral("https://fromb.example.org/"));
+    QVERIFY(bSites.saveEdits());
+    QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+    QTRY_VERIFY_WITH_TIMEOUT(run.a.full->findChild<QLabel*>(QStringLiteral("Label5"))->text() ==
+                                 QStringLiteral("Updated from another copy of the file."),
+                             5000);
+    QCOMPARE(address->text(), QStringLiteral("https://typed.example.org/"));
+
+    const bool same = changedByB == QStringLiteral("Alpha");
+    if (same) {
+        run.a.desktop.queueAnswer(platform::Answer::Ok);
+    }
+    run.a.sites().nextButton()->click();
+    if (same) {
+        QCOMPARE(run.a.messages(), QStringList{QStringLiteral(
+                                       "This site was changed elsewhere since it was shown; it "
+                                       "was not saved.")});
+        QCOMPARE(address->text(), QStringLiteral("https://typed.example.org/"));
+        QCOMPARE(storedAddress(run.a.folder, "Alpha"), QStringLiteral("https://fromb.example.org/"));
+    } else {
+        QCOMPARE(run.a.messages(), QStringList());
+        QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+        for (const QString& folder : {run.a.folder, run.b.folder}) {
+            QCOMPARE(storedAddress(folder, "Alpha"), QStringLiteral("https://typed.example.org/"));
+            QCOMPARE(storedAddress(folder, "Beta"), QStringLiteral("https://fromb.example.org/"));
+        }
+    }
+    QCOMPARE(run.b.messages(), QStringList());
+}
+
+void pendingEditOfAnotherSite(Run& run)
+{
+    pendingEdit(run, QStringLiteral("Beta"));
+}
+void pendingEditOfTheSameSite(Run& run)
+{
+    pendingEdit(run, QStringLiteral("Alpha"));
+}
+
+using Scenario = std::function<void(Run&)>;
+
+const QHash<QString, Scenario>& scenarios()
+{
+    static const QHash<QString, Scenario> all{
+        {QStringLiteral("added on each side"), addedOnEachSide},
+        {QStringLiteral("pending edit, another site changed"), pendingEditOfAnotherSite},
+        {QStringLiteral("pending edit, the same site changed"), pendingEditOfTheSameSite},
+    };
+    return all;
+}
+
+} // namespace
+
+void TestTwoComputers::initTestCase()
+{
+    if (const QString missing = SyncedFolders::missingTool(); !missing.isEmpty()) {
+        // Where the tests must run in full, a missing sync program is a fault of the set-up.
+        if (qEnvironmentVariableIsSet("CI")) {
+            QFAIL(qPrintable(missing + QStringLiteral(" (tools/dev test installs it)")));
+        }
+        QSKIP(qPrintable(missing + QStringLiteral(": the two computers need Syncthing")));
+    }
+    m_sync = std::make_unique<SyncedFolders>();
+    QVERIFY2(m_sync->start(), qPrintable(m_sync->error()));
+}
+
+void TestTwoComputers::cleanupTestCase()
+{
+    m_sync.reset();
+}
+
+void TestTwoComputers::init()
+{
+    QVERIFY2(m_sync->clear(), qPrintable(m_sync->error()));
+}
+
+void TestTwoComputers::cleanup() {}
+
+void TestTwoComputers::twoComputers_data()
+{
+    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<int>("edition");
+    QTest::newRow("full: B adds a site while A's program is open, then A adds one")
+        << "added on each side" << int(Computer::Full);
+    QTest::newRow("lite: B adds a site while A's program is open, then A adds one")
+        << "added on each side" << int(Computer::Lite);
+    QTest::newRow("full: an edit pending in A when B's change of another site arrives")
+        << "pending edit, another site changed" << int(Computer::Full);
+    QTest::newRow("full: an edit pending in A when B's change of the same site arrives")
+        << "pending edit, the same site changed" << int(Computer::Full);
+}
+
+void TestTwoComputers::twoComputers()
+{
+    QFETCH(QString, scenario);
+    QFETCH(int, edition);
+    makeFiles(m_sync->a(), {QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    QVERIFY2(m_sync->waitUntilSame(), qPrintable(m_sync->error()));
+    Computer a(m_sync->a(), Computer::Edition(edition));
+    Computer b(m_sync->b(), Computer::Edition(edition));
+    QVERIFY(a.start());
+    // A's first start makes the password file's vault: B opens it with the same password.
+    QVERIFY2(m_sync->waitUntilSame(), qPrintable(m_sync->error()));
+    QVERIFY(b.start());
+    Run run{*m_sync, a, b};
+    scenarios().value(scenario)(run);
+    QVERIFY2(a.desktop.unexpected.isEmpty(), qPrintable(a.desktop.unexpected.join(u'\n')));
+    QVERIFY2(b.desktop.unexpected.isEmpty(), qPrintable(b.desktop.unexpected.join(u'\n')));
+}
+
+QTEST_MAIN(TestTwoComputers)
+#include "tst_twocomputers.moc"
