@@ -116,7 +116,11 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
             &MainWindow::followWhenFolderChanged);
     for (auto* command : findChildren<commands::CommandAction*>()) {
         // After the status line has taken away the message of the command before.
-        connect(command, &commands::CommandAction::begins, this, &MainWindow::followDataFiles);
+        connect(command, &commands::CommandAction::begins, this, [this] {
+            followDataFiles(true);
+            // Once the command has run: it may have opened a file from another folder.
+            QTimer::singleShot(0, this, &MainWindow::watchDataFolder);
+        });
     }
     for (store::RecordNavigator* navigator : navigators()) {
         connect(navigator, &store::RecordNavigator::fileReplaced, this,
@@ -652,11 +656,18 @@ QList<store::RecordNavigator*> MainWindow::navigators() const
     return all;
 }
 
-void MainWindow::followDataFiles()
+void MainWindow::followDataFiles(bool tell)
 {
-    (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, true);
-    // Once the command has run: it may have opened a file from another folder.
-    QTimer::singleShot(0, this, &MainWindow::watchDataFolder);
+    (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, tell);
+    if (m_passwords) {
+        try {
+            (void)m_passwords->followReplacedFile();
+        } catch (const store::StoreError& e) {
+            if (tell) {
+                m_desktop.messageBox(this, e.text(), platform::Style::Exclamation);
+            }
+        }
+    }
 }
 
 void MainWindow::followWhenFolderChanged()
@@ -666,7 +677,7 @@ void MainWindow::followWhenFolderChanged()
                            &MainWindow::followWhenFolderChanged);
         return;
     }
-    (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, false);
+    followDataFiles(false);
 }
 
 void MainWindow::watchDataFolder()

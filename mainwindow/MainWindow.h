@@ -120,7 +120,9 @@ private:
     QList<store::RecordNavigator*> navigators() const;
     // A sync program may replace the data files at any time: before every command and when
     // their folder changes, a replaced file is opened again (RecordNavigator::followReplacedFile).
-    void followDataFiles();
+    // tell: a new copy that cannot be opened is told (before a command); the watch leaves
+    // that to the next command.
+    void followDataFiles(bool tell);
     void followWhenFolderChanged();
     // The folder watched is that of the files open, wherever Open Database found them.
     void watchDataFolder();

@@ -275,8 +275,8 @@ bool RecordNavigator::followReplacedFile()
     const bool edited = isEdited();
 
     std::unique_ptr<Database> opened = Database::open(m_databaseName);
-    if (m_preparer) {
-        m_preparer(*opened);
+    if (const DatabasePreparer& prepare = m_followPreparer ? m_followPreparer : m_preparer) {
+        prepare(*opened);
     }
     auto recordset = std::make_unique<Recordset>(*opened, m_recordSource);
     const bool found = findByKey(*recordset, m_recordKey, key);
@@ -350,6 +350,17 @@ void RecordNavigator::refresh()
     m_recordset = std::move(recordset);
     m_recordset->setListener(this);
     repositioned();
+}
+
+void RecordNavigator::discardDatabase()
+{
+    if (m_recordset) {
+        m_recordset->setListener(nullptr);
+    }
+    for (Binding& b : m_bindings) {
+        b.edited = false;
+    }
+    closeDatabase();
 }
 
 void RecordNavigator::closeDatabase()

@@ -82,6 +82,9 @@ public:
     Database& database();
     // Closes the result set (after saving edits, as on any close) and the database.
     void closeDatabase();
+    // Lets the result set and the database go without writing what was typed, which is
+    // dropped: for a file replaced underneath whose new copy is not to be opened.
+    void discardDatabase();
 
     // The fields by which the user knows a record (a site by its name, a log-in by its site and
     // user): a record is found again by them in a new copy of the file.
@@ -103,6 +106,9 @@ public:
     // may throw StoreError to refuse the file.
     using DatabasePreparer = std::function<void(Database&)>;
     void setDatabasePreparer(DatabasePreparer preparer) { m_preparer = std::move(preparer); }
+    // Prepares, in place of the preparer, a new copy of the file open (followReplacedFile),
+    // which may need less than a file opened afresh (its key is the one held already).
+    void setFollowPreparer(DatabasePreparer preparer) { m_followPreparer = std::move(preparer); }
 
     void bind(QLineEdit* box, const QString& field);
     void bind(QPlainTextEdit* box, const QString& field);
@@ -199,6 +205,7 @@ private:
     QStringList m_recordKey;
     bool m_following = false;
     DatabasePreparer m_preparer;
+    DatabasePreparer m_followPreparer;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Recordset> m_recordset;
     std::vector<Binding> m_bindings;

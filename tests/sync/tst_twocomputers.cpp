@@ -5,7 +5,7 @@
 #include "LiteCommands.h"
 #include "LiteWindow.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "Recordset.h"
 #include "RecordNavigator.h"
 #include "Schema.h"
@@ -66,7 +66,7 @@ public:
             auto scripted = std::make_unique<ScriptedPrompt>(Master);
             prompt = scripted.get();
             full = std::make_unique<MainWindow>(
-                desktop, std::make_unique<PasswordList>(desktop, std::move(scripted), nullptr,
+                desktop, std::make_unique<PasswordsTab>(desktop, std::move(scripted), nullptr,
                                                         passwords::Vault::Limits::minimum()));
             started = full->startUp();
             full->showTab(Tab::Sites);
@@ -279,6 +279,27 @@ void pendingEditOfTheSameSite(Run& run)
     pendingEdit(run, QStringLiteral("Alpha"));
 }
 
+// B adds a log-in; A's Passwords tab follows by itself, under the key it holds: nothing asked.
+void loginAddedOnB(Run& run)
+{
+    const qsizetype askedOfA = run.a.prompt->calls.size();
+    run.b.addLogin(QStringLiteral("mail.example.org"), QStringLiteral("bob"),
+                   QStringLiteral("pw-from-b"));
+    QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+    store::RecordNavigator& logins = run.a.full->passwords()->navigator();
+    QTRY_VERIFY_WITH_TIMEOUT(logins.hasRecordset() && logins.recordset().recordCount() == 1,
+                             5000);
+    QCOMPARE(run.a.prompt->calls.size(), askedOfA);
+    QVERIFY(!run.a.full->passwords()->isLocked());
+    run.a.full->showTab(Tab::Passwords);
+    QCOMPARE(run.a.full->findChild<QLineEdit*>(QStringLiteral("Text5"))->text(),
+             QStringLiteral("mail.example.org"));
+    QCOMPARE(run.a.full->findChild<QLineEdit*>(QStringLiteral("Text7"))->text(),
+             QStringLiteral("pw-from-b"));
+    QCOMPARE(run.a.messages(), QStringList());
+    QCOMPARE(run.b.messages(), QStringList());
+}
+
 using Scenario = std::function<void(Run&)>;
 
 const QHash<QString, Scenario>& scenarios()
@@ -287,6 +308,7 @@ const QHash<QString, Scenario>& scenarios()
         {QStringLiteral("added on each side"), addedOnEachSide},
         {QStringLiteral("pending edit, another site changed"), pendingEditOfAnotherSite},
         {QStringLiteral("pending edit, the same site changed"), pendingEditOfTheSameSite},
+        {QStringLiteral("log-in added on B"), loginAddedOnB},
     };
     return all;
 }
@@ -330,6 +352,8 @@ void TestTwoComputers::twoComputers_data()
         << "pending edit, another site changed" << int(Computer::Full);
     QTest::newRow("full: an edit pending in A when B's change of the same site arrives")
         << "pending edit, the same site changed" << int(Computer::Full);
+    QTest::newRow("full: B adds a log-in, A's Passwords tab follows without a prompt")
+        << "log-in added on B" << int(Computer::Full);
 }
 
 void TestTwoComputers::twoComputers()
