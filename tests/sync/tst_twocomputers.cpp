@@ -16,6 +16,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileSystemWatcher>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +42,7 @@ private slots:
     void cleanup();
     void twoComputers_data();
     void twoComputers();
+    void burstArrivesWhole();
 
 private:
     std::unique_ptr<SyncedFolders> m_sync;
@@ -326,6 +330,8 @@ void TestTwoComputers::initTestCase()
     }
     m_sync = std::make_unique<SyncedFolders>();
     QVERIFY2(m_sync->start(), qPrintable(m_sync->error()));
+    // As the README tells users to set up their sync program.
+    QVERIFY2(m_sync->ignore({QStringLiteral("*-journal")}), qPrintable(m_sync->error()));
 }
 
 void TestTwoComputers::cleanupTestCase()
@@ -372,6 +378,88 @@ void TestTwoComputers::twoComputers()
     scenarios().value(scenario)(run);
     QVERIFY2(a.desktop.unexpected.isEmpty(), qPrintable(a.desktop.unexpected.join(u'\n')));
     QVERIFY2(b.desktop.unexpected.isEmpty(), qPrintable(b.desktop.unexpected.join(u'\n')));
+}
+
+// A sync program copies whatever is on disk when it looks. During a burst of 1,000 writes on
+// B, every version of www.mdb that arrives on A opens and passes SQLite's integrity check.
+// Every write is a short transaction in the rollback journal, so the file alone holds every
+// commit. The journal itself is left out of the sync (initTestCase), as the README says: a
+// journal that arrived on A would be taken there for a hot journal of A's own and rolled back
+// into A's copy (Syncthing does deliver the journal of a write that lasts a few seconds, such
+// as a large import; the long write at the end checks that it stays on B).
+void TestTwoComputers::burstArrivesWhole()
+{
+    makeFiles(m_sync->b(), {QStringLiteral("Alpha")});
+    QVERIFY2(m_sync->waitUntilSame(), qPrintable(m_sync->error()));
+
+    const QDir a(m_sync->a());
+    QTemporaryDir snapshots;
+    int versions = 0;
+    int journals = 0;
+    QStringList damaged;
+    QSet<QByteArray> seen;
+    const auto look = [&] {
+        const QString file = a.filePath(QStringLiteral("www.mdb"));
+        const QString journal = a.filePath(QStringLiteral("www.mdb-journal"));
+        const QString copy = QDir(snapshots.path()).filePath(QString::number(versions));
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-journal"));
+        if (!QFile::copy(file, copy)) {
+            return;
+        }
+        const bool withJournal = QFile::copy(journal, copy + QStringLiteral("-journal"));
+        QFile taken(copy);
+        QByteArray bytes = taken.open(QIODevice::ReadOnly) ? taken.readAll() : QByteArray();
+        if (seen.contains(bytes) && !withJournal) {
+            return;
+        }
+        seen.insert(bytes);
+        ++versions;
+        journals += withJournal ? 1 : 0;
+        try {
+            store::Connection db = store::Connection::open(copy);
+            store::Statement check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+            const QString result = check.step() ? check.text(0).value_or(QString()) : QString();
+            if (result != QStringLiteral("ok")) {
+                damaged << QStringLiteral("version %1: %2").arg(versions).arg(result);
+            }
+        } catch (const store::StoreError& e) {
+            damaged << QStringLiteral("version %1: %2").arg(versions).arg(e.text());
+        }
+    };
+    QFileSystemWatcher watch({a.path()});
+    connect(&watch, &QFileSystemWatcher::directoryChanged, this, look);
+
+    {
+        std::unique_ptr<store::Database> b =
+            store::Database::open(QDir(m_sync->b()).filePath(QStringLiteral("www.mdb")));
+        store::Recordset sites(*b, store::RecordSource::fromTable(store::schema::SiteTable));
+        for (int i = 0; i < 1000; ++i) {
+            sites.addNew();
+            sites.setValue(store::schema::SiteName, QStringLiteral("Burst %1").arg(i));
+            sites.setValue(store::schema::SiteAddress, QStringLiteral("https://burst.example/"));
+            sites.update();
+            // Spread over some seconds, so that the sync program looks in between, as it
+            // would at a user's pace.
+            QTest::qWait(5);
+        }
+        // One write as long as an import of a large bookmark file.
+        store::Connection& db = b->connection();
+        db.exec("BEGIN");
+        db.exec("UPDATE WWW SET Description = 'changed in one long write'");
+        QTest::qWait(2500);
+        db.exec("COMMIT");
+    }
+    QVERIFY2(m_sync->waitUntilSame(), qPrintable(m_sync->error()));
+    QCoreApplication::processEvents();
+    look();
+    qInfo("%d versions arrived on A, %d with a journal beside them", versions, journals);
+    QVERIFY(versions >= 2);
+    QVERIFY2(damaged.isEmpty(), qPrintable(damaged.join(u'\n')));
+    QCOMPARE(journals, 0);
+    QCOMPARE(storedSites(m_sync->a()).size(), 1001);
+    QCOMPARE(storedAddress(m_sync->a(), QStringLiteral("Burst 999")),
+             QStringLiteral("https://burst.example/"));
 }
 
 QTEST_MAIN(TestTwoComputers)
