@@ -133,23 +133,22 @@ template <typename Field> std::optional<store::Value> SiteDirectory::readCurrent
 
 void SiteDirectory::fileReplaced()
 {
-    // The list is filled again from the new copy as at start-up, by a walk of its own that
-    // leaves the navigator on the record it found again (with whatever was typed there).
+    // The list is filled again from the new copy as at start-up; the navigator then finds the
+    // record it showed and the list selects it (reposition).
     SuspendSyncGuard hold(m_sync);
     m_controls.nameList->clear();
     try {
-        store::Recordset all(navigator().database(),
-                             store::RecordSource::fromTable(store::schema::SiteTable));
-        fillFrom(all);
+        store::Recordset& rs = navigator().recordset();
+        // The walk of the whole table, whatever the navigator holds (a search's sites).
+        std::optional<store::Recordset> all;
+        if (rs.source().isSearch()) {
+            all.emplace(navigator().database(),
+                        store::RecordSource::fromTable(store::schema::SiteTable));
+        }
+        fillFrom(all ? *all : rs);
     } catch (const StoreError& e) {
         m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
     }
-    hold.release();
-    // The entry of the record shown is selected without a click of its own: the click would
-    // find the record again and save what was typed before the user has moved on.
-    m_restoringSelection = true;
-    reposition();
-    m_restoringSelection = false;
 }
 
 void SiteDirectory::listClick()
@@ -201,9 +200,15 @@ void SiteDirectory::reposition()
         return;
     }
     const int index = m_controls.nameList->firstIndexOf(*name, hintFor(navigator()));
-    if (index >= 0) {
-        m_controls.nameList->select(index);
+    if (index < 0) {
+        return;
     }
+    // The record a new copy of the file shows is selected without a click of its own: the
+    // click would find the record again and save what was typed before the user moved on.
+    const bool quiet =
+        std::exchange(m_restoringSelection, m_restoringSelection || navigator().isFollowing());
+    m_controls.nameList->select(index);
+    m_restoringSelection = quiet;
 }
 
 void SiteDirectory::validate(store::ValidateEvent& event)

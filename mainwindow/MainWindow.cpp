@@ -39,6 +39,7 @@
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -123,8 +124,15 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
         });
     }
     for (store::RecordNavigator* navigator : navigators()) {
+        // Told once the new copy's record is shown and its list entry selected, which ends the
+        // message of the command before.
         connect(navigator, &store::RecordNavigator::fileReplaced, this,
-                [this] { showStatus(QStringLiteral("Updated from another copy of the file.")); });
+                [this] { m_tellUpdated = true; });
+        connect(navigator, &store::RecordNavigator::reposition, this, [this] {
+            if (std::exchange(m_tellUpdated, false)) {
+                showStatus(QStringLiteral("Updated from another copy of the file."));
+            }
+        });
     }
 
     menuBar()->ensurePolished();
@@ -668,6 +676,8 @@ void MainWindow::followDataFiles(bool tell)
             }
         }
     }
+    // A follow that showed nothing (the passwords locked on the new copy) has nothing to tell.
+    m_tellUpdated = false;
 }
 
 void MainWindow::followWhenFolderChanged()

@@ -145,4 +145,6 @@ private:
     SiteCommands* m_siteCommands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
     DataFolderWatch* m_folderWatch = nullptr;
+    // A navigator has opened a new copy of its file and not shown its record yet.
+    bool m_tellUpdated = false;
 };

@@ -209,38 +209,6 @@ int RecordNavigator::editMode() const
     return hasRecordset() ? m_recordset->editMode() : EditMode::None;
 }
 
-bool RecordNavigator::findByKey(Recordset& rs, const QStringList& fields, const QList<Value>& key)
-{
-    if (fields.isEmpty() || key.size() != fields.size() || !key.first()) {
-        return false;
-    }
-    const auto matches = [&] {
-        for (int i = 1; i < fields.size(); ++i) {
-            const Value v = rs.currentValue(fields[i]).value_or(Value());
-            if (v.has_value() != key[i].has_value() ||
-                (v && foldCase(*v) != foldCase(*key[i]))) {
-                return false;
-            }
-        }
-        return true;
-    };
-    if (!rs.findFirst(fields.first(), *key.first())) {
-        return false;
-    }
-    // The first field finds the candidates (an index look-up for a site's unique name); the
-    // others, when there are any, are compared walking on from there.
-    const QString first = foldCase(*key.first());
-    while (rs.hasCurrent()) {
-        const Value v = rs.currentValue(fields.first()).value_or(Value());
-        if (v && foldCase(*v) == first && matches()) {
-            return true;
-        }
-        rs.moveNext();
-    }
-    rs.moveFirst();
-    return false;
-}
-
 bool RecordNavigator::followReplacedFile()
 {
     if (!m_database || m_following || m_database->path() != m_databaseName ||
@@ -253,7 +221,12 @@ bool RecordNavigator::followReplacedFile()
         bool& following;
         ~Done() { following = false; }
     } done{m_following};
+    followSteps();
+    return true;
+}
 
+void RecordNavigator::followSteps()
+{
     // What the user sees now, to be found again in the new copy.
     QList<Value> key;
     QHash<QString, StoredValue> shown;
@@ -279,7 +252,6 @@ bool RecordNavigator::followReplacedFile()
         prepare(*opened);
     }
     auto recordset = std::make_unique<Recordset>(*opened, m_recordSource);
-    const bool found = findByKey(*recordset, m_recordKey, key);
     // The old result set and file go without a word: a close would save the boxes into the
     // old file, which nothing will read again.
     m_shown = {};
@@ -292,6 +264,14 @@ bool RecordNavigator::followReplacedFile()
     m_database = std::move(opened);
     m_recordset = std::move(recordset);
     Recordset& rs = *m_recordset;
+    // Whatever lists the records reads them now, before the record is looked for: one walk of
+    // the new copy then serves both, as at start-up. The result set tells nobody of its moves
+    // until the record is found.
+    emit fileReplaced();
+    const bool found = !key.isEmpty() && rs.findByFields(m_recordKey, key);
+    if (!found && !rs.bof()) {
+        rs.moveFirst();
+    }
 
     if (!edited) {
         rs.setListener(this);
@@ -310,8 +290,6 @@ bool RecordNavigator::followReplacedFile()
         settleGoneRecord(missingRecordText());
         tellRepositioned();
     }
-    emit fileReplaced();
-    return true;
 }
 
 void RecordNavigator::refresh()

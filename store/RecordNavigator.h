@@ -100,6 +100,10 @@ public:
     // cannot be opened, keeping the old one. The arrows, saveEdits and refresh follow first
     // by themselves; a stat of the path is all it costs when nothing changed.
     bool followReplacedFile();
+    // Whether followReplacedFile is under way: the record it shows is not one the user moved to,
+    // and what shows it (a name list) must select it without finding it again, which would
+    // save what was typed.
+    bool isFollowing() const { return m_following; }
     int editMode() const;
 
     // Called once for each newly opened database before its source runs (for field codecs);
@@ -129,8 +133,9 @@ public:
 
 signals:
     void reposition();
-    // The navigator shows a new copy of its file (followReplacedFile), its current record
-    // shown already: whatever lists the file's records reads them again.
+    // The navigator has opened a new copy of its file (followReplacedFile): whatever lists the
+    // file's records reads them again now, walking recordset() as it likes (nothing is saved or
+    // shown meanwhile). The record to show is found afterwards, and reposition raised.
     void fileReplaced();
     // Connected directly: the handler changes the event in place.
     void validate(store::ValidateEvent& event);
@@ -176,6 +181,8 @@ private:
 
     Action aboutToLeave(Action action) override;
     void repositioned() override;
+    // What followReplacedFile does once it found the file replaced; throws as it does.
+    void followSteps();
     // Raises reposition, leaving the boxes as they are.
     void tellRepositioned();
     // The boxes must not go on showing a new record once it is saved: an edit typed there
@@ -195,10 +202,6 @@ private:
     // Whether the boxes show the current record, read whole, exactly as showCurrent left them.
     bool showsCurrentUntouched();
     void layoutButtons();
-
-    // Makes current the first record whose key fields hold the values (letter case ignored);
-    // false, leaving the first record current, when none does.
-    static bool findByKey(Recordset& rs, const QStringList& fields, const QList<Value>& key);
 
     QString m_databaseName;
     RecordSource m_recordSource;

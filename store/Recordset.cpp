@@ -781,6 +781,55 @@ qint64 Recordset::currentRowId() const
     return keyAt(m_pos);
 }
 
+bool Recordset::findByFields(const QStringList& fields, const QList<Value>& values)
+{
+    ensureOpen();
+    if (fields.isEmpty() || fields.size() != values.size()) {
+        return false;
+    }
+    bool ascii = true;
+    for (const Value& v : values) {
+        ascii = ascii && (!v || FoldedNames::isAscii(*v));
+    }
+    // NOCASE is the folding of ASCII letters and can use an index; text outside ASCII may
+    // match in another letter case only under the full folding, which reads every row.
+    QStringList tests{QStringLiteral("COLLATE NOCASE")};
+    if (!ascii) {
+        tests << QString();
+    }
+    for (const QString& collation : tests) {
+        QStringList where;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString column = quoteName(fields[i]);
+            if (!values[i]) {
+                where << QStringLiteral("%1 IS NULL").arg(column);
+            } else if (collation.isEmpty()) {
+                where << QStringLiteral("foldeq(%1, ?%2)").arg(column).arg(i + 2);
+            } else {
+                where << QStringLiteral("%1 = ?%2 %3").arg(column).arg(i + 2).arg(collation);
+            }
+        }
+        QString sql = selectFrom(m_rowId);
+        sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+               where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + m_rowId;
+        Statement st = m_database.connection().prepare(sql);
+        if (m_source.isSearch()) {
+            st.bind(1, Value(m_source.pattern));
+        }
+        for (int i = 0; i < values.size(); ++i) {
+            if (values[i]) {
+                st.bind(i + 2, values[i]);
+            }
+        }
+        while (st.step()) {
+            if (moveToRowId(st.integer(0))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool Recordset::moveToRowId(qint64 rowId)
 {
     ensureOpen();

@@ -111,6 +111,10 @@ public:
     bool findFirst(const QString& field, const QString& value);
     qint64 currentRowId() const;
     bool moveToRowId(qint64 rowId);
+    // Makes current the first record whose fields hold the values, letter case ignored (a null
+    // value matches a null field). Through the file's indexes where they serve, without a walk
+    // of the table. Returns false, leaving the position alone, when none does.
+    bool findByFields(const QStringList& fields, const QList<Value>& values);
     // Whether a record other than exceptRowId holds the value in a field that must be unique
     // ignoring letter case (the site name); false for every other field.
     bool isTaken(const QString& field, const Value& value, qint64 exceptRowId = -1);
