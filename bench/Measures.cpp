@@ -361,49 +361,50 @@ void measureFollow(const Options& options)
     }
     drain();
     QWidget* list = s.list->viewport();
-    printTimes("follow", counts.sites, repeat(options, [&](int i) {
-        // What a sync program delivers: a copy of the file with a site added on the other
-        // computer, renamed over it.
-        const QString copy = dataFile(options, ".syncthing.www.mdb.tmp");
-        QFile::remove(copy);
-        if (!QFile::copy(path, copy)) {
-            fail(QStringLiteral("cannot copy %1").arg(path));
-        }
-        {
-            store::Connection db = store::Connection::open(copy);
-            store::Statement add =
-                db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address) VALUES(?1, ?2)"));
-            add.bind(1, store::Value(QStringLiteral("Bench Synced Site %1").arg(i)))
-                .bind(2, store::Value(QStringLiteral("https://synced.example.org/")));
-            (void)add.step();
-        }
-        if (std::rename(QFile::encodeName(copy).constData(),
-                        QFile::encodeName(path).constData()) != 0) {
-            fail(QStringLiteral("cannot rename the copy over %1").arg(path));
-        }
-        drain();
-        // From the file noticed (the check every command and the folder watch make) to the
-        // new copy's list and site painted.
-        PaintWatch painted(list);
-        const Stopwatch clock;
-        if (!s.data1->followReplacedFile()) {
-            fail(QStringLiteral("the replaced file was not noticed"));
-        }
-        while (!painted.painted) {
-            QCoreApplication::processEvents();
-            if (clock.ms() > 60000) {
-                fail(QStringLiteral("the list was never painted again"));
+    printTimes(
+        "follow", counts.sites, repeat(options, [&](int i) {
+            // What a sync program delivers: a copy of the file with a site added on the other
+            // computer, renamed over it.
+            const QString copy = dataFile(options, ".syncthing.www.mdb.tmp");
+            QFile::remove(copy);
+            if (!QFile::copy(path, copy)) {
+                fail(QStringLiteral("cannot copy %1").arg(path));
             }
-        }
-        const double ms = clock.ms();
-        if (s.list->count() != counts.named + i + 1 || s.text1->text() != shown ||
-            s.list->item(s.list->selectedIndex()) != shown) {
-            fail(QStringLiteral("after the follow the list holds %1 names and shows '%2'")
-                     .arg(s.list->count())
-                     .arg(s.text1->text()));
-        }
-        return ms;
-    }));
+            {
+                store::Connection db = store::Connection::open(copy);
+                store::Statement add =
+                    db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address) VALUES(?1, ?2)"));
+                add.bind(1, store::Value(QStringLiteral("Bench Synced Site %1").arg(i)))
+                    .bind(2, store::Value(QStringLiteral("https://synced.example.org/")));
+                (void)add.step();
+            }
+            if (std::rename(QFile::encodeName(copy).constData(),
+                            QFile::encodeName(path).constData()) != 0) {
+                fail(QStringLiteral("cannot rename the copy over %1").arg(path));
+            }
+            drain();
+            // From the file noticed (the check every command and the folder watch make) to the
+            // new copy's list and site painted.
+            PaintWatch painted(list);
+            const Stopwatch clock;
+            if (!s.data1->followReplacedFile()) {
+                fail(QStringLiteral("the replaced file was not noticed"));
+            }
+            while (!painted.painted) {
+                QCoreApplication::processEvents();
+                if (clock.ms() > 60000) {
+                    fail(QStringLiteral("the list was never painted again"));
+                }
+            }
+            const double ms = clock.ms();
+            if (s.list->count() != counts.named + i + 1 || s.text1->text() != shown ||
+                s.list->item(s.list->selectedIndex()) != shown) {
+                fail(QStringLiteral("after the follow the list holds %1 names and shows '%2'")
+                         .arg(s.list->count())
+                         .arg(s.text1->text()));
+            }
+            return ms;
+        }));
     closeMain(s);
 }
 

@@ -10,8 +10,8 @@
 #include "LiteAboutWindow.h"
 #include "LiteCommands.h"
 #include "RecordNavigator.h"
-#include "Schema.h"
 #include "Resources.h"
+#include "Schema.h"
 #include "SiteCaption.h"
 #include "SiteSteps.h"
 #include "StoreError.h"
@@ -120,16 +120,16 @@ QAction* LiteWindow::action(const char* name) const
 
 bool LiteWindow::startUp()
 {
-    const bool opened = windowsetup::startUp(
-        m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
-        {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
-        [this](QString& failedPath) {
-            failedPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
-            m_sitesNavigator->setDatabaseName(failedPath);
-            m_sitesNavigator->setRecordSource(sitesteps::siteTable());
-            m_sitesNavigator->refresh();
-            setCaptionByRule();
-        });
+    const bool opened =
+        windowsetup::startUp(m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
+                             {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
+                             [this](QString& failedPath) {
+                                 failedPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
+                                 m_sitesNavigator->setDatabaseName(failedPath);
+                                 m_sitesNavigator->setRecordSource(sitesteps::siteTable());
+                                 m_sitesNavigator->refresh();
+                                 setCaptionByRule();
+                             });
     if (opened) {
         watchDataFolder();
     }

@@ -59,12 +59,11 @@ DataFolderWatch::Listing DataFolderWatch::list(const QString& folder)
         // A copy renamed over a file may have its size and time (a sync program keeps the
         // time of the other computer's change): the identity tells it apart.
         const std::optional<store::FileIdentity> identity = store::fileIdentity(entry.filePath());
-        listing.insert(entry.fileName(),
-                       QStringLiteral("%1 %2 %3:%4")
-                           .arg(entry.size())
-                           .arg(entry.lastModified().toMSecsSinceEpoch())
-                           .arg(identity ? identity->device : 0)
-                           .arg(identity ? identity->node : 0));
+        listing.insert(entry.fileName(), QStringLiteral("%1 %2 %3:%4")
+                                             .arg(entry.size())
+                                             .arg(entry.lastModified().toMSecsSinceEpoch())
+                                             .arg(identity ? identity->device : 0)
+                                             .arg(identity ? identity->node : 0));
     }
     return listing;
 }

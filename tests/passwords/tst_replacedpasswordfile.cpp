@@ -46,9 +46,8 @@ void TestReplacedPasswordFile::followsTheNewCopy()
     QFETCH(QStringList, answers);
     QFETCH(bool, lockedAfter);
     TestData data;
-    const QString path = passfile::make(data, "pass.mdb",
-                                        {{"a.example", "ann", "pw-a"}, {"b.example", "bob", "pw-b"}},
-                                        Master);
+    const QString path = passfile::make(
+        data, "pass.mdb", {{"a.example", "ann", "pw-a"}, {"b.example", "bob", "pw-b"}}, Master);
     Tab tab;
     tab.open(path);
     tab.data2().nextButton()->click();

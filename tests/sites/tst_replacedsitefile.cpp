@@ -93,7 +93,8 @@ void TestReplacedSiteFile::pendingEditWaitsForTheMove_data()
         << "UPDATE WWW SET Address = 'theirs' WHERE Name = 'Beta'" << QString() << "typed";
     QTest::newRow("the same site changed in the new copy: refused, the edit kept")
         << "UPDATE WWW SET Address = 'theirs' WHERE Name = 'Alpha'"
-        << "This site was changed elsewhere since it was shown; it was not saved." << "theirs";
+        << "This site was changed elsewhere since it was shown; it was not saved."
+        << "theirs";
 }
 
 void TestReplacedSiteFile::pendingEditWaitsForTheMove()

@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 
 using namespace store;
@@ -109,12 +109,14 @@ void TestReplacedFile::followKeepsTheRecordShown_data()
     QTest::addColumn<QString>("shownAfter");
     QTest::addColumn<qint64>("count");
     QTest::newRow("a site added before it")
-        << "DELETE FROM WWW WHERE Name = 'A'; INSERT INTO WWW(Name) VALUES('D')" << "B" << 3LL;
+        << "DELETE FROM WWW WHERE Name = 'A'; INSERT INTO WWW(Name) VALUES('D')"
+        << "B" << 3LL;
     QTest::newRow("its address changed") << "UPDATE WWW SET Address = 'new' WHERE Name = 'B'"
                                          << "B" << 3LL;
-    QTest::newRow("renamed in letter case only")
-        << "UPDATE WWW SET Name = 'b' WHERE Name = 'B'" << "b" << 3LL;
-    QTest::newRow("deleted: the first site") << "DELETE FROM WWW WHERE Name = 'B'" << "A" << 2LL;
+    QTest::newRow("renamed in letter case only") << "UPDATE WWW SET Name = 'b' WHERE Name = 'B'"
+                                                 << "b" << 3LL;
+    QTest::newRow("deleted: the first site") << "DELETE FROM WWW WHERE Name = 'B'"
+                                             << "A" << 2LL;
 }
 
 void TestReplacedFile::followKeepsTheRecordShown()
@@ -172,11 +174,10 @@ void TestReplacedFile::pendingEditGoesIntoTheNewCopy()
     o->address.textEdited("typed");
     QSignalSpy failed(o->nav.get(), &RecordNavigator::saveFailed);
     int goneTold = 0;
-    connect(o->nav.get(), &RecordNavigator::recordGone, this,
-            [&goneTold](RecordGoneEvent& event) {
-                ++goneTold;
-                QCOMPARE(event.values.value("Address"), QString("typed"));
-            });
+    connect(o->nav.get(), &RecordNavigator::recordGone, this, [&goneTold](RecordGoneEvent& event) {
+        ++goneTold;
+        QCOMPARE(event.values.value("Address"), QString("typed"));
+    });
 
     deliverCopy(data, "www.mdb", change);
     QVERIFY(o->nav->followReplacedFile());
@@ -212,7 +213,8 @@ void TestReplacedFile::arrowsAndRefreshFollowFirst()
     auto o = open(data.makeSites("www.mdb", TestData::sitesNamed({"A", "B"})));
     QSignalSpy replaced(o->nav.get(), &RecordNavigator::fileReplaced);
     // An arrow moves in the new copy: the next record after A there is D.
-    deliverCopy(data, "www.mdb", "DELETE FROM WWW WHERE Name = 'B'; INSERT INTO WWW(Name) VALUES('D')");
+    deliverCopy(data, "www.mdb",
+                "DELETE FROM WWW WHERE Name = 'B'; INSERT INTO WWW(Name) VALUES('D')");
     o->nav->nextButton()->click();
     QCOMPARE(replaced.count(), 1);
     QCOMPARE(o->name.text(), QString("D"));

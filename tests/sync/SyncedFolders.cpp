@@ -126,8 +126,8 @@ bool SyncedFolders::script(const QString& command, int timeoutMs, const QStringL
     environment.insert(QStringLiteral("SYNC_TEST_PORT"), QString::number(m_port));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(SYNC_SCRIPT), QStringList{command, m_dir.path()} + more);
-    const bool ok = process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit
-                    && process.exitCode() == 0;
+    const bool ok = process.waitForFinished(timeoutMs) &&
+                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!ok) {
         m_error = QStringLiteral("two-devices.sh %1: %2")
                       .arg(command, QString::fromLocal8Bit(process.readAll()).trimmed());

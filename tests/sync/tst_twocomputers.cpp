@@ -6,8 +6,8 @@
 #include "LiteWindow.h"
 #include "MainWindow.h"
 #include "PasswordsTab.h"
-#include "Recordset.h"
 #include "RecordNavigator.h"
+#include "Recordset.h"
 #include "Schema.h"
 #include "SiteCommands.h"
 #include "SiteList.h"
@@ -17,11 +17,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFileSystemWatcher>
-#include <QSet>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -83,10 +83,7 @@ public:
     }
 
     QMainWindow& window() { return full ? static_cast<QMainWindow&>(*full) : *lite; }
-    store::RecordNavigator& sites()
-    {
-        return full ? full->sites().navigator() : lite->navigator();
-    }
+    store::RecordNavigator& sites() { return full ? full->sites().navigator() : lite->navigator(); }
 
     // The sites the program shows: the full edition's name list, or what the file Lite has open
     // holds (it shows one site at a time).
@@ -211,8 +208,8 @@ void addedOnEachSide(Run& run)
     run.b.addSite(QStringLiteral("FromB"));
     QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
     // A follows by itself, once its folder has settled.
-    QTRY_COMPARE_WITH_TIMEOUT(sorted(run.a.shownSites()),
-                              QStringList({"Alpha", "Beta", "FromB"}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sorted(run.a.shownSites()), QStringList({"Alpha", "Beta", "FromB"}),
+                              5000);
     if (run.a.full) {
         QCOMPARE(run.a.full->findChild<QLabel*>(QStringLiteral("Label5"))->text(),
                  QStringLiteral("Updated from another copy of the file."));
@@ -262,7 +259,8 @@ void pendingEdit(Run& run, const QString& changedByB)
                                        "This site was changed elsewhere since it was shown; it "
                                        "was not saved.")});
         QCOMPARE(address->text(), QStringLiteral("https://typed.example.org/"));
-        QCOMPARE(storedAddress(run.a.folder, "Alpha"), QStringLiteral("https://fromb.example.org/"));
+        QCOMPARE(storedAddress(run.a.folder, "Alpha"),
+                 QStringLiteral("https://fromb.example.org/"));
     } else {
         QCOMPARE(run.a.messages(), QStringList());
         QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
@@ -291,8 +289,7 @@ void loginAddedOnB(Run& run)
                    QStringLiteral("pw-from-b"));
     QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
     store::RecordNavigator& logins = run.a.full->passwords()->navigator();
-    QTRY_VERIFY_WITH_TIMEOUT(logins.hasRecordset() && logins.recordset().recordCount() == 1,
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logins.hasRecordset() && logins.recordset().recordCount() == 1, 5000);
     QCOMPARE(run.a.prompt->calls.size(), askedOfA);
     QVERIFY(!run.a.full->passwords()->isLocked());
     run.a.full->showTab(Tab::Passwords);
