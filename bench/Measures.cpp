@@ -403,6 +403,8 @@ void measureFollow(const Options& options)
                          .arg(s.list->count())
                          .arg(s.text1->text()));
             }
+            // The old copy is let go a moment after the new one is shown, before the next copy.
+            QTest::qWait(store::RecordNavigator::OldCopyKeptMs + 100);
             return ms;
         }));
     closeMain(s);

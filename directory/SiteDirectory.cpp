@@ -107,7 +107,11 @@ void SiteDirectory::fillFrom(store::Recordset& rs)
     const bool distinct =
         !rs.source().isSearch() && rs.position() <= 0 &&
         rs.database().hasUniqueIndex(QStringLiteral("WWW"), QStringLiteral("Name"));
-    m_controls.nameList->appendAll(rs.collectToEnd(0), distinct);
+    QStringList names = rs.collectToEnd(0);
+    // Emptied only now: letting go of the names it held is left to a thread of its own, which
+    // must not compete with the walk.
+    m_controls.nameList->clear();
+    m_controls.nameList->appendAll(names, distinct);
 }
 
 bool SiteDirectory::listBehindFile()
@@ -136,7 +140,6 @@ void SiteDirectory::fileReplaced()
     // The list is filled again from the new copy as at start-up; the navigator then finds the
     // record it showed and the list selects it (reposition).
     SuspendSyncGuard hold(m_sync);
-    m_controls.nameList->clear();
     try {
         store::Recordset& rs = navigator().recordset();
         // The walk of the whole table, whatever the navigator holds (a search's sites).

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -259,8 +260,20 @@ void RecordNavigator::followSteps()
     m_changedElsewhere = false;
     if (m_recordset) {
         m_recordset->setListener(nullptr);
-        m_recordset.reset();
     }
+    // What the old copy's connection holds (the table's row ids and names among it) is let go
+    // once the window has shown the new copy, not while the user waits for it.
+    struct OldCopy
+    {
+        std::unique_ptr<Database> database;
+        // Goes first, before the database it reads from.
+        std::unique_ptr<Recordset> recordset;
+    };
+    auto old = std::make_shared<OldCopy>(OldCopy{std::move(m_database), std::move(m_recordset)});
+    QTimer::singleShot(OldCopyKeptMs, this, [old] {
+        old->recordset.reset();
+        old->database.reset();
+    });
     m_database = std::move(opened);
     m_recordset = std::move(recordset);
     Recordset& rs = *m_recordset;

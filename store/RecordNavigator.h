@@ -100,6 +100,10 @@ public:
     // cannot be opened, keeping the old one. The arrows, saveEdits and refresh follow first
     // by themselves; a stat of the path is all it costs when nothing changed.
     bool followReplacedFile();
+    // How long the old copy's connection is kept once followReplacedFile has opened the new
+    // one: letting go of what it holds (a large table's names) waits until the window has
+    // shown the new copy.
+    static constexpr int OldCopyKeptMs = 200;
     // Whether followReplacedFile is under way: the record it shows is not one the user moved to,
     // and what shows it (a name list) must select it without finding it again, which would
     // save what was typed.
