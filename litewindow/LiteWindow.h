@@ -12,6 +12,7 @@
 #include <optional>
 
 class BookmarkCommands;
+class DataFolderWatch;
 class QAction;
 class QMenu;
 
@@ -69,6 +70,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A www.mdb that a sync program replaced is followed (RecordNavigator::followReplacedFile)
+    // before every command and when the folder of the file open changes.
+    void followDataFile();
+    void watchDataFolder();
+    void folderChanged();
     void buildMenus();
     // The File menu's items that bring sites in and out, after its own items.
     void addExchangeItems(QMenu* file);
@@ -80,4 +86,5 @@ private:
     store::RecordNavigator* m_sitesNavigator = nullptr;
     LiteCommands* m_commands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
+    DataFolderWatch* m_folderWatch = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <memory>
 
 class BookmarkCommands;
+class DataFolderWatch;
 class LimitedTextEdit;
 class QAction;
 class QLabel;
@@ -127,6 +128,16 @@ private:
     bool overTabControl(QWidget* widget, const QPoint& pos) const;
     // Saves what was typed in the bound boxes of both tabs; false when the store refused.
     bool saveEdits();
+    // Both navigators, the password list's when there is one.
+    QList<store::RecordNavigator*> navigators() const;
+    // A sync program may replace the data files at any time: before every command and when
+    // their folder changes, a replaced file is opened again (RecordNavigator::followReplacedFile).
+    // tell: a new copy that cannot be opened is told (before a command); the watch leaves
+    // that to the next command.
+    void followDataFiles(bool tell);
+    void followWhenFolderChanged();
+    // The folder watched is that of the files open, wherever Open Database found them.
+    void watchDataFolder();
 
     platform::Desktop& m_desktop;
     bool m_built = false;
@@ -146,4 +157,7 @@ private:
     std::unique_ptr<SiteDirectory> m_sites;
     SiteCommands* m_siteCommands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
+    DataFolderWatch* m_folderWatch = nullptr;
+    // A navigator has opened a new copy of its file and not shown its record yet.
+    bool m_tellUpdated = false;
 };

@@ -96,6 +96,10 @@ public:
     void undoDelete() override;
     void showLoginsOf(const QString& siteName, const QString& address) override;
     void findLogin() override;
+    // A log-in is found again in the new copy by its site and user; a filter of the log-ins
+    // shown (Log-ins of This Site, Find Log-in) ends, as the new copy's rows are others. A
+    // Lock stays a Lock: the locked tab holds no file, and Unlock opens the new copy.
+    bool followReplacedFile() override;
 
     // The open Add Password dialog, or null.
     passwords::AddPasswordDialog* addDialog() const { return m_addPass; }
