@@ -2,12 +2,14 @@
 
 #include "BookmarkCommands.h"
 #include "CommandAction.h"
+#include "ConflictMerge.h"
 #include "Desktop.h"
 #include "EditMenu.h"
 #include "Fonts.h"
 #include "Geometry.h"
 #include "LiteAboutWindow.h"
 #include "LiteCommands.h"
+#include "MergeCommand.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
 #include "SiteCaption.h"
@@ -49,7 +51,11 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
 
     m_commands = new LiteCommands(*this, *m_sitesNavigator, *this, this);
     m_bookmarks = new BookmarkCommands(
-        *this, *m_sitesNavigator, [this] { refreshCommand(); }, this);
+        *this, *m_sitesNavigator, [this] { reloadSites(); }, this);
+    // The Lite edition keeps no log-ins: a copy of a password file is refused.
+    m_merge = new MergeCommand(
+        *this, *m_sitesNavigator, [this] { reloadSites(); }, {}, this);
+    m_conflicts = std::make_unique<ConflictMerge>(m_desktop, [this] { return this; });
     buildMenus();
 
     connect(m_sitesNavigator, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
@@ -107,6 +113,8 @@ void LiteWindow::addExchangeItems(QMenu* file)
             &QAction::triggered, m_bookmarks, &BookmarkCommands::importBookmarks);
     connect(commands::addItem(file, "mnuExportBookmarks", QStringLiteral("E&xport Bookmarks...")),
             &QAction::triggered, m_bookmarks, &BookmarkCommands::exportBookmarks);
+    connect(commands::addItem(file, "mnuMerge", QStringLiteral("Merge &Database...")),
+            &QAction::triggered, m_merge, &MergeCommand::mergeDatabase);
 }
 
 QAction* LiteWindow::action(const char* name) const
@@ -116,7 +124,7 @@ QAction* LiteWindow::action(const char* name) const
 
 bool LiteWindow::startUp()
 {
-    return windowsetup::startUp(
+    const bool opened = windowsetup::startUp(
         m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
         {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
         [this](QString& failedPath) {
@@ -126,6 +134,10 @@ bool LiteWindow::startUp()
             m_sitesNavigator->refresh();
             setCaptionByRule();
         });
+    if (opened) {
+        mergeConflictCopies();
+    }
+    return opened;
 }
 
 std::optional<store::Value> LiteWindow::currentName()
@@ -169,11 +181,28 @@ void LiteWindow::searchCommand()
 
 void LiteWindow::refreshCommand()
 {
+    reloadSites();
+    mergeConflictCopies();
+}
+
+void LiteWindow::reloadSites()
+{
     m_sitesNavigator->setRecordSource(sitesteps::siteTable());
     try {
         m_sitesNavigator->refresh();
     } catch (const store::StoreError& e) {
         m_desktop.messageBox(this, e.text(), platform::Style::Exclamation);
+    }
+}
+
+void LiteWindow::mergeConflictCopies()
+{
+    try {
+        if (m_conflicts->mergeCopiesOf(m_sitesNavigator->database().path()).changes > 0) {
+            reloadSites();
+        }
+    } catch (const store::StoreError&) {
+        // No site file open: there is nothing to merge into.
     }
 }
 

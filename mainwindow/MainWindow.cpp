@@ -4,6 +4,8 @@
 #include "BookmarkCommands.h"
 #include "Colours.h"
 #include "CommandAction.h"
+#include "ConflictMerge.h"
+#include "CopyMerge.h"
 #include "Controls.h"
 #include "Database.h"
 #include "Desktop.h"
@@ -12,6 +14,7 @@
 #include "Geometry.h"
 #include "Launch.h"
 #include "LimitedTextEdit.h"
+#include "MergeCommand.h"
 #include "PasswordPane.h"
 #include "Resources.h"
 #include "Schema.h"
@@ -89,6 +92,14 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
         *m_sites, [this](const QString& path) { openPasswordDatabase(path); }, this);
     m_bookmarks = new BookmarkCommands(
         *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); }, this);
+    MergeCommand::MergeLogins mergeLogins;
+    if (m_passwords) {
+        mergeLogins = [this](const QString& copy) { return m_passwords->mergeLoginFile(copy); };
+    }
+    m_merge = new MergeCommand(
+        *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); },
+        std::move(mergeLogins), this);
+    m_conflicts = std::make_unique<ConflictMerge>(m_desktop, [this] { return this; });
     connect(m_nameBox, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
     connect(m_nameList, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
     connect(m_nameList, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
@@ -313,6 +324,8 @@ void MainWindow::addExchangeItems(QMenu* file)
             commands::addItem(file, "mnuExportLogins", QStringLiteral("Export Lo&g-ins (CSV)...")),
             &QAction::triggered, this, [this] { m_passwords->exportLogins(); });
     }
+    connect(commands::addItem(file, "mnuMerge", QStringLiteral("Merge &Database...")),
+            &QAction::triggered, this, [this] { m_merge->mergeDatabase(); });
 }
 
 void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
@@ -414,6 +427,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
         });
     if (opened) {
         action("mnuToolbar")->setChecked(true);
+        mergeConflictCopies();
     }
     return opened;
 }
@@ -565,6 +579,31 @@ void MainWindow::refreshDatabase()
         m_passwords->refresh();
     } else {
         m_sites->refreshSites();
+    }
+    mergeConflictCopies();
+}
+
+void MainWindow::mergeConflictCopies()
+{
+    PasswordPane::Merged merged;
+    try {
+        const ConflictMerge::Outcome sites =
+            m_conflicts->mergeCopiesOf(m_sitesNavigator->database().path());
+        if (sites.changes > 0) {
+            m_siteCommands->reloadSites();
+        }
+        merged = {sites.changes, sites.copies};
+    } catch (const store::StoreError&) {
+        // No site file open: there is nothing to merge into.
+    }
+    if (m_passwords) {
+        const PasswordPane::Merged logins = m_passwords->mergeConflictCopies();
+        merged.changes += logins.changes;
+        merged.copies += logins.copies;
+    }
+    const QString text = copymerge::merged(merged.changes, merged.copies);
+    if (!text.isEmpty()) {
+        showStatus(text);
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Merge.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -59,4 +62,21 @@ public:
     virtual void showLoginsOf(const QString& siteName, const QString& address) = 0;
     // Find Log-in: asks for a text and shows only the log-ins whose site or user name holds it.
     virtual void findLogin() = 0;
+
+    // Merges the conflict copies of the open password file (see ConflictMerge.h) and tells how
+    // many changes came in and from how many copies; while the passwords are locked they wait,
+    // and are merged once the passwords are unlocked (told then through the status reporter).
+    struct Merged
+    {
+        int changes = 0;
+        int copies = 0;
+    };
+    virtual Merged mergeConflictCopies() { return {}; }
+    // Merge Database with a copy of a password file: merged into the open one, its passwords
+    // sealed under this file's key; nullopt when nothing was merged (cancelled, or told why).
+    virtual std::optional<store::MergeReport> mergeLoginFile(const QString& copy)
+    {
+        (void)copy;
+        return std::nullopt;
+    }
 };
