@@ -1,3 +1,4 @@
+#include "../passwords/PasswordFiles.h"
 #include "Database.h"
 #include "ProgramRun.h"
 #include "Recordset.h"
@@ -18,6 +19,8 @@ class TestMergeCommands : public QObject
 private slots:
     void mergeSites_data();
     void mergeSites();
+    void mergeLogins_data();
+    void mergeLogins();
 };
 
 namespace {
@@ -34,6 +37,24 @@ bool editAddress(const QString& file, const QString& name, const QString& addres
     rs.update();
     // The other side's change comes later, by its own clock tick.
     QTest::qSleep(5);
+    return true;
+}
+
+// Adds a log-in to a password file behind the program's back, its password sealed under the
+// file's key.
+bool addLogin(const QString& file, const QString& master, const passfile::Entry& entry)
+{
+    store::Connection db = store::Connection::open(file);
+    const std::unique_ptr<passwords::Vault> vault =
+        passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(master));
+    if (!vault) {
+        return false;
+    }
+    store::Statement st =
+        db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
+    st.bind(1, entry.site).bind(2, entry.user).bind(3, vault->seal(entry.password,
+                                                                   {entry.site, entry.user}));
+    (void)st.step();
     return true;
 }
 
@@ -132,6 +153,76 @@ void TestMergeCommands::mergeSites()
         QCOMPARE(data.queryValue("www.mdb", "SELECT Address FROM WWW WHERE Name = 'Beta'"),
                  store::Value(QStringLiteral("https://beta.example/laptop")));
     }
+}
+
+void TestMergeCommands::mergeLogins_data()
+{
+    QTest::addColumn<QString>("copy"); // "same key", "master changed here", "another key", "sites"
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString merged = "Merged <dir>/laptop.mdb into <dir>/pass.mdb; 1 added, 0 changed, 0 "
+                           "deleted, 0 kept twice.\n";
+    QTest::newRow("same key: the copy's password is not asked")
+        << "same key" << QByteArray("master\n") << 0 << merged << "";
+    QTest::newRow("master password changed here: the same key, nothing asked")
+        << "master changed here" << QByteArray("changed\n") << 0 << merged << "";
+    QTest::newRow("another key: the copy's on the next line")
+        << "another key" << QByteArray("master\nlaptop\n") << 0 << merged << "";
+    QTest::newRow("another key, not given")
+        << "another key" << QByteArray("master\n") << 1 << ""
+        << "Merge of <dir>/laptop.mdb failed: No master password for <dir>/laptop.mdb on "
+           "standard input.\n";
+    QTest::newRow("another key, wrong")
+        << "another key" << QByteArray("master\nmaster\n") << 1 << ""
+        << "Merge of <dir>/laptop.mdb failed: The master password of <dir>/laptop.mdb is "
+           "wrong.\n";
+    QTest::newRow("this file's master password wrong")
+        << "same key" << QByteArray("laptop\n") << 1 << ""
+        << "Merge of <dir>/laptop.mdb failed: The master password is wrong.\n";
+    QTest::newRow("a site file") << "sites" << QByteArray("master\n") << 1 << ""
+                                 << "Merge of <dir>/laptop.mdb failed: it holds no log-ins.\n";
+}
+
+void TestMergeCommands::mergeLogins()
+{
+    QFETCH(QString, copy);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    TestData data;
+    const passfile::Entry bank{"bank.example", "ann", "bank-secret"};
+    const passfile::Entry mail{"mail.example", "ann", "mail-secret"};
+    const QString file = passfile::make(data, "pass.mdb", {bank}, QStringLiteral("master"));
+    const QString laptop = data.path("laptop.mdb");
+    if (copy == "another key") {
+        passfile::make(data, "laptop.mdb", {mail}, QStringLiteral("laptop"));
+    } else if (copy == "sites") {
+        data.makeSites("laptop.mdb", TestData::sitesNamed({"Alpha"}));
+    } else {
+        QVERIFY(QFile::copy(file, laptop));
+        QVERIFY(addLogin(laptop, "master", mail));
+    }
+    QString master = QStringLiteral("master");
+    if (copy == "master changed here") {
+        store::Connection db = store::Connection::open(file);
+        const auto vault = passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(master));
+        QVERIFY(vault);
+        master = QStringLiteral("changed");
+        vault->changeMasterPassword(db, passwords::SecureBytes::fromUtf8(master));
+    }
+    const ProgramRun run = ProgramRun::run(
+        FULL_PROGRAM, {"--merge-logins", laptop, "--password-stdin"}, data.dir(), input);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString(out).replace("<dir>", data.dir()));
+    QCOMPARE(run.err, QString(err).replace("<dir>", data.dir()));
+    // Every password brought in opens under this file's key, for its own entry.
+    const QVector<passfile::Entry> expected =
+        exitCode == 0 ? QVector<passfile::Entry>{bank, mail} : QVector<passfile::Entry>{bank};
+    QCOMPARE(passfile::opened(file, master), expected);
 }
 
 QTEST_GUILESS_MAIN(TestMergeCommands)
