@@ -5,7 +5,7 @@
 #include "FakeDesktop.h"
 #include "MainWindow.h"
 #include "MasterPasswordPrompt.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "SearchDialog.h"
 #include "SiteCommands.h"
@@ -249,7 +249,7 @@ Started startMain()
     Started s;
     s.desktop = std::make_unique<FakeDesktop>();
     s.main = std::make_unique<MainWindow>(
-        *s.desktop, std::make_unique<PasswordList>(*s.desktop, std::make_unique<BenchPrompt>(),
+        *s.desktop, std::make_unique<PasswordsTab>(*s.desktop, std::make_unique<BenchPrompt>(),
                                                    nullptr, passwords::Vault::Limits::minimum()));
     if (!s.main->startUp()) {
         const QString text =

@@ -279,7 +279,7 @@ void SiteCommands::search()
         store::RecordNavigator& data1 = m_sites.navigator();
         try {
             if (data1.hasRecordset()) {
-                data1.database().keepForSearch(store::schema::SiteTable, store::schema::SiteName);
+                data1.database().keepForSearch(store::schema::SiteTable);
             }
         } catch (const StoreError&) {
             // Find reads the file itself then.

@@ -169,7 +169,8 @@ struct ContextFree
 bool isUtf8(const QByteArray& bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decoder.decode(bytes);
+    // The decoder decodes only when its result is taken as a string.
+    const QString decoded = decoder.decode(bytes);
     return !decoder.hasError();
 }
 

@@ -88,34 +88,6 @@ void leaveWriteAheadLog(Connection& connection)
 
 } // namespace
 
-QString rowIdName(Connection& connection, const QString& table)
-{
-    QStringList columns;
-    {
-        Statement st =
-            connection.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
-        for (int c = 0; c < st.columnCount(); ++c) {
-            columns << st.columnName(c);
-        }
-    }
-    // A column of a file made elsewhere may be named "rowid"; the statements must then reach
-    // the row ids by another of their names, or a write by row id would hit other rows.
-    for (const QString& name :
-         {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
-        if (!columns.contains(name, Qt::CaseInsensitive)) {
-            return name;
-        }
-    }
-    throw StoreError(QStringLiteral("The table '%1' has columns named rowid, _rowid_ and oid; "
-                                    "its records cannot be told apart.")
-                         .arg(table));
-}
-
-QString foldCase(const QString& text)
-{
-    return text.toCaseFolded();
-}
-
 std::unique_ptr<Database> Database::open(const QString& path)
 {
     const QFileInfo info(path);
@@ -346,8 +318,14 @@ std::shared_ptr<NameText> readSearchNames(const QString& path, const QString& sq
 
 } // namespace
 
-void Database::keepForSearch(const QString& table, const QString& field)
+void Database::keepForSearch(const QString& table)
 {
+    // Only the unique field's names are followed through this connection's own writes
+    // (followWrite), so only they can be kept.
+    const QString field = schema::uniqueField(table);
+    if (field.isEmpty()) {
+        return;
+    }
     settleSearchNames(false);
     const QString key = table.toLower();
     const FileMark now = mark();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaseFolding.h"
 #include "FieldCodec.h"
 #include "FoldedNames.h"
 #include "NameText.h"
@@ -86,13 +87,13 @@ public:
                       std::shared_ptr<std::vector<qint64>> rowIds,
                       std::optional<FoldedNames> folded, std::shared_ptr<NameText> text = {},
                       const QString& field = {});
-    // Reads the names of the table's field once, to search them in memory from then on: a
-    // search window calls it when it is shown. The names are read on a thread of their own
+    // Reads the names of the table's unique field (schema::uniqueField) once, to search them in
+    // memory from then on: a search window calls it when it is shown. The names are read on a thread of their own
     // with a connection of its own, in short read transactions so that a write need not wait,
     // and kept only when the file has not changed since the call; a search waits for them.
     // Does nothing when they are kept or being read already, or when the table's rows may
-    // change unseen (see above). Throws StoreError.
-    void keepForSearch(const QString& table, const QString& field);
+    // change unseen (see above), or when the table has no unique field. Throws StoreError.
+    void keepForSearch(const QString& table);
     // The rows whose field matches the pattern, in row id order, from the names kept; none
     // when the field's names are not kept.
     std::optional<std::vector<qint64>> matchKept(const QString& table, const QString& field,
@@ -150,13 +151,5 @@ private:
     std::unique_ptr<WalkAhead> m_ahead;
     QHash<QString, std::shared_ptr<FieldCodec>> m_codecs;
 };
-
-// The name by which the row ids of a table are reached in SQL: "rowid", or "_rowid_" or "oid"
-// when a column already has that name. Throws StoreError when the columns hide all three or
-// there is no such table.
-QString rowIdName(Connection& connection, const QString& table);
-
-// Full Unicode case folding, the store's rule for comparisons that ignore letter case.
-QString foldCase(const QString& text);
 
 } // namespace store

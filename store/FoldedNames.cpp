@@ -1,6 +1,6 @@
 #include "FoldedNames.h"
 
-#include "Database.h"
+#include "CaseFolding.h"
 
 #include <cstring>
 

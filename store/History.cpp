@@ -1,7 +1,7 @@
 #include "History.h"
 
-#include "Database.h"
 #include "RecordSource.h"
+#include "StoreError.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "NameText.h"
 
-#include "Database.h"
+#include "CaseFolding.h"
 #include "FoldedNames.h"
 #include "RecordSource.h"
 

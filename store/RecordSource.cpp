@@ -1,6 +1,7 @@
 #include "RecordSource.h"
 
-#include "Database.h"
+#include "CaseFolding.h"
+#include "StoreError.h"
 #include "FoldedNames.h"
 #include "Sqlite.h"
 
@@ -162,6 +163,29 @@ QString quoteName(const QString& name)
     QString quoted = name;
     quoted.replace(u'"', QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+QString rowIdName(Connection& connection, const QString& table)
+{
+    QStringList columns;
+    {
+        Statement st =
+            connection.prepare(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(quoteName(table)));
+        for (int c = 0; c < st.columnCount(); ++c) {
+            columns << st.columnName(c);
+        }
+    }
+    // A column of a file made elsewhere may be named "rowid"; the statements must then reach
+    // the row ids by another of their names, or a write by row id would hit other rows.
+    for (const QString& name :
+         {QStringLiteral("rowid"), QStringLiteral("_rowid_"), QStringLiteral("oid")}) {
+        if (!columns.contains(name, Qt::CaseInsensitive)) {
+            return name;
+        }
+    }
+    throw StoreError(QStringLiteral("The table '%1' has columns named rowid, _rowid_ and oid; "
+                                    "its records cannot be told apart.")
+                         .arg(table));
 }
 
 } // namespace store

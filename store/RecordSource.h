@@ -60,4 +60,9 @@ void registerWildcardMatch(Connection& connection);
 // Quotes a table or field name for SQL; names come from the program or from the file.
 QString quoteName(const QString& name);
 
+// The name by which the row ids of a table are reached in SQL: "rowid", or "_rowid_" or "oid"
+// when a column already has that name. Throws StoreError when the columns hide all three or
+// there is no such table.
+QString rowIdName(Connection& connection, const QString& table);
+
 } // namespace store

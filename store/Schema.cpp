@@ -34,8 +34,12 @@ QString changedElsewhereText(const QString& table)
 
 bool isUniqueIgnoringCase(const QString& table, const QString& field)
 {
-    return table.compare(SiteTable, Qt::CaseInsensitive) == 0 &&
-           field.compare(UniqueField, Qt::CaseInsensitive) == 0;
+    return field.compare(uniqueField(table), Qt::CaseInsensitive) == 0 && !field.isEmpty();
+}
+
+QString uniqueField(const QString& table)
+{
+    return table.compare(SiteTable, Qt::CaseInsensitive) == 0 ? QString(UniqueField) : QString();
 }
 
 } // namespace store::schema

@@ -31,6 +31,8 @@ QString changedElsewhereText(const QString& table);
 
 // Whether a field of a table must be unique ignoring letter case.
 bool isUniqueIgnoringCase(const QString& table, const QString& field);
+// The field of a table that must be unique ignoring letter case, or empty when it has none.
+QString uniqueField(const QString& table);
 
 } // namespace schema
 } // namespace store

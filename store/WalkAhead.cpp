@@ -1,6 +1,5 @@
 #include "WalkAhead.h"
 
-#include "Database.h"
 #include "RecordSource.h"
 #include "Schema.h"
 #include "StoreError.h"

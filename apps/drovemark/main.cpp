@@ -4,7 +4,7 @@
 #include "ProgramStyle.h"
 #include "LoginCommandLine.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
     // The password list asks the main window about Always on Top only once it exists.
     MainWindow* host = nullptr;
-    MainWindow main(desktop, std::make_unique<PasswordList>(
+    MainWindow main(desktop, std::make_unique<PasswordsTab>(
                                  desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
                                  [&host] { return host && host->alwaysOnTop(); }));
     host = &main;

@@ -401,6 +401,13 @@ void BookmarkTest::encodings_data()
                "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
                "charset=ISO-8859-1\"><DL><p><DT><A HREF=\"https://x.example/\">Caf\xe9</A></DL>")
         << QStringLiteral("Café");
+    // Bytes that are no UTF-8 are read as the META says, not as whatever the parser falls back
+    // to: 0x80 is the euro sign in Windows-1252 and a control character in Latin-1.
+    QTest::newRow("Windows-1252 as its META says")
+        << QByteArray("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+                      "charset=windows-1252\"><DL><p><DT><A HREF=\"https://x.example/\">5 "
+                      "\x80</A></DL>")
+        << QStringLiteral("5 €");
 }
 
 void BookmarkTest::encodings()

@@ -7,7 +7,7 @@
 #include "LiteWindow.h"
 #include "MainWindow.h"
 #include "MasterPasswordDialog.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "Resources.h"
 #include "SearchDialog.h"
 #include "TestData.h"
@@ -120,7 +120,7 @@ QWidget* TestAccessKeys::open(const QString& dialog)
     }
     m_main = std::make_unique<MainWindow>(
         *m_desktop,
-        std::make_unique<PasswordList>(
+        std::make_unique<PasswordsTab>(
             *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("access-keys-master")),
             nullptr, passwords::Vault::Limits::minimum()));
     if (!m_main->startUp()) {

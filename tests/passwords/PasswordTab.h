@@ -3,7 +3,7 @@
 #include "AddPasswordDialog.h"
 #include "FakeDesktop.h"
 #include "PasswordFiles.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "ScriptedPrompt.h"
 
@@ -21,12 +21,12 @@ inline const QString Master = QStringLiteral("Tab-Master-2024");
 // The Passwords tab on a page of its own window, over a password file with a vault.
 struct Tab
 {
-    explicit Tab(passwords::PasswordTimings timings = {}) : list(makeList(std::move(timings)))
+    explicit Tab(passwords::PasswordTimings timings = {}) : pane(makePane(std::move(timings)))
     {
         window.resize(420, 260);
         page->resize(420, 260);
-        list.build(page);
-        list.setStatusReporter([this](const QString& text, const QString& over) {
+        pane.build(page);
+        pane.setStatusReporter([this](const QString& text, const QString& over) {
             if (over.isEmpty() || status == over) {
                 status = text;
             }
@@ -38,13 +38,13 @@ struct Tab
     QWidget* page = new QWidget(&window);
     ScriptedPrompt* prompt = new ScriptedPrompt;
     bool onTop = false;
-    PasswordList list;
+    PasswordsTab pane;
     // The last line the tab wrote to the status line.
     QString status;
 
-    PasswordList makeList(passwords::PasswordTimings timings)
+    PasswordsTab makePane(passwords::PasswordTimings timings)
     {
-        return PasswordList(
+        return PasswordsTab(
             desktop, std::unique_ptr<ScriptedPrompt>(prompt), [this] { return onTop; },
             passwords::Vault::Limits::minimum(), std::move(timings));
     }
@@ -58,16 +58,16 @@ struct Tab
     void open(const QString& path)
     {
         prompt->queue(Master);
-        list.open(path);
+        pane.open(path);
     }
     QLineEdit* box(const char* name) const { return page->findChild<QLineEdit*>(name); }
     QLineEdit* text5() const { return box("Text5"); }
     QLineEdit* text6() const { return box("Text6"); }
     QLineEdit* text7() const { return box("Text7"); }
     QLabel* unreadableNote() const { return page->findChild<QLabel*>("Unreadable"); }
-    store::RecordNavigator& data2() { return list.navigator(); }
+    store::RecordNavigator& data2() { return pane.navigator(); }
     Entry shown() const { return {text5()->text(), text6()->text(), text7()->text()}; }
-    AddPasswordDialog* dialog() const { return list.addDialog(); }
+    AddPasswordDialog* dialog() const { return pane.addDialog(); }
 
     void fill(const QString& site, const QString& user, const QString& password)
     {
@@ -77,7 +77,7 @@ struct Tab
     }
     void addEntry(const QString& site, const QString& user, const QString& password)
     {
-        list.add();
+        pane.add();
         fill(site, user, password);
         QTest::mouseClick(dialog()->addButton(), Qt::LeftButton);
     }

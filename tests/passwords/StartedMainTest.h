@@ -2,7 +2,7 @@
 
 #include "FakeDesktop.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "ScriptedPrompt.h"
 #include "TestData.h"
 
@@ -14,7 +14,7 @@
 
 // What the tests of the full edition on real password files start from: a data folder of their
 // own made current, holding www.mdb with the site Alpha, the scripted desktop, and main windows
-// whose password list asks a scripted prompt for its master passwords. A test's init() and
+// whose Passwords tab asks a scripted prompt for its master passwords. A test's init() and
 // cleanup() call setUp() and tearDown().
 class StartedMainTest : public QObject
 {
@@ -58,7 +58,7 @@ protected:
         queueAnswers(answers);
         return std::make_unique<MainWindow>(
             *m_desktop,
-            std::make_unique<PasswordList>(*m_desktop, std::unique_ptr<ScriptedPrompt>(m_prompt),
+            std::make_unique<PasswordsTab>(*m_desktop, std::unique_ptr<ScriptedPrompt>(m_prompt),
                                            nullptr, passwords::Vault::Limits::minimum()));
     }
 

@@ -73,8 +73,8 @@ QList<Entry> steppedThrough(Tab& tab)
 // Types the text into the Find Log-in dialog, as a user would, and presses Enter.
 void typeInFindLogin(Tab& tab, const QString& text)
 {
-    tab.list.findLogin();
-    passwords::FindLoginDialog* dialog = tab.list.findDialog();
+    tab.pane.findLogin();
+    passwords::FindLoginDialog* dialog = tab.pane.findDialog();
     QVERIFY(dialog && dialog->isVisible());
     QTest::keyClick(dialog->textBox(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(dialog->textBox(), Qt::Key_Delete);
@@ -183,11 +183,11 @@ void TestLogins::clipboard()
     Tab tab({10s, 5min, clock.clock()});
     tab.open(passfile::make(data, "pass.mdb", ThreeEntries, Master));
     if (what == "password") {
-        tab.list.copyPassword();
+        tab.pane.copyPassword();
         QCOMPARE(tab.status, QString("Password copied; the clipboard is cleared in 10 s."));
         QCOMPARE(clipboardText(), QString("Pass-Alpha-1"));
     } else {
-        tab.list.copyUserName();
+        tab.pane.copyUserName();
         QCOMPARE(tab.status, QString("User name copied; the clipboard is cleared in 10 s."));
         QCOMPARE(clipboardText(), QString("ann"));
     }
@@ -205,7 +205,7 @@ void TestLogins::clipboard()
         tab.status = said;
     }
     clock.advance(std::chrono::milliseconds(after));
-    tab.list.clipboard().clearIfDue();
+    tab.pane.clipboard().clearIfDue();
     QCOMPARE(clipboardText(), left);
     QCOMPARE(tab.status, status.isEmpty() ? (said.isEmpty() ? copied : said) : status);
 }
@@ -217,14 +217,14 @@ void TestLogins::clipboardIsClearedByItsTimerAndAtExit()
     {
         Tab tab({50ms, 5min});
         tab.open(path);
-        tab.list.copyPassword();
+        tab.pane.copyPassword();
         QCOMPARE(clipboardText(), QString("Pass-Alpha-1"));
         QTRY_COMPARE(clipboardText(), QString());
     }
     {
         Tab tab;
         tab.open(path);
-        tab.list.copyPassword();
+        tab.pane.copyPassword();
         QCOMPARE(clipboardText(), QString("Pass-Alpha-1"));
     }
     QCOMPARE(clipboardText(), QString());
@@ -266,9 +266,9 @@ void TestLogins::copyFromAPasswordBox()
     tab.window.show();
     tab.open(passfile::make(data, "pass.mdb", ThreeEntries, Master));
     QLineEdit* box = tab.text7();
-    passwords::RevealToggle* reveal = tab.list.passwordReveal();
+    passwords::RevealToggle* reveal = tab.pane.passwordReveal();
     if (inDialog) {
-        tab.list.add();
+        tab.pane.add();
         tab.fill("mail.example", "ann", "Pass-Alpha-1");
         box = tab.dialog()->passwordBox();
         reveal = tab.dialog()->reveal();
@@ -314,7 +314,7 @@ void TestLogins::copyFromAPasswordBox()
              QByteArray("secret"));
     QCOMPARE(tab.status, QString("Password copied; the clipboard is cleared in 10 s."));
     clock.advance(11s);
-    tab.list.clipboard().clearIfDue();
+    tab.pane.clipboard().clearIfDue();
     QCOMPARE(clipboardText(), QString());
 }
 
@@ -325,13 +325,13 @@ void TestLogins::lockForgetsTheKeyAndUnlockAsksAgain()
     Tab tab;
     tab.window.show();
     tab.open(path);
-    tab.list.passwordReveal()->setRevealed(true);
-    tab.list.copyPassword();
+    tab.pane.passwordReveal()->setRevealed(true);
+    tab.pane.copyPassword();
     std::weak_ptr<passwords::Vault> vault = vaultOf(tab);
     QVERIFY(!vault.expired());
 
-    tab.list.lock();
-    QVERIFY(tab.list.isLocked());
+    tab.pane.lock();
+    QVERIFY(tab.pane.isLocked());
     QCOMPARE(tab.status, QString("The passwords are locked."));
     // No one holds the key any more: the vault that kept it is gone, its memory wiped.
     QVERIFY(vault.expired());
@@ -345,17 +345,17 @@ void TestLogins::lockForgetsTheKeyAndUnlockAsksAgain()
     QCOMPARE(clipboardText(), QString());
 
     // Locked, the commands that need the passwords say so and do nothing.
-    tab.list.copyPassword();
+    tab.pane.copyPassword();
     QCOMPARE(tab.status, QString("The passwords are locked. Ctrl+L unlocks them."));
     QCOMPARE(clipboardText(), QString());
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QCOMPARE(passfile::count(data, "pass.mdb"), 3);
-    tab.list.refresh();
+    tab.pane.refresh();
     QCOMPARE(tab.prompt->calls.size(), 1);
 
     tab.prompt->queue(Master);
     QTest::mouseClick(unlock, Qt::LeftButton);
-    QVERIFY(!tab.list.isLocked());
+    QVERIFY(!tab.pane.isLocked());
     QCOMPARE(tab.prompt->calls.size(), 2);
     QVERIFY(!tab.prompt->calls.last().choosing);
     QCOMPARE(tab.shown(), ThreeEntries[0]);
@@ -383,15 +383,15 @@ void TestLogins::unlockThatFails()
     const QString path = passfile::make(data, "pass.mdb", ThreeEntries, Master);
     Tab tab;
     tab.open(path);
-    tab.list.lock();
+    tab.pane.lock();
     for (const QString& a : answers) {
         tab.prompt->queue(a == "<cancel>" ? std::nullopt : std::optional<QString>(a));
     }
     if (told) {
         tab.desktop.queueAnswer(platform::Answer::Ok);
     }
-    tab.list.unlock();
-    QVERIFY(tab.list.isLocked());
+    tab.pane.unlock();
+    QVERIFY(tab.pane.isLocked());
     QCOMPARE(tab.status, status);
     QCOMPARE(tab.desktop.messages.size(), told ? 1 : 0);
     if (told) {
@@ -401,8 +401,8 @@ void TestLogins::unlockThatFails()
     QCOMPARE(tab.shown(), Entry());
     // Still locked on the same file: the next unlock asks for it again.
     tab.prompt->queue(Master);
-    tab.list.unlock();
-    QVERIFY(!tab.list.isLocked());
+    tab.pane.unlock();
+    QVERIFY(!tab.pane.isLocked());
     QCOMPARE(tab.prompt->calls.last().file, path);
 }
 
@@ -415,16 +415,16 @@ void TestLogins::idleLock()
         Tab tab({10s, 1min});
         tab.open(path);
         QTest::qWait(40);
-        const auto waited = tab.list.idleTimer().remaining();
+        const auto waited = tab.pane.idleTimer().remaining();
         QVERIFY(waited < 1min);
         QTest::keyClick(&tab.window, Qt::Key_Shift);
-        QVERIFY(tab.list.idleTimer().remaining() > waited);
-        QVERIFY(!tab.list.isLocked());
+        QVERIFY(tab.pane.idleTimer().remaining() > waited);
+        QVERIFY(!tab.pane.isLocked());
     }
     {
         Tab tab({10s, 100ms});
         tab.open(path);
-        QTRY_VERIFY(tab.list.isLocked());
+        QTRY_VERIFY(tab.pane.isLocked());
         QCOMPARE(tab.shown(), Entry());
         QCOMPARE(tab.status, QString("The passwords are locked."));
     }
@@ -477,7 +477,7 @@ void TestLogins::changeMasterPassword()
     if (!message.isEmpty()) {
         tab.desktop.queueAnswer(platform::Answer::Ok);
     }
-    tab.list.changeMasterPassword();
+    tab.pane.changeMasterPassword();
     QVERIFY(tab.prompt->allAnswered());
     QVERIFY(tab.desktop.allAnswered());
     QCOMPARE(tab.desktop.messages.isEmpty() ? QString() : tab.desktop.messages.last().text,
@@ -497,7 +497,7 @@ void TestLogins::changeMasterPassword()
     Tab restarted;
     restarted.prompt->queue(Master);
     restarted.prompt->queue(tries.last()[1]);
-    restarted.list.open(path);
+    restarted.pane.open(path);
     QCOMPARE(restarted.prompt->calls.size(), 2);
     QCOMPARE(restarted.shown(), ThreeEntries[0]);
 }
@@ -561,7 +561,7 @@ void TestLogins::weakNewMasterPasswordIsAskedAbout()
         tab.prompt->queue(kept);
     }
     tab.desktop.queueAnswer(answer);
-    tab.list.open(path);
+    tab.pane.open(path);
     QCOMPARE(tab.desktop.messages.size(), 1);
     const FakeDesktop::Message& asked = tab.desktop.messages[0];
     QCOMPARE(asked.text, QString("This master password is weak: it is based on a dictionary "
@@ -581,26 +581,26 @@ void TestLogins::undoDeleteBringsTheRowBackAsItWas()
     const QStringList before = rawRows(path);
     Tab tab;
     tab.open(path);
-    tab.list.undoDelete();
+    tab.pane.undoDelete();
     QCOMPARE(tab.status, QString("There is no deleted log-in to bring back."));
 
     QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QVERIFY(tab.desktop.messages.isEmpty());
     QCOMPARE(tab.status, QString("Log-in deleted. Ctrl+Z brings it back."));
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QCOMPARE(passfile::count(data, "pass.mdb"), 1);
 
     // Newest first: gamma, then beta, each in its old place with its sealed value as it was.
-    tab.list.undoDelete();
+    tab.pane.undoDelete();
     QCOMPARE(tab.status, QString("Log-in brought back."));
     QCOMPARE(tab.shown(), ThreeEntries[2]);
     QCOMPARE(rawRows(path), (QStringList{before[0], before[2]}));
-    tab.list.undoDelete();
+    tab.pane.undoDelete();
     QCOMPARE(tab.shown(), ThreeEntries[1]);
     QCOMPARE(rawRows(path), before);
     QCOMPARE(passfile::opened(path, Master), ThreeEntries);
-    tab.list.undoDelete();
+    tab.pane.undoDelete();
     QCOMPARE(tab.status, QString("There is no deleted log-in to bring back."));
     QCOMPARE(rawRows(path), before);
 }
@@ -642,11 +642,11 @@ void TestLogins::undoDeleteShowsTheLogInBroughtBack()
     auto show = [&tab](const QString& what) {
         if (what.startsWith("site ")) {
             const QString name = what.mid(5);
-            tab.list.showLoginsOf(name, "https://" + name.toLower() + ".example/");
+            tab.pane.showLoginsOf(name, "https://" + name.toLower() + ".example/");
         } else if (what.startsWith("find ")) {
             typeInFindLogin(tab, what.mid(5));
         } else {
-            tab.list.refresh();
+            tab.pane.refresh();
         }
     };
     show(whenDeleted);
@@ -654,9 +654,9 @@ void TestLogins::undoDeleteShowsTheLogInBroughtBack()
         QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
     }
     QCOMPARE(tab.shown(), entries[1]);
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     show(whenBroughtBack);
-    tab.list.undoDelete();
+    tab.pane.undoDelete();
     QCOMPARE(tab.status, QString("Log-in brought back."));
     QCOMPARE(tab.shown(), entries[1]);
     QCOMPARE(tab.page->findChild<QLabel*>("Filter")->isVisible(), stillFiltered);
@@ -704,7 +704,7 @@ void TestLogins::generateInAddPassword()
     Tab tab;
     tab.window.show();
     tab.open(path);
-    tab.list.add();
+    tab.pane.add();
     passwords::AddPasswordDialog* dialog = tab.dialog();
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QCOMPARE(dialog->generateButton()->text(), QString("&Generate"));
@@ -815,7 +815,7 @@ void TestLogins::loginsOfThisSite()
     QLabel* note = tab.page->findChild<QLabel*>("Filter");
     QVERIFY(!note->isVisible());
 
-    tab.list.showLoginsOf("Example Mail", "http://example.org/");
+    tab.pane.showLoginsOf("Example Mail", "http://example.org/");
     QCOMPARE(note->text(), QString("Showing the log-ins of Example Mail"));
     QVERIFY(note->isVisible());
     QList<Entry> shown{tab.shown()};
@@ -828,16 +828,16 @@ void TestLogins::loginsOfThisSite()
     QCOMPARE(shown, (QList<Entry>{entries[0], entries[2], entries[3], entries[4]}));
 
     // Deleted and brought back within the filter, the entry stays in it.
-    tab.list.deleteCurrent();
-    tab.list.undoDelete();
+    tab.pane.deleteCurrent();
+    tab.pane.undoDelete();
     QCOMPARE(tab.shown(), entries[4]);
     QVERIFY(note->isVisible());
 
-    tab.list.showLoginsOf("Nothing Here", "");
+    tab.pane.showLoginsOf("Nothing Here", "");
     QVERIFY(!tab.data2().recordset().hasCurrent());
     QCOMPARE(tab.status, QString("No log-in of Nothing Here was found."));
 
-    tab.list.refresh();
+    tab.pane.refresh();
     QVERIFY(!note->isVisible());
     QCOMPARE(tab.shown(), entries[0]);
     QCOMPARE(tab.data2().recordset().recordCount(), 5);
@@ -883,7 +883,7 @@ void TestLogins::findLogin()
     auto* note = tab.page->findChild<QLabel*>("Filter");
 
     typeInFindLogin(tab, text);
-    passwords::FindLoginDialog* dialog = tab.list.findDialog();
+    passwords::FindLoginDialog* dialog = tab.pane.findDialog();
     QCOMPARE(dialog->windowTitle(), QString("Find Log-in"));
     if (found.isEmpty()) {
         // The tab keeps what it showed; the dialog stays for the text to be typed again.
@@ -910,7 +910,7 @@ void TestLogins::findLogin()
     QCOMPARE(tab.shown(), expected.first());
     QCOMPARE(steppedThrough(tab), expected);
     // The dialog comes back with the text found, ready to be typed over.
-    tab.list.findLogin();
+    tab.pane.findLogin();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->textBox()->selectedText(), text);
 }
@@ -927,15 +927,15 @@ void TestLogins::foundLogInsUntilAllAreShown()
     // A delete among the found log-ins is counted, and so is its undo.
     typeInFindLogin(tab, "shop");
     QCOMPARE(note->text(), QString("Showing 2 of 7 log-ins"));
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QCOMPARE(note->text(), QString("Showing 1 of 6 log-ins"));
     QCOMPARE(tab.shown(), FindEntries[3]);
-    tab.list.undoDelete();
+    tab.pane.undoDelete();
     QCOMPARE(note->text(), QString("Showing 2 of 7 log-ins"));
     QCOMPARE(tab.shown(), FindEntries[2]);
 
     // Refresh (F5) shows all again.
-    tab.list.refresh();
+    tab.pane.refresh();
     QVERIFY(!note->isVisible());
     QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
 
@@ -944,22 +944,22 @@ void TestLogins::foundLogInsUntilAllAreShown()
     QCOMPARE(tab.shown(), FindEntries[1]);
     typeInFindLogin(tab, "");
     QVERIFY(!note->isVisible());
-    QVERIFY(!tab.list.findDialog()->isVisible());
+    QVERIFY(!tab.pane.findDialog()->isVisible());
     QCOMPARE(tab.shown(), FindEntries[0]);
     QCOMPARE(tab.data2().recordset().recordCount(), FindEntries.size());
 
     // Log-ins of This Site takes the place of what was found.
     typeInFindLogin(tab, "example");
-    tab.list.showLoginsOf("Mail", "https://mail.example/");
+    tab.pane.showLoginsOf("Mail", "https://mail.example/");
     QCOMPARE(note->text(), QString("Showing the log-ins of Mail"));
     QCOMPARE(steppedThrough(tab), QList<Entry>{FindEntries[6]});
 
     // Locked, nothing is looked for, and the dialog is not shown.
-    tab.list.findDialog()->hide();
-    tab.list.lock();
-    tab.list.findLogin();
+    tab.pane.findDialog()->hide();
+    tab.pane.lock();
+    tab.pane.findLogin();
     QCOMPARE(tab.status, QString("The passwords are locked. Ctrl+L unlocks them."));
-    QVERIFY(!tab.list.findDialog()->isVisible());
+    QVERIFY(!tab.pane.findDialog()->isVisible());
 }
 
 QTEST_MAIN(TestLogins)

@@ -385,17 +385,17 @@ void TestMasterPassword::firstStartChoosesMasterPassword()
                  ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
              QFile::Permissions());
     PasswordPane* pane = m_main->passwords();
-    auto* list = static_cast<PasswordList*>(pane);
+    auto* tab = static_cast<PasswordsTab*>(pane);
     for (const Entry& e : {Entry{"mail.example", "ann", "First-Login-Pass"},
                            Entry{"bank.example", "bob", "Second-Login-Pass"}}) {
         m_main->showTab(Tab::Passwords);
         m_main->addCommand();
-        QVERIFY(list->addDialog());
-        list->addDialog()->siteBox()->setText(e.site);
-        list->addDialog()->userBox()->setText(e.user);
-        list->addDialog()->passwordBox()->setText(e.password);
-        QTest::mouseClick(list->addDialog()->addButton(), Qt::LeftButton);
-        QTRY_VERIFY(!list->addDialog());
+        QVERIFY(tab->addDialog());
+        tab->addDialog()->siteBox()->setText(e.site);
+        tab->addDialog()->userBox()->setText(e.user);
+        tab->addDialog()->passwordBox()->setText(e.password);
+        QTest::mouseClick(tab->addDialog()->addButton(), Qt::LeftButton);
+        QTRY_VERIFY(!tab->addDialog());
     }
     m_main.reset();
     m_prompt = nullptr;
@@ -524,18 +524,18 @@ void TestMasterPassword::nothingOfPasswordsInOutput()
     const QString path =
         passfile::make(*m_data, "pass.mdb", {{"a.example", "ann", "Clear-Secret-A1"}});
     QVERIFY(startMain({"Chosen-Master-9"}));
-    auto* list = static_cast<PasswordList*>(m_main->passwords());
-    list->add();
-    list->addDialog()->siteBox()->setText("b.example");
-    list->addDialog()->userBox()->setText("bob");
-    list->addDialog()->passwordBox()->setText("Typed-Secret-B2");
+    auto* tab = static_cast<PasswordsTab*>(m_main->passwords());
+    tab->add();
+    tab->addDialog()->siteBox()->setText("b.example");
+    tab->addDialog()->userBox()->setText("bob");
+    tab->addDialog()->passwordBox()->setText("Typed-Secret-B2");
     m_data->exec(
         "pass.mdb",
         "CREATE TRIGGER refuse BEFORE INSERT ON PASS BEGIN SELECT RAISE(ABORT, 'full'); END");
     m_desktop->queueAnswer(platform::Answer::Ok);
-    QTest::mouseClick(list->addDialog()->addButton(), Qt::LeftButton);
+    QTest::mouseClick(tab->addDialog()->addButton(), Qt::LeftButton);
     m_data->exec("pass.mdb", "DROP TRIGGER refuse");
-    QTest::mouseClick(list->addDialog()->addButton(), Qt::LeftButton);
+    QTest::mouseClick(tab->addDialog()->addButton(), Qt::LeftButton);
 
     const QString other = passfile::make(
         *m_data, "other.mdb", {{"c.example", "cy", "Other-Secret-C3"}}, "Other-Master-4");

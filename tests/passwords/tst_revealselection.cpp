@@ -76,9 +76,9 @@ void TestRevealSelection::shownPasswordStaysOutOfTheSelection()
     tab.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab.window));
     QLineEdit* box = tab.text7();
-    passwords::RevealToggle* reveal = tab.list.passwordReveal();
+    passwords::RevealToggle* reveal = tab.pane.passwordReveal();
     if (inDialog) {
-        tab.list.add();
+        tab.pane.add();
         tab.fill(Site, "ann", Secret);
         box = tab.dialog()->passwordBox();
         reveal = tab.dialog()->reveal();

@@ -1,7 +1,7 @@
 #include "BookmarkReader.h"
 #include "MainWindow.h"
 #include "OwnerOnlyFile.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "SiteFixture.h"
 #include "SiteList.h"

@@ -3,7 +3,7 @@
 #include "FakeDesktop.h"
 #include "Launch.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "SiteList.h"
 #include "Sqlite.h"
@@ -109,9 +109,9 @@ private:
     void clickEntry(int row);
     template <typename T> T* find(const char* name) { return m_main->findChild<T*>(name); }
     // Every file without a vault gets the same master password, chosen without a dialog.
-    std::unique_ptr<PasswordList> passwordList()
+    std::unique_ptr<PasswordsTab> passwordList()
     {
-        return std::make_unique<PasswordList>(
+        return std::make_unique<PasswordsTab>(
             *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("startup-master")), nullptr,
             passwords::Vault::Limits::minimum());
     }
@@ -316,7 +316,7 @@ void TestStartup::messagesWaitForThePrompt()
     });
     m_desktop->queueAnswer(platform::Answer::Ok);
     auto main = std::make_unique<MainWindow>(
-        *m_desktop, std::make_unique<PasswordList>(*m_desktop, std::move(prompt), nullptr,
+        *m_desktop, std::make_unique<PasswordsTab>(*m_desktop, std::move(prompt), nullptr,
                                                    passwords::Vault::Limits::minimum()));
     QCOMPARE(main->startUp(std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"),
                                                               "WWW", "Name")),
@@ -375,7 +375,7 @@ void TestStartup::siteDeletedWhileThePasswordIsAsked()
     m_data->makeSites("pass.mdb", {});
     m_main = std::make_unique<MainWindow>(
         *m_desktop,
-        std::make_unique<PasswordList>(*m_desktop, std::make_unique<DeletingPrompt>(*m_data),
+        std::make_unique<PasswordsTab>(*m_desktop, std::make_unique<DeletingPrompt>(*m_data),
                                        nullptr, passwords::Vault::Limits::minimum()));
     QVERIFY(m_main->startUp());
     QCOMPARE(text2()->text(), QString());
@@ -429,7 +429,7 @@ void TestStartup::unlockWhileSitesAreRead()
         script->queue(answer == "<cancel>" ? std::nullopt : std::optional<QString>(answer));
     }
     auto main = std::make_unique<MainWindow>(
-        *m_desktop, std::make_unique<PasswordList>(*m_desktop, std::move(prompt), nullptr,
+        *m_desktop, std::make_unique<PasswordsTab>(*m_desktop, std::move(prompt), nullptr,
                                                    passwords::Vault::Limits::minimum()));
     const bool locked = failedFile == "<locked>";
     if (locked) {

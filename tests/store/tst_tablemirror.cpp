@@ -207,7 +207,7 @@ void TestTableMirror::searchOfKeptNamesFollowsWrites()
     nav.setRecordSource(RecordSource::fromTable("WWW"));
     nav.refresh();
     (void)nav.recordset().collectToEnd(0);
-    nav.database().keepForSearch("WWW", "Name");
+    nav.database().keepForSearch("WWW");
     // A search waits for the names being read, and keeps them.
     QCOMPARE(
         Recordset(nav.database(), RecordSource::whereLike("WWW", "Name", "*mm*")).recordCount(), 2);

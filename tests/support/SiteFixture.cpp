@@ -3,7 +3,7 @@
 #include "../passwords/ScriptedPrompt.h"
 #include "Launch.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "SiteDirectory.h"
 #include "SiteList.h"
@@ -82,7 +82,7 @@ bool SiteFixture::startWithFiles()
 {
     data.makeSites(QStringLiteral("pass.mdb"), {});
     m_main = std::make_unique<MainWindow>(
-        desktop, std::make_unique<PasswordList>(
+        desktop, std::make_unique<PasswordsTab>(
                      desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("fixture-master")),
                      nullptr, passwords::Vault::Limits::minimum()));
     if (!m_main->startUp()) {

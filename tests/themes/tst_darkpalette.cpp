@@ -7,7 +7,7 @@
 #include "LiteWindow.h"
 #include "MainWindow.h"
 #include "MasterPasswordDialog.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "Resources.h"
 #include "SiteList.h"
 #include "TabControl.h"
@@ -222,7 +222,7 @@ std::unique_ptr<MainWindow> TestDarkPalette::startFull()
     m_data->makeSites("pass.mdb", {});
     auto main = std::make_unique<MainWindow>(
         *m_desktop,
-        std::make_unique<PasswordList>(
+        std::make_unique<PasswordsTab>(
             *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("dark-palette-master")),
             nullptr, passwords::Vault::Limits::minimum()));
     if (!main->startUp()) {

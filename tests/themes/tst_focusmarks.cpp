@@ -4,7 +4,7 @@
 #include "Launch.h"
 #include "LiteWindow.h"
 #include "MainWindow.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "Resources.h"
 #include "SiteList.h"
 #include "TestData.h"
@@ -104,7 +104,7 @@ std::unique_ptr<MainWindow> TestFocusMarks::fullEdition()
 {
     return std::make_unique<MainWindow>(
         *m_desktop,
-        std::make_unique<PasswordList>(
+        std::make_unique<PasswordsTab>(
             *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("focus-master")), nullptr,
             passwords::Vault::Limits::minimum()));
 }

@@ -5,7 +5,7 @@
 #include "Launch.h"
 #include "MainWindow.h"
 #include "OnScreen.h"
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 #include "ProgramStyle.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
@@ -78,7 +78,7 @@ void TestPlainLook::cleanup()
 std::unique_ptr<MainWindow> TestPlainLook::shownWindow(Tab tab)
 {
     auto main = std::make_unique<MainWindow>(
-        *m_desktop, std::make_unique<PasswordList>(
+        *m_desktop, std::make_unique<PasswordsTab>(
                         *m_desktop, std::make_unique<ScriptedPrompt>(QStringLiteral("look-master")),
                         nullptr, passwords::Vault::Limits::minimum()));
     if (!main->startUp()) {

@@ -2,18 +2,17 @@
 
 #include "AddPasswordDialog.h"
 #include "FindLoginDialog.h"
-#include "MasterPasswordPrompt.h"
 #include "PasswordPane.h"
 #include "RecordSource.h"
 #include "RowCopy.h"
 #include "SecretClipboard.h"
 #include "Vault.h"
+#include "VaultUnlocker.h"
 
 #include <QObject>
 #include <QPointer>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,35 +44,36 @@ struct PasswordTimings
 };
 } // namespace passwords
 
-// The log-ins on the Passwords tab: Data2 over the table PASS with its three bound boxes, the
-// Add Password dialog and DeletePassword. The password column is sealed in the file: every
-// file opened into Data2 is unlocked with its master password, or gets one first. Locking
-// closes the file, which wipes its key; unlocking opens it again.
-class PasswordList : public QObject, public PasswordPane
+// The Passwords tab: Data2 over the password table with its three bound boxes, the Add
+// Password dialog, Delete and Undo Delete, Copy User Name and Copy Password, Lock (also after
+// a while without input) and Unlock, and the log-ins of one site or those Find Log-in found.
+// The password column is sealed in the file: every file opened into Data2 gets its key from the
+// unlocker first, which asks for its master password or a new one. Locking closes the file,
+// which wipes its key; unlocking opens it again.
+class PasswordsTab : public QObject, public PasswordPane
 {
     Q_OBJECT
 
 public:
     // alwaysOnTop tells whether the main window's Always on Top is checked, looked at when the
-    // Add Password dialog is made. newVaultLimits is the cost of the key derivation for files
-    // that get their first master password here.
-    PasswordList(platform::Desktop& desktop,
+    // Add Password and Find Log-in dialogs are made. newVaultLimits is the cost of the key
+    // derivation for files that get their first master password here.
+    PasswordsTab(platform::Desktop& desktop,
                  std::unique_ptr<passwords::MasterPasswordPrompt> prompt,
                  std::function<bool()> alwaysOnTop = {},
                  passwords::Vault::Limits newVaultLimits = passwords::Vault::Limits::moderate(),
                  passwords::PasswordTimings timings = {}, QObject* parent = nullptr);
-    ~PasswordList() override;
+    ~PasswordsTab() override;
 
     void build(QWidget* page) override;
     store::RecordNavigator& navigator() override { return *m_loginsNavigator; }
-    // Asks for the file's master password (or a new one for a file without a vault) before
-    // the table is read, and makes a file others can read owner-only. A cancel, three wrong
-    // tries, a damaged vault or a file that cannot be sealed throw store::RefusedError, a file
-    // that is no password file StoreError; the database that was open stays open.
+    // The unlocker gets the file's key (see VaultUnlocker::prepare) before the table is read.
+    // A cancel, three wrong tries, a damaged vault or a file that cannot be sealed throw
+    // store::RefusedError, a file that is no password file StoreError; the database that was
+    // open stays open.
     void open(const QString& path) override;
-    // The first master password is asked for here, and the key derived on a worker thread;
-    // open() waits for it, and asks again when it was wrong.
-    // A cancel there is kept for openAtStartUp(), which then leaves the passwords locked.
+    // The first master password is asked for here (VaultUnlocker::beginUnlock); open() takes
+    // its key, and openAtStartUp() a cancel, which leaves the passwords locked.
     void beginOpen(const QString& path) override;
     void openAtStartUp(const QString& path) override;
     // Shows AddPass, or brings the open one forward with its contents kept.
@@ -88,7 +88,7 @@ public:
 
     void copyUserName() override;
     void copyPassword() override;
-    bool isLocked() const override { return m_locked; }
+    bool isLocked() const override { return m_lockedFile.has_value(); }
     // Saves what was typed first; a refused save keeps the passwords open (the reason told).
     void lock() override;
     void unlock() override;
@@ -104,6 +104,8 @@ public:
     passwords::RevealToggle* passwordReveal() const { return m_passwordReveal; }
     passwords::SecretClipboard& clipboard() { return *m_clipboard; }
     passwords::IdleTimer& idleTimer() { return *m_idle; }
+    // What gives every file opened here its key.
+    passwords::VaultUnlocker& unlocker() { return m_unlocker; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,13 +127,6 @@ private:
         QString text;
     };
 
-    // Unlocks or makes the vault of a newly opened file; throws StoreError to refuse a file
-    // that is no password file, RefusedError to refuse one for another reason.
-    void prepare(store::Database& database);
-    void unlockOrSeal(store::Database& database);
-    // Asks whether to keep a master password that libpwquality rates weak; true to keep it.
-    bool acceptStrength(const passwords::SecureBytes& chosen,
-                        const passwords::SecureBytes* previous = nullptr);
     void addEntry(passwords::AddPasswordDialog& dialog);
     // After the navigator has shown a record (or none): what the boxes allow and the note say.
     void entryShown();
@@ -149,7 +144,8 @@ private:
     qint64 clearSeconds() const;
     // The key is gone and the file closed: the tab shows it and waits for Unlock.
     void showLocked(const QString& path);
-    // Runs a source over PASS and makes its first entry current; false (and told) on failure.
+    // Runs a source over the password table and makes its first entry current; false (and told) on
+    // failure.
     bool showSource(const store::RecordSource& source);
     bool applyFilter(const LoginFilter& filter);
     // The log-ins the filter keeps; null, and the user told, when the file cannot be read.
@@ -167,18 +163,8 @@ private:
     QString currentFile() const;
 
     platform::Desktop& m_desktop;
-    std::unique_ptr<passwords::MasterPasswordPrompt> m_prompt;
-    // The unlock begun by beginOpen(), for the file it was begun for.
-    struct PendingUnlock
-    {
-        QString path;
-        std::future<std::unique_ptr<passwords::Vault>> vault;
-    };
-    std::optional<PendingUnlock> m_pending;
-    // The file whose first master password was cancelled at start-up.
-    QString m_cancelledAtStart;
+    passwords::VaultUnlocker m_unlocker;
     std::function<bool()> m_alwaysOnTop;
-    passwords::Vault::Limits m_newVaultLimits;
     passwords::PasswordTimings m_timings;
     StatusReporter m_report;
     QWidget* m_page = nullptr;
@@ -198,8 +184,8 @@ private:
     // What the status line was told of the last copy, until it is cleared.
     QString m_copyReport;
     passwords::IdleTimer* m_idle = nullptr;
-    bool m_locked = false;
-    QString m_lockedPath;
+    // The file whose key was forgotten, while the passwords are locked.
+    std::optional<QString> m_lockedFile;
     std::optional<LoginFilter> m_filter;
     std::vector<DeletedLogin> m_deleted;
 };

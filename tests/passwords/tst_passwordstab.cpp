@@ -1,8 +1,8 @@
 #include "AddPasswordDialog.h"
 #include "FakeDesktop.h"
 #include "PasswordFiles.h"
-#include "PasswordList.h"
 #include "PasswordTab.h"
+#include "PasswordsTab.h"
 #include "RecordNavigator.h"
 #include "RevealToggle.h"
 #include "ScriptedPrompt.h"
@@ -31,7 +31,7 @@ Q_DECLARE_METATYPE(passfile::Entry)
 
 // The Passwords tab, the Add Password dialog, DeletePassword and the masked password boxes,
 // on real password files with a vault.
-class TestPasswordList : public QObject
+class TestPasswordsTab : public QObject
 {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ private slots:
     void unreadablePassword();
 };
 
-void TestPasswordList::clickRules_data()
+void TestPasswordsTab::clickRules_data()
 {
     QTest::addColumn<QVector<Entry>>("entries");
     QTest::addColumn<QString>("clicked");
@@ -81,7 +81,7 @@ void TestPasswordList::clickRules_data()
     QTest::newRow("no password, password") << noPassword << "Text7" << true;
 }
 
-void TestPasswordList::clickRules()
+void TestPasswordsTab::clickRules()
 {
     QFETCH(QVector<Entry>, entries);
     QFETCH(QString, clicked);
@@ -97,12 +97,12 @@ void TestPasswordList::clickRules()
     }
 }
 
-void TestPasswordList::dialogIsMadeOnShowAndDestroyedOnClose()
+void TestPasswordsTab::dialogIsMadeOnShowAndDestroyedOnClose()
 {
     TestData data;
     Tab tab;
     tab.open(passfile::make(data, "pass.mdb", {}, Master));
-    tab.list.add();
+    tab.pane.add();
     QPointer<AddPasswordDialog> first = tab.dialog();
     QVERIFY(first && first->isVisible());
     QVERIFY(!tab.desktop.isTopmost(first));
@@ -113,19 +113,19 @@ void TestPasswordList::dialogIsMadeOnShowAndDestroyedOnClose()
     QCOMPARE(first->siteText(), QString("typed"));
     // Turned on now, Always on Top leaves the open dialog as it was made.
     tab.onTop = true;
-    tab.list.add();
+    tab.pane.add();
     QVERIFY(!tab.desktop.isTopmost(first));
 
     QTest::mouseClick(first->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!first);
     QCOMPARE(passfile::count(data, "pass.mdb"), 0);
-    tab.list.add();
+    tab.pane.add();
     QVERIFY(tab.dialog());
     QCOMPARE(tab.dialog()->siteText(), QString());
     QVERIFY(tab.desktop.isTopmost(tab.dialog()));
 }
 
-void TestPasswordList::addRefusesAnEmptyBox_data()
+void TestPasswordsTab::addRefusesAnEmptyBox_data()
 {
     QTest::addColumn<Entry>("typed");
     QTest::newRow("only the password empty") << Entry{"shop.example", "ann", ""};
@@ -134,7 +134,7 @@ void TestPasswordList::addRefusesAnEmptyBox_data()
     QTest::newRow("all empty") << Entry{"", "", ""};
 }
 
-void TestPasswordList::addRefusesAnEmptyBox()
+void TestPasswordsTab::addRefusesAnEmptyBox()
 {
     QFETCH(Entry, typed);
     TestData data;
@@ -155,7 +155,7 @@ void TestPasswordList::addRefusesAnEmptyBox()
     QCOMPARE(passfile::count(data, "pass.mdb"), 0);
 }
 
-void TestPasswordList::addStoresAsTypedAndShowsFirstEntry()
+void TestPasswordsTab::addStoresAsTypedAndShowsFirstEntry()
 {
     TestData data;
     Tab tab;
@@ -176,7 +176,7 @@ void TestPasswordList::addStoresAsTypedAndShowsFirstEntry()
     QVERIFY(tab.desktop.messages.isEmpty());
 }
 
-void TestPasswordList::refusedAddKeepsDialogAndStoresNothing()
+void TestPasswordsTab::refusedAddKeepsDialogAndStoresNothing()
 {
     TestData data;
     Tab tab;
@@ -200,26 +200,26 @@ void TestPasswordList::refusedAddKeepsDialogAndStoresNothing()
     QCOMPARE(passfile::count(data, "pass.mdb"), 1);
 }
 
-void TestPasswordList::deleteShowsNextWithoutAsking()
+void TestPasswordsTab::deleteShowsNextWithoutAsking()
 {
     TestData data;
     Tab tab;
     const QString path = passfile::make(data, "pass.mdb", ThreeEntries, Master);
     tab.open(path);
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QVERIFY(tab.desktop.messages.isEmpty());
     QCOMPARE(tab.shown(), ThreeEntries[1]);
     QCOMPARE(passfile::opened(path, Master), ThreeEntries.mid(1));
 }
 
-void TestPasswordList::deleteOfLastEntryLeavesNoEntry()
+void TestPasswordsTab::deleteOfLastEntryLeavesNoEntry()
 {
     TestData data;
     Tab tab;
     const QString path = passfile::make(data, "pass.mdb", ThreeEntries, Master);
     tab.open(path);
     QTest::mouseClick(tab.data2().lastButton(), Qt::LeftButton);
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     // No step back: no entry is current, and nothing can be typed where it could not be saved.
     QCOMPARE(tab.shown(), Entry());
     QVERIFY(!tab.data2().recordset().hasCurrent());
@@ -227,7 +227,7 @@ void TestPasswordList::deleteOfLastEntryLeavesNoEntry()
     QCOMPARE(passfile::opened(path, Master), ThreeEntries.mid(0, 2));
 
     tab.desktop.queueAnswer(platform::Answer::Ok);
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QCOMPARE(tab.desktop.messages.size(), 1);
     QCOMPARE(tab.desktop.messages[0].text, QString("No Password to Delete!"));
     QCOMPARE(passfile::count(data, "pass.mdb"), 2);
@@ -237,13 +237,13 @@ void TestPasswordList::deleteOfLastEntryLeavesNoEntry()
     QVERIFY(!tab.text5()->isReadOnly());
 }
 
-void TestPasswordList::deleteOnEmptyTable()
+void TestPasswordsTab::deleteOnEmptyTable()
 {
     TestData data;
     Tab tab;
     tab.open(passfile::make(data, "pass.mdb", {}, Master));
     tab.desktop.queueAnswer(platform::Answer::Ok);
-    tab.list.deleteCurrent();
+    tab.pane.deleteCurrent();
     QCOMPARE(tab.desktop.messages.size(), 1);
     QCOMPARE(tab.desktop.messages[0].text, QString("No Password to Delete!"));
     QCOMPARE(tab.desktop.messages[0].style, 48);
@@ -251,23 +251,23 @@ void TestPasswordList::deleteOnEmptyTable()
     QCOMPARE(passfile::count(data, "pass.mdb"), 0);
 }
 
-void TestPasswordList::passwordBoxesAreMasked_data()
+void TestPasswordsTab::passwordBoxesAreMasked_data()
 {
     QTest::addColumn<bool>("inDialog");
     QTest::newRow("Text7 on the tab") << false;
     QTest::newRow("Password box of AddPass") << true;
 }
 
-void TestPasswordList::passwordBoxesAreMasked()
+void TestPasswordsTab::passwordBoxesAreMasked()
 {
     QFETCH(bool, inDialog);
     TestData data;
     Tab tab;
     tab.open(passfile::make(data, "pass.mdb", {{"site", "ann", "Masked-Pass-5"}}, Master));
     QLineEdit* box = tab.text7();
-    passwords::RevealToggle* reveal = tab.list.passwordReveal();
+    passwords::RevealToggle* reveal = tab.pane.passwordReveal();
     if (inDialog) {
-        tab.list.add();
+        tab.pane.add();
         box = tab.dialog()->passwordBox();
         box->setText("Masked-Pass-5");
         reveal = tab.dialog()->reveal();
@@ -311,19 +311,19 @@ void TestPasswordList::passwordBoxesAreMasked()
     clipboard->clear();
 }
 
-void TestPasswordList::revealEndsOnNextEntry()
+void TestPasswordsTab::revealEndsOnNextEntry()
 {
     TestData data;
     Tab tab;
     tab.open(passfile::make(data, "pass.mdb", ThreeEntries, Master));
-    tab.list.passwordReveal()->setRevealed(true);
+    tab.pane.passwordReveal()->setRevealed(true);
     QCOMPARE(tab.text7()->echoMode(), QLineEdit::Normal);
     QTest::mouseClick(tab.data2().nextButton(), Qt::LeftButton);
     QCOMPARE(tab.text7()->echoMode(), QLineEdit::Password);
     QCOMPARE(tab.text7()->text(), ThreeEntries[1].password);
 }
 
-void TestPasswordList::unreadablePassword_data()
+void TestPasswordsTab::unreadablePassword_data()
 {
     QTest::addColumn<QString>("stored");
     TestData other;
@@ -338,7 +338,7 @@ void TestPasswordList::unreadablePassword_data()
     QTest::newRow("cut short") << sealed.left(12);
 }
 
-void TestPasswordList::unreadablePassword()
+void TestPasswordsTab::unreadablePassword()
 {
     QFETCH(QString, stored);
     TestData data;
@@ -374,5 +374,5 @@ void TestPasswordList::unreadablePassword()
     QVERIFY(tab.desktop.messages.isEmpty());
 }
 
-QTEST_MAIN(TestPasswordList)
-#include "tst_passwordlist.moc"
+QTEST_MAIN(TestPasswordsTab)
+#include "tst_passwordstab.moc"

@@ -1,18 +1,15 @@
-#include "PasswordList.h"
+#include "PasswordsTab.h"
 
 #include "AddPasswordDialog.h"
 #include "Desktop.h"
 #include "FindLoginDialog.h"
 #include "IdleTimer.h"
 #include "LoginCommands.h"
-#include "OwnerOnly.h"
-#include "PasswordStrength.h"
 #include "RecordNavigator.h"
 #include "RevealToggle.h"
 #include "Schema.h"
 #include "SiteLogins.h"
 #include "Twips.h"
-#include "VaultCodec.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -22,7 +19,6 @@
 #include <utility>
 
 using passwords::AddPasswordDialog;
-using passwords::SecureBytes;
 using passwords::Vault;
 using store::StoreError;
 
@@ -33,14 +29,6 @@ store::RecordSource passTable()
     return store::RecordSource::fromTable(store::schema::PasswordTable);
 }
 
-// The user cancelled the master password window: at start-up that leaves the passwords locked
-// rather than ending the program.
-class PromptCancelled : public store::RefusedError
-{
-public:
-    using store::RefusedError::RefusedError;
-};
-
 QString lockedText()
 {
     return QObject::tr("The passwords are locked. Ctrl+L unlocks them.");
@@ -48,13 +36,13 @@ QString lockedText()
 
 } // namespace
 
-PasswordList::PasswordList(platform::Desktop& desktop,
+PasswordsTab::PasswordsTab(platform::Desktop& desktop,
                            std::unique_ptr<passwords::MasterPasswordPrompt> prompt,
                            std::function<bool()> alwaysOnTop, Vault::Limits newVaultLimits,
                            passwords::PasswordTimings timings, QObject* parent)
-    : QObject(parent), m_desktop(desktop), m_prompt(std::move(prompt)),
-      m_alwaysOnTop(std::move(alwaysOnTop)), m_newVaultLimits(newVaultLimits),
-      m_timings(std::move(timings))
+    : QObject(parent), m_desktop(desktop),
+      m_unlocker(desktop, std::move(prompt), newVaultLimits, [this] { return dialogParent(); }),
+      m_alwaysOnTop(std::move(alwaysOnTop)), m_timings(std::move(timings))
 {
     m_clipboard = new passwords::SecretClipboard(m_timings.clipboardClear, m_timings.clock, this);
     // "…is cleared in 10 s." would still be on the line after the clearing.
@@ -65,9 +53,9 @@ PasswordList::PasswordList(platform::Desktop& desktop,
         m_timings.idleLock, [this] { lock(); }, this);
 }
 
-PasswordList::~PasswordList() = default;
+PasswordsTab::~PasswordsTab() = default;
 
-void PasswordList::build(QWidget* page)
+void PasswordsTab::build(QWidget* page)
 {
     m_page = page;
     auto label = [page](const char* name, const QString& text, int l, int t, int w, int h) {
@@ -138,15 +126,15 @@ void PasswordList::build(QWidget* page)
             .arg(QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText)));
     twips::place(m_unlockButton, 3975, 2880, 1560, 435);
     m_unlockButton->hide();
-    connect(m_unlockButton, &QPushButton::clicked, this, &PasswordList::unlock);
+    connect(m_unlockButton, &QPushButton::clicked, this, &PasswordsTab::unlock);
 
     m_loginsNavigator->bind(m_siteBox, store::schema::LoginSite);
     m_loginsNavigator->bind(m_userBox, store::schema::LoginUser);
     m_loginsNavigator->bind(m_passwordBox, store::schema::LoginPassword);
     m_loginsNavigator->setDatabasePreparer(
-        [this](store::Database& database) { prepare(database); });
+        [this](store::Database& database) { m_unlocker.prepare(database); });
     connect(m_loginsNavigator, &store::RecordNavigator::reposition, this,
-            &PasswordList::entryShown);
+            &PasswordsTab::entryShown);
     connect(m_loginsNavigator, &store::RecordNavigator::fieldUnreadable, this,
             [this](const QString& field) {
                 if (field.compare(store::schema::LoginPassword, Qt::CaseInsensitive) == 0) {
@@ -187,154 +175,47 @@ void PasswordList::build(QWidget* page)
     entryShown();
 }
 
-QWidget* PasswordList::dialogParent() const
+QWidget* PasswordsTab::dialogParent() const
 {
     // Before start-up has shown the main window, the prompt stands on its own on the screen.
     QWidget* window = m_page ? m_page->window() : nullptr;
     return window && window->isVisible() ? window : nullptr;
 }
 
-void PasswordList::prepare(store::Database& database)
+void PasswordsTab::beginOpen(const QString& path)
 {
-    // A file without the table is refused with the store's own words, before anything is
-    // asked or written.
-    (void)database.columns(store::schema::PasswordTable);
-    unlockOrSeal(database);
+    m_unlocker.beginUnlock(path);
 }
 
-void PasswordList::unlockOrSeal(store::Database& database)
-{
-    store::Connection& connection = database.connection();
-    const QString& file = database.path();
-    auto install = [&](std::shared_ptr<Vault> vault) {
-        // A sealed file is still worth guarding: others could try master passwords on a copy
-        // at leisure.
-        if (!passwords::isOwnerOnly(file) && !passwords::makeOwnerOnly(file)) {
-            m_desktop.messageBox(m_page ? m_page->window() : nullptr,
-                                 tr("Other users can read the password file %1, and it could "
-                                    "not be made readable by you alone.")
-                                     .arg(file),
-                                 platform::Style::Exclamation);
-        }
-        passwords::VaultCodec::install(database, std::move(vault));
-    };
-    // The first try of an unlock begun by beginOpen() has been typed already.
-    std::optional<PendingUnlock> pending = std::exchange(m_pending, std::nullopt);
-    if (pending && pending->path == file && Vault::exists(connection)) {
-        if (std::shared_ptr<Vault> vault = pending->vault.get()) {
-            install(std::move(vault));
-            return;
-        }
-    } else {
-        pending.reset();
-    }
-    if (Vault::exists(connection)) {
-        for (int attempt = pending ? 2 : 1; attempt <= passwords::MasterPasswordTries; ++attempt) {
-            std::optional<SecureBytes> master =
-                m_prompt->askExisting(dialogParent(), file, attempt, attempt > 1);
-            if (!master) {
-                throw PromptCancelled(
-                    tr("No master password was given, so the passwords stay locked."));
-            }
-            std::shared_ptr<Vault> vault = Vault::unlock(connection, *master);
-            if (vault) {
-                install(std::move(vault));
-                return;
-            }
-        }
-        throw store::RefusedError(
-            tr("The master password was wrong %1 times, so the passwords stay "
-               "locked.")
-                .arg(passwords::MasterPasswordTries));
-    }
-    // A file that cannot be sealed as it is, or whose key is missing, is refused before a new
-    // master password is asked for.
-    Vault::checkSealable(connection);
-    std::optional<SecureBytes> master;
-    do {
-        master = m_prompt->askNew(dialogParent(), file);
-        if (!master) {
-            throw PromptCancelled(
-                tr("No master password was chosen, so the file was left as it was."));
-        }
-    } while (!acceptStrength(*master));
-    // Owner-only before sealing: SQLite gives the rollback journal, which holds the clear
-    // pages while the file is rebuilt and sealed, the permissions of the file.
-    if (!passwords::makeOwnerOnly(file)) {
-        throw store::RefusedError(
-            tr("The password file could not be made readable by you alone, so its "
-               "passwords were not sealed; it was left as it was."));
-    }
-    passwords::VaultCodec::install(database, Vault::create(connection, *master, m_newVaultLimits));
-}
-
-void PasswordList::beginOpen(const QString& path)
-{
-    m_pending.reset();
-    std::unique_ptr<store::Database> database = store::Database::open(path);
-    // Refused as open() refuses it, before anything is asked.
-    (void)database->columns(store::schema::PasswordTable);
-    store::Connection& connection = database->connection();
-    if (!Vault::exists(connection)) {
-        return;
-    }
-    Vault::Wrapped key = Vault::readWrapped(connection);
-    std::optional<SecureBytes> master = m_prompt->askExisting(dialogParent(), path, 1, false);
-    if (!master) {
-        // Start-up goes on with the sites; openAtStartUp() leaves the passwords locked.
-        m_cancelledAtStart = path;
-        return;
-    }
-    m_pending = PendingUnlock{
-        path, std::async(std::launch::async, [key = std::move(key), master = std::move(*master)] {
-            return Vault::unwrap(key, master);
-        })};
-}
-
-void PasswordList::open(const QString& path)
+void PasswordsTab::open(const QString& path)
 {
     // A refused file leaves the navigator on the file it had open, so that a later Refresh
     // stays on that file without asking for a master password.
     m_loginsNavigator->openSource(path, passTable());
-    m_locked = false;
-    m_lockedPath.clear();
+    m_lockedFile.reset();
     clearFilter();
     entryShown();
 }
 
-void PasswordList::openAtStartUp(const QString& path)
+void PasswordsTab::openAtStartUp(const QString& path)
 {
-    if (std::exchange(m_cancelledAtStart, QString()) == path) {
+    if (m_unlocker.cancelledAtStart(path)) {
         showLocked(path);
         return;
     }
     try {
         open(path);
-    } catch (const PromptCancelled&) {
+    } catch (const passwords::MasterPasswordCancelled&) {
         showLocked(path);
     }
 }
 
-bool PasswordList::acceptStrength(const SecureBytes& chosen, const SecureBytes* previous)
-{
-    const std::optional<QString> weakness = passwords::PasswordStrength::weakness(chosen, previous);
-    if (!weakness) {
-        return true;
-    }
-    const platform::Styles style =
-        platform::Style::YesNo | platform::Style::Exclamation | platform::Style::SecondDefault;
-    return m_desktop.messageBox(
-               dialogParent(),
-               tr("This master password is weak: %1.\n\nUse it anyway?").arg(*weakness), style,
-               tr("Weak Master Password")) == platform::Answer::Yes;
-}
-
-void PasswordList::add()
+void PasswordsTab::add()
 {
     // A new log-in is sealed with the key, so the passwords are opened first.
-    if (m_locked) {
+    if (isLocked()) {
         unlock();
-        if (m_locked) {
+        if (isLocked()) {
             return;
         }
     }
@@ -351,7 +232,7 @@ void PasswordList::add()
     m_addPass->activateWindow();
 }
 
-void PasswordList::addEntry(AddPasswordDialog& dialog)
+void PasswordsTab::addEntry(AddPasswordDialog& dialog)
 {
     if (dialog.siteText().isEmpty() || dialog.userText().isEmpty() ||
         dialog.passwordText().isEmpty()) {
@@ -370,9 +251,9 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
             return;
         }
         try {
-            rs.setValue(QStringLiteral("Site"), dialog.siteText());
-            rs.setValue(QStringLiteral("User"), dialog.userText());
-            rs.setValue(QStringLiteral("Password"), dialog.passwordText());
+            rs.setValue(store::schema::LoginSite, dialog.siteText());
+            rs.setValue(store::schema::LoginUser, dialog.userText());
+            rs.setValue(store::schema::LoginPassword, dialog.passwordText());
             rs.update();
         } catch (const StoreError&) {
             // The entry that was shown comes back; the dialog keeps what was typed.
@@ -397,7 +278,7 @@ void PasswordList::addEntry(AddPasswordDialog& dialog)
     dialog.close();
 }
 
-bool PasswordList::hasEntry() const
+bool PasswordsTab::hasEntry() const
 {
     if (!m_loginsNavigator->hasRecordset()) {
         return false;
@@ -406,7 +287,7 @@ bool PasswordList::hasEntry() const
     return rs.hasCurrent() || rs.editMode() == store::EditMode::AddNew;
 }
 
-void PasswordList::deleteCurrent()
+void PasswordsTab::deleteCurrent()
 {
     if (refuseWhileLocked()) {
         return;
@@ -446,7 +327,7 @@ void PasswordList::deleteCurrent()
     }
 }
 
-void PasswordList::undoDelete()
+void PasswordsTab::undoDelete()
 {
     if (refuseWhileLocked()) {
         return;
@@ -476,7 +357,7 @@ void PasswordList::undoDelete()
     report(tr("Log-in brought back."));
 }
 
-void PasswordList::showBroughtBack(qint64 rowId)
+void PasswordsTab::showBroughtBack(qint64 rowId)
 {
     // Within the filter when it holds the log-in; one shown since the delete (another site's,
     // another text found) may not, and is then left for all the log-ins.
@@ -491,7 +372,7 @@ void PasswordList::showBroughtBack(qint64 rowId)
     }
 }
 
-bool PasswordList::moveToLogin(qint64 rowId)
+bool PasswordsTab::moveToLogin(qint64 rowId)
 {
     try {
         return m_loginsNavigator->recordset().moveToRowId(rowId);
@@ -501,7 +382,7 @@ bool PasswordList::moveToLogin(qint64 rowId)
     }
 }
 
-void PasswordList::refresh()
+void PasswordsTab::refresh()
 {
     if (refuseWhileLocked()) {
         return;
@@ -510,7 +391,7 @@ void PasswordList::refresh()
     (void)showSource(passTable());
 }
 
-bool PasswordList::showSource(const store::RecordSource& source)
+bool PasswordsTab::showSource(const store::RecordSource& source)
 {
     m_loginsNavigator->setRecordSource(source);
     try {
@@ -524,23 +405,24 @@ bool PasswordList::showSource(const store::RecordSource& source)
     return true;
 }
 
-QString PasswordList::siteText() const
+QString PasswordsTab::siteText() const
 {
     return m_siteBox->text();
 }
 
-void PasswordList::entryShown()
+void PasswordsTab::entryShown()
 {
     // Without a current entry there is nothing to edit in place: what was typed could be saved
     // nowhere.
     const bool entry = hasEntry();
+    const bool locked = isLocked();
     for (QLineEdit* box : {m_siteBox, m_userBox, m_passwordBox}) {
         box->setReadOnly(!entry);
-        box->setEnabled(!m_locked);
+        box->setEnabled(!locked);
     }
-    m_loginsNavigator->setEnabled(!m_locked);
-    m_lockedNote->setVisible(m_locked);
-    m_unlockButton->setVisible(m_locked);
+    m_loginsNavigator->setEnabled(!locked);
+    m_lockedNote->setVisible(locked);
+    m_unlockButton->setVisible(locked);
     // A password shown in the clear is masked again when another entry comes up.
     m_passwordReveal->setRevealed(false);
     bool unreadable = false;
@@ -554,7 +436,7 @@ void PasswordList::entryShown()
     m_unreadable->setVisible(unreadable);
 }
 
-bool PasswordList::eventFilter(QObject* watched, QEvent* event)
+bool PasswordsTab::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -577,7 +459,7 @@ bool PasswordList::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-void PasswordList::importLogins()
+void PasswordsTab::importLogins()
 {
     if (refuseWhileLocked()) {
         return;
@@ -585,7 +467,7 @@ void PasswordList::importLogins()
     m_loginCommands->importLogins();
 }
 
-void PasswordList::exportLogins()
+void PasswordsTab::exportLogins()
 {
     if (refuseWhileLocked()) {
         return;
@@ -593,7 +475,7 @@ void PasswordList::exportLogins()
     m_loginCommands->exportLogins();
 }
 
-QString PasswordList::currentFile() const
+QString PasswordsTab::currentFile() const
 {
     if (!m_loginsNavigator->hasRecordset()) {
         return QString();
@@ -603,28 +485,28 @@ QString PasswordList::currentFile() const
     return canonical.isEmpty() ? path : canonical;
 }
 
-void PasswordList::report(const QString& text, const QString& over) const
+void PasswordsTab::report(const QString& text, const QString& over) const
 {
     if (m_report) {
         m_report(text, over);
     }
 }
 
-void PasswordList::reportCopy(const QString& text)
+void PasswordsTab::reportCopy(const QString& text)
 {
     m_copyReport = text;
     report(text);
 }
 
-bool PasswordList::refuseWhileLocked() const
+bool PasswordsTab::refuseWhileLocked() const
 {
-    if (m_locked) {
+    if (isLocked()) {
         report(lockedText());
     }
-    return m_locked;
+    return isLocked();
 }
 
-void PasswordList::copyField(QLineEdit* box, const QString& copiedText, const QString& nothingText)
+void PasswordsTab::copyField(QLineEdit* box, const QString& copiedText, const QString& nothingText)
 {
     if (refuseWhileLocked()) {
         return;
@@ -638,32 +520,32 @@ void PasswordList::copyField(QLineEdit* box, const QString& copiedText, const QS
     reportCopy(copiedText.arg(clearSeconds()));
 }
 
-qint64 PasswordList::clearSeconds() const
+qint64 PasswordsTab::clearSeconds() const
 {
     return std::chrono::duration_cast<std::chrono::seconds>(m_clipboard->clearAfter()).count();
 }
 
-void PasswordList::copySecret(const QString& text)
+void PasswordsTab::copySecret(const QString& text)
 {
     m_clipboard->copy(text);
     reportCopy(tr("Password copied; the clipboard is cleared in %1 s.").arg(clearSeconds()));
 }
 
-void PasswordList::copyUserName()
+void PasswordsTab::copyUserName()
 {
     copyField(m_userBox, tr("User name copied; the clipboard is cleared in %1 s."),
               tr("There is no user name to copy."));
 }
 
-void PasswordList::copyPassword()
+void PasswordsTab::copyPassword()
 {
     copyField(m_passwordBox, tr("Password copied; the clipboard is cleared in %1 s."),
               tr("There is no password to copy."));
 }
 
-void PasswordList::lock()
+void PasswordsTab::lock()
 {
-    if (m_locked) {
+    if (isLocked()) {
         return;
     }
     if (!m_loginsNavigator->hasRecordset()) {
@@ -685,10 +567,9 @@ void PasswordList::lock()
     report(tr("The passwords are locked."));
 }
 
-void PasswordList::showLocked(const QString& path)
+void PasswordsTab::showLocked(const QString& path)
 {
-    m_locked = true;
-    m_lockedPath = path;
+    m_lockedFile = path;
     m_loginsNavigator->setDatabaseName(path);
     m_loginsNavigator->setRecordSource(passTable());
     m_clipboard->clearNow();
@@ -699,83 +580,44 @@ void PasswordList::showLocked(const QString& path)
     entryShown();
 }
 
-void PasswordList::unlock()
+void PasswordsTab::unlock()
 {
-    if (!m_locked) {
+    if (!isLocked()) {
         return;
     }
+    const QString file = *m_lockedFile;
     try {
-        open(m_lockedPath);
-    } catch (const PromptCancelled&) {
+        open(file);
+    } catch (const passwords::MasterPasswordCancelled&) {
         report(tr("The passwords stay locked."));
         return;
     } catch (const StoreError& e) {
-        m_desktop.messageBox(dialogParent(), QStringLiteral("%1\n%2").arg(m_lockedPath, e.text()),
+        m_desktop.messageBox(dialogParent(), QStringLiteral("%1\n%2").arg(file, e.text()),
                              platform::Style::Exclamation);
         return;
     }
     report(QString());
 }
 
-void PasswordList::changeMasterPassword()
+void PasswordsTab::changeMasterPassword()
 {
-    const QString title = tr("Change Master Password");
-    if (m_locked) {
+    if (isLocked()) {
         m_desktop.messageBox(m_page->window(),
                              tr("The passwords are locked. Unlock them first (Ctrl+L)."),
-                             platform::Style::Exclamation, title);
+                             platform::Style::Exclamation, passwords::VaultUnlocker::changeTitle());
         return;
     }
     if (!m_loginsNavigator->hasRecordset()) {
         m_desktop.messageBox(m_page->window(), tr("No password file is open."),
-                             platform::Style::Exclamation, title);
+                             platform::Style::Exclamation, passwords::VaultUnlocker::changeTitle());
         return;
     }
-    store::Database& database = m_loginsNavigator->database();
-    store::Connection& connection = database.connection();
-    int attempt = 1;
-    bool previousWrong = false;
-    while (attempt <= passwords::MasterPasswordTries) {
-        std::optional<passwords::MasterPasswordPrompt::Change> change =
-            m_prompt->askChange(m_page->window(), database.path(), attempt, previousWrong);
-        if (!change) {
-            return;
-        }
-        if (!acceptStrength(change->chosen, &change->current)) {
-            previousWrong = false;
-            continue;
-        }
-        m_desktop.setWindowPointer(m_page->window(), platform::Pointer::Hourglass);
-        try {
-            // The data key stays the same, so no sealed password is touched: only its wrapping
-            // under the master password is written anew, in one transaction.
-            std::unique_ptr<Vault> vault = Vault::unlock(connection, change->current);
-            if (vault) {
-                vault->changeMasterPassword(connection, change->chosen);
-            }
-            m_desktop.setWindowPointer(m_page->window(), platform::Pointer::Default);
-            if (vault) {
-                report(tr("The master password was changed."));
-                return;
-            }
-        } catch (const StoreError& e) {
-            m_desktop.setWindowPointer(m_page->window(), platform::Pointer::Default);
-            m_desktop.messageBox(m_page->window(),
-                                 tr("The master password was not changed.\n%1").arg(e.text()),
-                                 platform::Style::Exclamation, title);
-            return;
-        }
-        ++attempt;
-        previousWrong = true;
+    if (m_unlocker.changeMasterPassword(m_loginsNavigator->database(), m_page->window())) {
+        report(tr("The master password was changed."));
     }
-    m_desktop.messageBox(m_page->window(),
-                         tr("The current master password was wrong %1 times, so nothing was "
-                            "changed.")
-                             .arg(passwords::MasterPasswordTries),
-                         platform::Style::Exclamation, title);
 }
 
-void PasswordList::showLoginsOf(const QString& siteName, const QString& address)
+void PasswordsTab::showLoginsOf(const QString& siteName, const QString& address)
 {
     if (refuseWhileLocked() || !m_loginsNavigator->hasRecordset()) {
         return;
@@ -788,7 +630,7 @@ void PasswordList::showLoginsOf(const QString& siteName, const QString& address)
     }
 }
 
-void PasswordList::findLogin()
+void PasswordsTab::findLogin()
 {
     if (refuseWhileLocked() || !m_loginsNavigator->hasRecordset()) {
         return;
@@ -804,7 +646,7 @@ void PasswordList::findLogin()
     m_findLogin->showForTyping();
 }
 
-void PasswordList::find(passwords::FindLoginDialog& dialog)
+void PasswordsTab::find(passwords::FindLoginDialog& dialog)
 {
     if (refuseWhileLocked() || !m_loginsNavigator->hasRecordset()) {
         dialog.hide();
@@ -836,13 +678,13 @@ void PasswordList::find(passwords::FindLoginDialog& dialog)
     }
 }
 
-bool PasswordList::applyFilter(const LoginFilter& filter)
+bool PasswordsTab::applyFilter(const LoginFilter& filter)
 {
     const std::optional<std::vector<qint64>> rowIds = filteredRows(filter);
     return rowIds && showFiltered(filter, *rowIds);
 }
 
-std::optional<std::vector<qint64>> PasswordList::filteredRows(const LoginFilter& filter)
+std::optional<std::vector<qint64>> PasswordsTab::filteredRows(const LoginFilter& filter)
 {
     try {
         store::Database& database = m_loginsNavigator->database();
@@ -856,7 +698,7 @@ std::optional<std::vector<qint64>> PasswordList::filteredRows(const LoginFilter&
     }
 }
 
-bool PasswordList::showFiltered(const LoginFilter& filter, const std::vector<qint64>& rowIds)
+bool PasswordsTab::showFiltered(const LoginFilter& filter, const std::vector<qint64>& rowIds)
 {
     if (!showSource(store::RecordSource::withRowIds(store::schema::PasswordTable, rowIds))) {
         return false;
@@ -866,7 +708,7 @@ bool PasswordList::showFiltered(const LoginFilter& filter, const std::vector<qin
     return true;
 }
 
-void PasswordList::showFilterNote()
+void PasswordsTab::showFilterNote()
 {
     if (!m_filter) {
         return;
@@ -885,7 +727,7 @@ void PasswordList::showFilterNote()
     m_filterNote->show();
 }
 
-void PasswordList::clearFilter()
+void PasswordsTab::clearFilter()
 {
     m_filter.reset();
     if (m_filterNote) {
