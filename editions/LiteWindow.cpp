@@ -124,7 +124,7 @@ QAction* LiteWindow::action(const char* name) const
 
 bool LiteWindow::startUp()
 {
-    const bool opened = windowsetup::startUp(
+    return windowsetup::startUp(
         m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
         {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
         [this](QString& failedPath) {
@@ -133,11 +133,8 @@ bool LiteWindow::startUp()
             m_sitesNavigator->setRecordSource(sitesteps::siteTable());
             m_sitesNavigator->refresh();
             setCaptionByRule();
+            mergeConflictCopies();
         });
-    if (opened) {
-        mergeConflictCopies();
-    }
-    return opened;
 }
 
 std::optional<store::Value> LiteWindow::currentName()

@@ -49,9 +49,9 @@ Kind kindOf(store::Database& file)
     };
     const bool sites = file.hasTable(store::schema::SiteTable);
     const bool logins = file.hasTable(store::schema::PasswordTable);
-    if (logins && (file.hasTable(QStringLiteral("vault")) ||
-                   (holdsRows(store::schema::PasswordTable) &&
-                    !holdsRows(store::schema::SiteTable)))) {
+    if (logins &&
+        (file.hasTable(QStringLiteral("vault")) ||
+         (holdsRows(store::schema::PasswordTable) && !holdsRows(store::schema::SiteTable)))) {
         return Kind::Logins;
     }
     if (sites) {
@@ -85,8 +85,8 @@ QString merged(int changes, int copies)
     if (changes <= 0) {
         return {};
     }
-    const QString what = changes == 1 ? QStringLiteral("1 change")
-                                       : QStringLiteral("%1 changes").arg(changes);
+    const QString what =
+        changes == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(changes);
     const QString from = copies <= 1 ? QStringLiteral("a conflicting copy")
                                      : QStringLiteral("%1 conflicting copies").arg(copies);
     return QStringLiteral("Merged %1 from %2.").arg(what, from);

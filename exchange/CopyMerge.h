@@ -9,8 +9,9 @@ class Database;
 }
 
 // The merge of a copy of a data file (a sync program's conflict copy, another computer's file)
-// into the open one, as both the window and the command line show it. What a merge tells the user, in the window and on the command line
-// alike: the rows by name (a log-in by its site and user), never a password.
+// into the open one, as both the window and the command line show it. What a merge tells the user,
+// in the window and on the command line alike: the rows by name (a log-in by its site and user),
+// never a password.
 namespace copymerge {
 
 // What a file to merge holds, told by its tables: log-ins when it has a vault (the sealing

@@ -5,8 +5,8 @@
 #include "Colours.h"
 #include "CommandAction.h"
 #include "ConflictMerge.h"
-#include "CopyMerge.h"
 #include "Controls.h"
+#include "CopyMerge.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "EditMenu.h"
@@ -97,8 +97,8 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
         mergeLogins = [this](const QString& copy) { return m_passwords->mergeLoginFile(copy); };
     }
     m_merge = new MergeCommand(
-        *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); },
-        std::move(mergeLogins), this);
+        *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); }, std::move(mergeLogins),
+        this);
     m_conflicts = std::make_unique<ConflictMerge>(m_desktop, [this] { return this; });
     connect(m_nameBox, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
     connect(m_nameList, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);

@@ -20,9 +20,8 @@ bool needsCopyKey(store::Connection& copy, store::Connection& file, const Vault&
     }
     // Every value of a file is sealed under its one data key: one that opens here says the
     // copy's key is this file's.
-    store::Statement st = copy.prepare(
-        QStringLiteral("SELECT site, user, password FROM %1")
-            .arg(store::quoteName(store::schema::PasswordTable)));
+    store::Statement st = copy.prepare(QStringLiteral("SELECT site, user, password FROM %1")
+                                           .arg(store::quoteName(store::schema::PasswordTable)));
     while (st.step()) {
         const QString stored = st.text(2).value_or(QString());
         if (Vault::isSealed(stored) &&

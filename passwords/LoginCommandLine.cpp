@@ -318,14 +318,14 @@ int mergeLoginsCommand(const QString& copy, const LoginCommandOptions& options, 
             openVault(*database, options, in, err, Vault::Limits::moderate());
         std::unique_ptr<Vault> copyVault;
         if (copysealing::needsCopyKey(copyFile->connection(), database->connection(), *vault)) {
-            copyVault = Vault::unlock(copyFile->connection(),
-                                      masterPassword(options, false, in, copy));
+            copyVault =
+                Vault::unlock(copyFile->connection(), masterPassword(options, false, in, copy));
             if (!copyVault) {
                 throw Refusal{QStringLiteral("The master password of %1 is wrong.").arg(copy)};
             }
         }
-        const store::MergeReport report = store::mergeCopy(
-            *database, copy, copysealing::reseal(*vault, copyVault.get()));
+        const store::MergeReport report =
+            store::mergeCopy(*database, copy, copysealing::reseal(*vault, copyVault.get()));
         for (const store::MergedRow& row : report.here.keptTwice + report.copy.keptTwice) {
             print(out, QStringLiteral("%1: kept twice: %2").arg(copy, copymerge::rowName(row)));
         }

@@ -25,8 +25,9 @@ struct LoginCommandOptions
     bool weakPasswordOk = false;
 };
 
-// --import-logins FILE, --export-logins FILE and --merge-logins FILE on pass.mdb of the current folder, no window.
-// They read --password-stdin, --yes and --weak-password-ok from the command line when they run.
+// --import-logins FILE, --export-logins FILE and --merge-logins FILE on pass.mdb of the current
+// folder, no window. They read --password-stdin, --yes and --weak-password-ok from the command line
+// when they run.
 std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& commandLine);
 // The flags that go with them.
 QList<QCommandLineOption> loginFlags();

@@ -59,8 +59,7 @@ ConflictMerge::Outcome LoginMerge::mergeConflictCopies(store::Database& file)
         file.path(), [this, &file](const QString& copy) { return resealFor(file, copy); });
 }
 
-std::optional<store::MergeReport> LoginMerge::mergeCopy(store::Database& file,
-                                                        const QString& copy)
+std::optional<store::MergeReport> LoginMerge::mergeCopy(store::Database& file, const QString& copy)
 {
     const auto tell = [this](const QString& text) {
         m_desktop.messageBox(m_window(), text, platform::Style::Exclamation, copymerge::Title);

@@ -15,14 +15,13 @@ QRegularExpression copyPattern(const QString& original)
     const qsizetype dot = original.lastIndexOf(u'.');
     const bool hasEnding = dot > 0;
     const QString stem = QRegularExpression::escape(hasEnding ? original.left(dot) : original);
-    const QString ending =
-        hasEnding ? QRegularExpression::escape(original.mid(dot)) : QString();
+    const QString ending = hasEnding ? QRegularExpression::escape(original.mid(dot)) : QString();
     // Dates and times as each program writes them; the Dropbox-style name holds the name of
     // the computer's user, with a straight or a typographic apostrophe.
-    const QString forms = QStringLiteral(
-        "%1\\.sync-conflict-\\d{8}-\\d{6}-[A-Z0-9]{7}%2"
-        "|%1 \\(conflicted copy \\d{4}-\\d{2}-\\d{2} \\d{6}\\)%2"
-        "|%1 \\([^()/]+['\\x{2019}]s conflicted copy \\d{4}-\\d{2}-\\d{2}\\)%2");
+    const QString forms =
+        QStringLiteral("%1\\.sync-conflict-\\d{8}-\\d{6}-[A-Z0-9]{7}%2"
+                       "|%1 \\(conflicted copy \\d{4}-\\d{2}-\\d{2} \\d{6}\\)%2"
+                       "|%1 \\([^()/]+['\\x{2019}]s conflicted copy \\d{4}-\\d{2}-\\d{2}\\)%2");
     return QRegularExpression(QRegularExpression::anchoredPattern(forms.arg(stem, ending)));
 }
 

@@ -1,9 +1,9 @@
 #include "ConflictMerge.h"
 
 #include "ConflictCopies.h"
+#include "CopyMerge.h"
 #include "Database.h"
 #include "Desktop.h"
-#include "CopyMerge.h"
 #include "StoreError.h"
 
 #include <QDir>
@@ -46,8 +46,7 @@ void ConflictMerge::tell(const QString& text)
     m_desktop.messageBox(m_window(), text, platform::Style::Exclamation, copymerge::Title);
 }
 
-ConflictMerge::Outcome ConflictMerge::mergeCopiesOf(const QString& file,
-                                                    const ResealFor& resealFor)
+ConflictMerge::Outcome ConflictMerge::mergeCopiesOf(const QString& file, const ResealFor& resealFor)
 {
     Outcome outcome;
     for (const QString& copy : conflictcopies::copiesOf(file)) {

@@ -24,8 +24,7 @@ bool sameFile(const QString& a, const QString& b)
 } // namespace
 
 MergeCommand::MergeCommand(SiteHost& host, store::RecordNavigator& sitesNavigator,
-                           std::function<void()> reload, MergeLogins mergeLogins,
-                           QObject* parent)
+                           std::function<void()> reload, MergeLogins mergeLogins, QObject* parent)
     : QObject(parent), m_host(host), m_sitesNavigator(sitesNavigator), m_reload(std::move(reload)),
       m_mergeLogins(std::move(mergeLogins))
 {

@@ -301,7 +301,7 @@ void TestLite::stripWindowAndMenus()
                       "File=&File[OpenDB=&Open Database Ctrl+O,Open=&Setup Internet Browser ,"
                       "mnuExchange=-,mnuImportBookmarks=&Import Bookmarks... ,"
                       "mnuExportBookmarks=E&xport Bookmarks... ,mnuMerge=Merge &Database... ,"
-           "B=-,Exit=&Exit Ctrl+Q]",
+                      "B=-,Exit=&Exit Ctrl+Q]",
                       "Edit=&Edit[add=&Add Ctrl+N,Delete=&Delete Del,search=&Search Ctrl+F,"
                       "Connect=&Connect to Internet Site Ctrl+U]",
                       "mnuView=&View[mnuTop=&Always on Top ]",

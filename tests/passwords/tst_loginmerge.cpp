@@ -57,8 +57,9 @@ bool addLogin(const QString& file, const QString& master, const Entry& entry)
     }
     store::Statement st =
         db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
-    st.bind(1, entry.site).bind(2, entry.user).bind(3, vault->seal(entry.password,
-                                                                   {entry.site, entry.user}));
+    st.bind(1, entry.site)
+        .bind(2, entry.user)
+        .bind(3, vault->seal(entry.password, {entry.site, entry.user}));
     (void)st.step();
     return true;
 }
@@ -108,7 +109,8 @@ QString TestLoginMerge::makeFiles(const QString& kind, const QString& name)
     }
     if (kind == "master changed here") {
         store::Connection db = store::Connection::open(file);
-        const auto vault = passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(u"master"));
+        const auto vault =
+            passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(u"master"));
         if (!vault) {
             return {};
         }

@@ -52,8 +52,9 @@ bool addLogin(const QString& file, const QString& master, const passfile::Entry&
     }
     store::Statement st =
         db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
-    st.bind(1, entry.site).bind(2, entry.user).bind(3, vault->seal(entry.password,
-                                                                   {entry.site, entry.user}));
+    st.bind(1, entry.site)
+        .bind(2, entry.user)
+        .bind(3, vault->seal(entry.password, {entry.site, entry.user}));
     (void)st.step();
     return true;
 }
@@ -72,7 +73,7 @@ void addSite(const QString& file, const QString& name)
 void TestMergeCommands::mergeSites_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("copy");     // the file named on the command line
+    QTest::addColumn<QString>("copy");      // the file named on the command line
     QTest::addColumn<bool>("bothEditBeta"); // www.mdb changes Beta too, before the copy does
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out");
@@ -102,13 +103,13 @@ void TestMergeCommands::mergeSites_data()
         << "" << QStringList{"Alpha", "Beta", "Beta (conflict " + today + ")", "Zeta"};
     QTest::newRow("full: the site file itself")
         << FULL_PROGRAM << "www.mdb" << false << 1 << ""
-        << "Merge of <dir>/www.mdb failed: it is <dir>/www.mdb itself.\n" << before;
-    QTest::newRow("lite: a password file")
-        << LITE_PROGRAM << "pass.mdb" << false << 1 << ""
-        << "Merge of <dir>/pass.mdb failed: it holds no sites.\n" << before;
-    QTest::newRow("lite: no database")
-        << LITE_PROGRAM << "notes.txt" << false << 1 << ""
-        << "Merge of <dir>/notes.txt failed: " << before;
+        << "Merge of <dir>/www.mdb failed: it is <dir>/www.mdb itself.\n"
+        << before;
+    QTest::newRow("lite: a password file") << LITE_PROGRAM << "pass.mdb" << false << 1 << ""
+                                           << "Merge of <dir>/pass.mdb failed: it holds no sites.\n"
+                                           << before;
+    QTest::newRow("lite: no database") << LITE_PROGRAM << "notes.txt" << false << 1 << ""
+                                       << "Merge of <dir>/notes.txt failed: " << before;
 }
 
 void TestMergeCommands::mergeSites()
@@ -137,8 +138,7 @@ void TestMergeCommands::mergeSites()
         notes.write("Not a database, but long enough to be read as one.\n");
     }
 
-    const ProgramRun run =
-        ProgramRun::run(program, {"--merge-sites", data.path(copy)}, data.dir());
+    const ProgramRun run = ProgramRun::run(program, {"--merge-sites", data.path(copy)}, data.dir());
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString(out).replace("<dir>", data.dir()));

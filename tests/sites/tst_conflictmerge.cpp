@@ -150,37 +150,47 @@ void TestConflictMerge::copyNames_data()
     QTest::addColumn<QString>("original");
     QTest::addColumn<bool>("copy");
     QTest::newRow("syncthing") << SyncCopy << "www.mdb" << true;
-    QTest::newRow("nextcloud") << "www (conflicted copy 2027-01-02 192424).mdb" << "www.mdb"
-                               << true;
-    QTest::newRow("dropbox") << "www (Name's conflicted copy 2027-01-02).mdb" << "www.mdb" << true;
+    QTest::newRow("nextcloud") << "www (conflicted copy 2027-01-02 192424).mdb"
+                               << "www.mdb" << true;
+    QTest::newRow("dropbox") << "www (Name's conflicted copy 2027-01-02).mdb"
+                             << "www.mdb" << true;
     QTest::newRow("dropbox, typographic apostrophe")
-        << "pass (Ann Lee\u2019s conflicted copy 2027-01-02).mdb" << "pass.mdb" << true;
-    QTest::newRow("of the password file")
-        << "pass.sync-conflict-20270102-192424-OXMAQJR.mdb" << "pass.mdb" << true;
+        << "pass (Ann Lee\u2019s conflicted copy 2027-01-02).mdb"
+        << "pass.mdb" << true;
+    QTest::newRow("of the password file") << "pass.sync-conflict-20270102-192424-OXMAQJR.mdb"
+                                          << "pass.mdb" << true;
     QTest::newRow("of another file") << SyncCopy << "pass.mdb" << false;
     QTest::newRow("of a file whose name ends the same")
-        << "awww.sync-conflict-20270102-192424-OXMAQJR.mdb" << "www.mdb" << false;
-    QTest::newRow("the file itself") << "www.mdb" << "www.mdb" << false;
-    QTest::newRow("our journal") << "www.mdb-journal" << "www.mdb" << false;
-    QTest::newRow("a copy's journal") << SyncCopy + "-journal" << "www.mdb" << false;
-    QTest::newRow("sync program's temporary file")
-        << ".syncthing." + SyncCopy + ".tmp" << "www.mdb" << false;
-    QTest::newRow("sync program's other temporary file")
-        << "~syncthing~" + SyncCopy + ".tmp" << "www.mdb" << false;
-    QTest::newRow("a download in progress") << SyncCopy + ".part" << "www.mdb" << false;
+        << "awww.sync-conflict-20270102-192424-OXMAQJR.mdb"
+        << "www.mdb" << false;
+    QTest::newRow("the file itself") << "www.mdb"
+                                     << "www.mdb" << false;
+    QTest::newRow("our journal") << "www.mdb-journal"
+                                 << "www.mdb" << false;
+    QTest::newRow("a copy's journal") << SyncCopy + "-journal"
+                                      << "www.mdb" << false;
+    QTest::newRow("sync program's temporary file") << ".syncthing." + SyncCopy + ".tmp"
+                                                   << "www.mdb" << false;
+    QTest::newRow("sync program's other temporary file") << "~syncthing~" + SyncCopy + ".tmp"
+                                                         << "www.mdb" << false;
+    QTest::newRow("a download in progress") << SyncCopy + ".part"
+                                            << "www.mdb" << false;
     QTest::newRow("letter case of the ending") << "www.sync-conflict-20270102-192424-OXMAQJR.MDB"
                                                << "www.mdb" << false;
-    QTest::newRow("date cut short") << "www.sync-conflict-2027010-192424-OXMAQJR.mdb" << "www.mdb"
-                                    << false;
-    QTest::newRow("no device") << "www.sync-conflict-20270102-192424.mdb" << "www.mdb" << false;
-    QTest::newRow("nextcloud without the time")
-        << "www (conflicted copy 2027-01-02).mdb" << "www.mdb" << false;
+    QTest::newRow("date cut short") << "www.sync-conflict-2027010-192424-OXMAQJR.mdb"
+                                    << "www.mdb" << false;
+    QTest::newRow("no device") << "www.sync-conflict-20270102-192424.mdb"
+                               << "www.mdb" << false;
+    QTest::newRow("nextcloud without the time") << "www (conflicted copy 2027-01-02).mdb"
+                                                << "www.mdb" << false;
     QTest::newRow("a name that holds pattern characters")
-        << "my.sites+ (conflicted copy 2027-01-02 192424).mdb" << "my.sites+.mdb" << true;
+        << "my.sites+ (conflicted copy 2027-01-02 192424).mdb"
+        << "my.sites+.mdb" << true;
     QTest::newRow("pattern characters are no wildcards")
-        << "myXsites+ (conflicted copy 2027-01-02 192424).mdb" << "my.sites+.mdb" << false;
-    QTest::newRow("a file without an ending")
-        << "notes.sync-conflict-20270102-192424-OXMAQJR" << "notes" << true;
+        << "myXsites+ (conflicted copy 2027-01-02 192424).mdb"
+        << "my.sites+.mdb" << false;
+    QTest::newRow("a file without an ending") << "notes.sync-conflict-20270102-192424-OXMAQJR"
+                                              << "notes" << true;
 }
 
 void TestConflictMerge::copyNames()
@@ -194,9 +204,12 @@ void TestConflictMerge::copyNames()
 void TestConflictMerge::copiesBesideTheFile()
 {
     TestData data;
-    const QStringList names = {"www (conflicted copy 2027-01-03 101010).mdb", SyncCopy,
+    const QStringList names = {"www (conflicted copy 2027-01-03 101010).mdb",
+                               SyncCopy,
                                "pass.sync-conflict-20270102-192424-OXMAQJR.mdb",
-                               ".syncthing." + SyncCopy + ".tmp", "www.mdb-journal", "www.mdb"};
+                               ".syncthing." + SyncCopy + ".tmp",
+                               "www.mdb-journal",
+                               "www.mdb"};
     for (const QString& name : names) {
         QFile file(data.path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -204,8 +217,8 @@ void TestConflictMerge::copiesBesideTheFile()
     QVERIFY(QDir(data.dir()).mkdir("www (Name's conflicted copy 2027-01-02).mdb"));
     // Only files, in the order of their names.
     QCOMPARE(conflictcopies::copiesOf(data.path("www.mdb")),
-             QStringList({data.path("www (conflicted copy 2027-01-03 101010).mdb"),
-                          data.path(SyncCopy)}));
+             QStringList(
+                 {data.path("www (conflicted copy 2027-01-03 101010).mdb"), data.path(SyncCopy)}));
 }
 
 void TestConflictMerge::mergedAutomatically_data()
@@ -345,8 +358,10 @@ void TestConflictMerge::mergeDatabaseRefuses_data()
     QTest::addColumn<bool>("full");
     QTest::addColumn<QString>("chosen"); // what the file dialog gives
     QTest::addColumn<QString>("text");   // the message; "..." ends the part that is compared
-    QTest::newRow("full, no database") << true << "notes.txt" << "Nothing was merged.\n...";
-    QTest::newRow("lite, no database") << false << "notes.txt" << "Nothing was merged.\n...";
+    QTest::newRow("full, no database") << true << "notes.txt"
+                                       << "Nothing was merged.\n...";
+    QTest::newRow("lite, no database") << false << "notes.txt"
+                                       << "Nothing was merged.\n...";
     QTest::newRow("full, the open file") << true << "www.mdb" << MergeCommand::sameFileText();
     QTest::newRow("lite, the open file") << false << "www.mdb" << MergeCommand::sameFileText();
     QTest::newRow("full, neither sites nor log-ins")
