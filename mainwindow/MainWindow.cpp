@@ -585,19 +585,17 @@ void MainWindow::refreshDatabase()
 
 void MainWindow::mergeConflictCopies()
 {
-    PasswordPane::Merged merged;
+    ConflictMerge::Outcome merged;
     try {
-        const ConflictMerge::Outcome sites =
-            m_conflicts->mergeCopiesOf(m_sitesNavigator->database().path());
-        if (sites.changes > 0) {
+        merged = m_conflicts->mergeCopiesOf(m_sitesNavigator->database().path());
+        if (merged.changes > 0) {
             m_siteCommands->reloadSites();
         }
-        merged = {sites.changes, sites.copies};
     } catch (const store::StoreError&) {
         // No site file open: there is nothing to merge into.
     }
     if (m_passwords) {
-        const PasswordPane::Merged logins = m_passwords->mergeConflictCopies();
+        const ConflictMerge::Outcome logins = m_passwords->mergeConflictCopies();
         merged.changes += logins.changes;
         merged.copies += logins.copies;
     }

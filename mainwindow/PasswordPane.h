@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConflictMerge.h"
 #include "Merge.h"
 
 #include <QString>
@@ -66,12 +67,7 @@ public:
     // Merges the conflict copies of the open password file (see ConflictMerge.h) and tells how
     // many changes came in and from how many copies; while the passwords are locked they wait,
     // and are merged once the passwords are unlocked (told then through the status reporter).
-    struct Merged
-    {
-        int changes = 0;
-        int copies = 0;
-    };
-    virtual Merged mergeConflictCopies() { return {}; }
+    virtual ConflictMerge::Outcome mergeConflictCopies() { return {}; }
     // Merge Database with a copy of a password file: merged into the open one, its passwords
     // sealed under this file's key; nullopt when nothing was merged (cancelled, or told why).
     virtual std::optional<store::MergeReport> mergeLoginFile(const QString& copy)

@@ -599,11 +599,11 @@ void PasswordsTab::unlock()
         return;
     }
     // The conflict copies that waited for the key.
-    const Merged merged = mergeConflictCopies();
+    const ConflictMerge::Outcome merged = mergeConflictCopies();
     report(copymerge::merged(merged.changes, merged.copies));
 }
 
-PasswordPane::Merged PasswordsTab::mergeConflictCopies()
+ConflictMerge::Outcome PasswordsTab::mergeConflictCopies()
 {
     if (isLocked() || !m_loginsNavigator->hasRecordset()) {
         return {};
@@ -614,7 +614,7 @@ PasswordPane::Merged PasswordsTab::mergeConflictCopies()
         clearFilter();
         (void)showSource(passTable());
     }
-    return {outcome.changes, outcome.copies};
+    return outcome;
 }
 
 std::optional<store::MergeReport> PasswordsTab::mergeLoginFile(const QString& copy)

@@ -99,7 +99,7 @@ public:
     void findLogin() override;
     // The conflict copies of the open file, merged while the passwords are unlocked; those
     // that wait for the unlock are merged by it, which tells what came in on the status line.
-    Merged mergeConflictCopies() override;
+    ConflictMerge::Outcome mergeConflictCopies() override;
     // Merge Database with a copy of a password file; refused while the passwords are locked.
     std::optional<store::MergeReport> mergeLoginFile(const QString& copy) override;
 
