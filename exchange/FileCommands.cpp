@@ -28,8 +28,9 @@ FileCommand mergeSitesCommand()
 {
     return {QStringLiteral("merge-sites"),
             QStringLiteral("Merge a copy of a site file, such as the conflict copy a sync program "
-                           "leaves, into www.mdb of the current folder: what either changed is "
-                           "kept, a site changed in both twice. Print what came in and exit."),
+                           "leaves, into www.mdb of the current folder: what either side changed "
+                           "is kept, and a site changed on both sides is kept in both versions. "
+                           "Print what came in and exit."),
             [](const QString& file) { return mergeSites(file, stdout, stderr); }};
 }
 

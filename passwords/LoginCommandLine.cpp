@@ -237,9 +237,9 @@ std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& co
          }},
         {QStringLiteral("merge-logins"),
          QStringLiteral("Merge a copy of a password file, such as the conflict copy a sync "
-                        "program leaves, into pass.mdb of the current folder: what either "
-                        "changed is kept, a log-in changed in both twice, the passwords sealed "
-                        "under pass.mdb's key. Its master password is asked, and the copy's when "
+                        "program leaves, into pass.mdb of the current folder: what either side "
+                        "changed is kept, a log-in changed on both sides is kept in both "
+                        "versions, and the passwords are sealed under pass.mdb's key. Its master password is asked, and the copy's when "
                         "the copy holds another key (with --password-stdin, on the next line)."),
          [options](const QString& file) {
              return mergeLoginsCommand(file, options(), stdin, stdout, stderr);
