@@ -239,8 +239,9 @@ std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& co
          QStringLiteral("Merge a copy of a password file, such as the conflict copy a sync "
                         "program leaves, into pass.mdb of the current folder: what either side "
                         "changed is kept, a log-in changed on both sides is kept in both "
-                        "versions, and the passwords are sealed under pass.mdb's key. Its master password is asked, and the copy's when "
-                        "the copy holds another key (with --password-stdin, on the next line)."),
+                        "versions, and the passwords are sealed under pass.mdb's key. Its "
+                        "master password is asked, and the copy's when the copy holds another "
+                        "key (with --password-stdin, on the next line)."),
          [options](const QString& file) {
              return mergeLoginsCommand(file, options(), stdin, stdout, stderr);
          }},
