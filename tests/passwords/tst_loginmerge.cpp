@@ -1,5 +1,6 @@
 #include "ConflictMerge.h"
 #include "CopyMerge.h"
+#include "CopySealing.h"
 #include "PasswordFiles.h"
 #include "StartedMainTest.h"
 #include "StatusLine.h"
@@ -27,6 +28,10 @@ private slots:
     void cancelledCopyToldOnceAndLeft();
     void mergeDatabase_data();
     void mergeDatabase();
+    void copyKeyAskedOnlyForAnotherKey_data();
+    void copyKeyAskedOnlyForAnotherKey();
+    void passwordsComeInSealedUnderThisKey_data();
+    void passwordsComeInSealedUnderThisKey();
 
 private:
     // Makes pass.mdb holding the bank log-in and the copy at name holding the mail log-in as
@@ -247,6 +252,94 @@ void TestLoginMerge::mergeDatabase()
     QVERIFY(!m_desktop->reports[0].text.contains("secret"));
     QCOMPARE(passfile::opened(m_data->path("pass.mdb"), masterFor(kind)),
              QVector<Entry>({Bank, Mail}));
+}
+
+void TestLoginMerge::copyKeyAskedOnlyForAnotherKey_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("needed");
+    QTest::newRow("same key") << "same key" << false;
+    QTest::newRow("master password changed here") << "master changed here" << false;
+    QTest::newRow("another key") << "another key" << true;
+    QTest::newRow("another key, nothing sealed") << "another key, empty" << false;
+    QTest::newRow("no vault, clear passwords") << "clear" << false;
+}
+
+void TestLoginMerge::copyKeyAskedOnlyForAnotherKey()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, needed);
+    QString copy;
+    if (kind == "another key, empty") {
+        passfile::make(*m_data, "pass.mdb", {Bank}, QStringLiteral("master"));
+        copy = passfile::make(*m_data, "laptop.mdb", {}, QStringLiteral("laptop"));
+    } else if (kind == "clear") {
+        passfile::make(*m_data, "pass.mdb", {Bank}, QStringLiteral("master"));
+        copy = passfile::make(*m_data, "laptop.mdb", {Mail});
+    } else {
+        copy = makeFiles(kind, "laptop.mdb");
+    }
+    store::Connection file = store::Connection::open(m_data->path("pass.mdb"));
+    store::Connection other = store::Connection::open(copy);
+    const auto key =
+        passwords::Vault::unlock(file, passwords::SecureBytes::fromUtf8(masterFor(kind)));
+    QVERIFY(key);
+    QCOMPARE(passwords::copysealing::needsCopyKey(other, file, *key), needed);
+}
+
+void TestLoginMerge::passwordsComeInSealedUnderThisKey_data()
+{
+    QTest::addColumn<QString>("stored"); // "mine", "theirs", "clear", "other entry", "damaged"
+    QTest::addColumn<QString>("opens");  // what it opens to under this key; "<kept>": as stored
+    QTest::newRow("sealed under this file's key") << "mine"
+                                                  << "secret";
+    QTest::newRow("sealed under the copy's key") << "theirs"
+                                                 << "secret";
+    QTest::newRow("in the clear") << "clear"
+                                  << "secret";
+    QTest::newRow("sealed for another entry") << "other entry"
+                                              << "<kept>";
+    QTest::newRow("damaged") << "damaged"
+                             << "<kept>";
+}
+
+void TestLoginMerge::passwordsComeInSealedUnderThisKey()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, opens);
+    const QString file = passfile::make(*m_data, "pass.mdb", {}, QStringLiteral("master"));
+    const QString copy = passfile::make(*m_data, "laptop.mdb", {}, QStringLiteral("laptop"));
+    store::Connection fileDb = store::Connection::open(file);
+    store::Connection copyDb = store::Connection::open(copy);
+    const auto key = passwords::Vault::unlock(fileDb, passwords::SecureBytes::fromUtf8(u"master"));
+    const auto copyKey =
+        passwords::Vault::unlock(copyDb, passwords::SecureBytes::fromUtf8(u"laptop"));
+    QVERIFY(key && copyKey);
+    const passwords::Vault::Entry entry{"bank.example", "ann"};
+    QString value = QStringLiteral("secret");
+    if (stored == "mine") {
+        value = key->seal(value, entry);
+    } else if (stored == "theirs") {
+        value = copyKey->seal(value, entry);
+    } else if (stored == "other entry") {
+        value = copyKey->seal(value, {"mail.example", "ann"});
+    } else if (stored == "damaged") {
+        value = copyKey->seal(value, entry);
+        value.chop(4);
+    }
+    const store::Value merged =
+        passwords::copysealing::reseal(*key, copyKey.get())(value, entry.site, entry.user);
+    QVERIFY(merged);
+    if (opens == "<kept>") {
+        QCOMPARE(*merged, value);
+        return;
+    }
+    // Never in the clear in this file.
+    QVERIFY(passwords::Vault::isSealed(*merged));
+    QCOMPARE(key->open(*merged, entry), std::optional<QString>(opens));
+    if (stored == "mine") {
+        QCOMPARE(*merged, value);
+    }
 }
 
 QTEST_MAIN(TestLoginMerge)
