@@ -6,6 +6,9 @@
 //                            text: unlike the empty window it loads a font, and its menu bar
 //                            loads Qt's image format plugins for the bar's extension button,
 //                            as a main window with menus does under Qt's own styles
+//   drovemark-floor prompt   a "Master Password" window (a line of text, a masked box, OK and
+//                            Cancel), and once it is answered the list of `list`: what any
+//                            program must do to ask for a password and then show the names
 //   drovemark-floor arrow    the list of `list` over the Internet Sites tab's two line boxes
 //                            and description box, placed as ours are, and a next arrow: the
 //                            list's current row shows its record in the boxes, read by row id
@@ -13,6 +16,8 @@
 //                            What any Qt program must do to show the next record
 // Each window is of the main window's size and is titled "Floor", "Trivial" or "Hello".
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QStringListModel>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <sqlite3.h>
 
 #include <vector>
@@ -40,6 +46,24 @@ QFont font(const char* family, bool bold = false)
     f.setBold(bold);
     f.setItalic(bold);
     return f;
+}
+
+// The password window: false when it was cancelled.
+bool askPassword()
+{
+    QDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("Master Password"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Type the master password")));
+    auto* box = new QLineEdit;
+    box->setEchoMode(QLineEdit::Password);
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    box->setFocus();
+    return dialog.exec() == QDialog::Accepted;
 }
 
 // The arrow window: the boxes follow the list's current row.
@@ -110,6 +134,7 @@ int main(int argc, char* argv[])
     const bool list = argc > 1 && qstrcmp(argv[1], "list") == 0;
     const bool hello = argc > 1 && qstrcmp(argv[1], "hello") == 0;
     const bool arrow = argc > 1 && qstrcmp(argv[1], "arrow") == 0;
+    const bool prompt = argc > 1 && qstrcmp(argv[1], "prompt") == 0;
     const QSize size(409, 306);
     if (hello) {
         QMainWindow window;
@@ -120,7 +145,10 @@ int main(int argc, char* argv[])
         window.show();
         return app.exec();
     }
-    if (!list && !arrow) {
+    if (prompt && !askPassword()) {
+        return 1;
+    }
+    if (!list && !arrow && !prompt) {
         QWidget window;
         window.setWindowTitle(QStringLiteral("Trivial"));
         window.resize(size);

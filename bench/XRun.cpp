@@ -2,8 +2,10 @@
 // its main window's first pixels reach the server. The benchmark types the master password
 // when the prompt is painted, reads the program's memory at the first paint, and can then time
 // clicks through the server. Prints one line:
-//   painted_ms=<exec to first paint> rss_mb=<resident> peak_mb=<peak> [listclick_ms=<median>
-//   next_ms=<median>]
+//   painted_ms=<exec to first paint> rss_mb=<resident> peak_mb=<peak> [prompt_ms=<exec to the
+//   prompt's first paint>] [listclick_ms=<median> next_ms=<median>]
+// With --exit it starts no X server and times a command-line run instead, from exec to its
+// exit, with no display in its environment: painted_ms=<exec to exit>
 // Plain Xlib, no Qt: its own start-up is not in what it measures.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,6 +42,7 @@ struct Options
     // Clicks after the first paint: the window's layout, in pixels from its top left.
     bool clicks = false;
     int tabX = 0, tabY = 0, listX = 0, listY = 0, rowStep = 16, nextX = 0, nextY = 0;
+    bool untilExit = false;  // a command-line run: no X server, timed to the program's exit
     bool fromBottom = false; // list and arrow places are measured up from the window's bottom
     int runs = 9;
     std::string shot; // a screenshot of the screen at the end, for placing the clicks
@@ -274,6 +277,8 @@ Options parse(int argc, char* argv[])
             o.nextY = std::atoi(value());
         } else if (a == "--shot") {
             o.shot = value();
+        } else if (a == "--exit") {
+            o.untilExit = true;
         } else if (a == "--from-bottom") {
             o.fromBottom = true;
         } else {
@@ -284,12 +289,43 @@ Options parse(int argc, char* argv[])
         o.program.push_back(argv[i]);
     }
     o.program.push_back(nullptr);
-    if (o.program.size() < 2 || o.mainTitle.empty()) {
+    if (o.program.size() < 2 || (o.mainTitle.empty() && !o.untilExit)) {
         fail("usage: drovemark-xrun --main-title PREFIX [--display N] [--cpu C] [--xcpu C] "
              "[--dir DIR] [--password TEXT] [--clicks TX TY LX LY STEP NX NY] [--runs R] -- "
-             "PROGRAM [ARGS]");
+             "PROGRAM [ARGS]\n"
+             "       drovemark-xrun --exit [--cpu C] [--xcpu C] [--dir DIR] -- PROGRAM [ARGS]");
     }
     return o;
+}
+
+// A command-line run: what a script calling the program waits for. Nothing in its environment
+// names a display, so a run that still looked for one would fail.
+int timeToExit(const Options& o)
+{
+    pin(o.xcpu);
+    const double start = nowMs();
+    const pid_t child = fork();
+    if (child == 0) {
+        pin(o.cpu);
+        if (chdir(o.dir.c_str()) != 0) {
+            _exit(126);
+        }
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execv(o.program[0], o.program.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    const double ended = nowMs() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        fail("the command failed");
+    }
+    std::printf("painted_ms=%.3f\n", ended);
+    return 0;
 }
 
 } // namespace
@@ -297,6 +333,9 @@ Options parse(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     const Options o = parse(argc, argv);
+    if (o.untilExit) {
+        return timeToExit(o);
+    }
     std::signal(SIGPIPE, SIG_IGN);
     // The runner waits on the server's core, not on the program's.
     pin(o.xcpu);
@@ -334,7 +373,7 @@ int main(int argc, char* argv[])
         Damage mainDamage = 0;
         bool typed = o.password.empty();
         double painted = 0;
-        double rss = 0, peak = 0;
+        double rss = 0, peak = 0, promptPainted = 0;
         XEvent event;
         Damage promptDamage = 0;
         Window prompt = 0;
@@ -358,6 +397,7 @@ int main(int argc, char* argv[])
                     XDamageSubtract(dpy, mainDamage, None, None);
                 } else if (d->drawable == prompt && !typed) {
                     XDamageSubtract(dpy, promptDamage, None, None);
+                    promptPainted = nowMs() - start;
                     session.typeText(prompt, o.password);
                     typed = true;
                 }
@@ -371,6 +411,9 @@ int main(int argc, char* argv[])
             fail("the main window was never painted");
         }
         std::printf("painted_ms=%.3f rss_mb=%.1f peak_mb=%.1f", painted, rss, peak);
+        if (promptPainted > 0) {
+            std::printf(" prompt_ms=%.3f", promptPainted);
+        }
         if (o.clicks) {
             session.settle(mainDamage, 300, 10000);
             XWindowAttributes attributes;

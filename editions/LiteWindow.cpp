@@ -122,7 +122,7 @@ QAction* LiteWindow::action(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool LiteWindow::startUp()
+bool LiteWindow::startUp(std::unique_ptr<StartupWindow> splash)
 {
     return windowsetup::startUp(
         m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
@@ -134,7 +134,8 @@ bool LiteWindow::startUp()
             m_sitesNavigator->refresh();
             setCaptionByRule();
             mergeConflictCopies();
-        });
+        },
+        std::move(splash));
 }
 
 std::optional<store::Value> LiteWindow::currentName()

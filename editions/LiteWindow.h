@@ -3,6 +3,7 @@
 #include "LiteCommands.h"
 #include "SiteHost.h"
 #include "Sqlite.h"
+#include "StartupWindow.h"
 #include "SuspendSync.h"
 
 #include <QMainWindow>
@@ -31,8 +32,9 @@ public:
     ~LiteWindow() override;
 
     // Start-up: opens www.mdb from the current directory. On failure the user has been told
-    // and false comes back; the window must not be shown.
-    bool startUp();
+    // and false comes back; the window must not be shown. splash is the start-up window the
+    // program showed before it built this one.
+    bool startUp(std::unique_ptr<StartupWindow> splash = {});
 
     store::RecordNavigator& navigator() { return *m_sitesNavigator; }
     LiteCommands& commands() { return *m_commands; }

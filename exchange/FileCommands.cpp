@@ -8,6 +8,9 @@
 
 #include <QFileInfo>
 
+#include <QCoreApplication>
+#include <algorithm>
+
 namespace exchange {
 
 std::vector<FileCommand> bookmarkCommands()
@@ -101,6 +104,15 @@ std::optional<int> readCommandLine(platform::CommandLine& commandLine,
     if (const auto status = commandLine.parse(argc, argv)) {
         return status;
     }
+    const bool named = std::any_of(commands.begin(), commands.end(), [&](const FileCommand& c) {
+        return commandLine.isSet(c.option);
+    });
+    if (!named) {
+        return std::nullopt;
+    }
+    // A file command starts as a command-line tool does: the application object of Qt's core,
+    // with no window system, fonts or styles to set up and no display to find.
+    QCoreApplication app(argc, argv);
     return runFileCommand(commandLine, commands, stderr);
 }
 

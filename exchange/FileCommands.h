@@ -40,10 +40,10 @@ void addFileOptions(platform::CommandLine& commandLine, const std::vector<FileCo
 std::optional<int> runFileCommand(const platform::CommandLine& commandLine,
                                   const std::vector<FileCommand>& commands, std::FILE* err);
 
-// Reads the program's command line, its options all added, and runs the file command it names,
-// without a window and so without a display. The exit status when the program ends there
-// (--help, --version, a line it cannot read, a file command); nothing when the window is to
-// start.
+// Reads the program's command line, its options all added, and runs the file command it names
+// under Qt's core application object alone: no window, display, fonts or styles. The exit
+// status when the program ends there (--help, --version, a line it cannot read, a file
+// command); nothing when the window is to start.
 std::optional<int> readCommandLine(platform::CommandLine& commandLine,
                                    const std::vector<FileCommand>& commands, int argc, char** argv);
 

@@ -40,6 +40,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -73,7 +75,7 @@ const ToolbarButton Toolbar[] = {
 } // namespace
 
 MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords,
-                       QWidget* parent)
+                       Build build, QWidget* parent)
     : QMainWindow(parent), m_desktop(desktop), m_passwords(std::move(passwords))
 {
     setObjectName(QStringLiteral("Main"));
@@ -83,6 +85,22 @@ MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane>
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     windowsetup::applyLook(this);
+    if (build == Build::Now) {
+        buildWindow();
+    }
+}
+
+MainWindow::MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords,
+                       QWidget* parent)
+    : MainWindow(desktop, std::move(passwords), Build::Now, parent)
+{
+}
+
+void MainWindow::buildWindow()
+{
+    if (std::exchange(m_built, true)) {
+        return;
+    }
     buildControls();
     buildMenus();
     m_sites = std::make_unique<SiteDirectory>(
@@ -375,7 +393,8 @@ QAction* MainWindow::action(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
+bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
+                         std::unique_ptr<StartupWindow> splash)
 {
     const QStringList needed =
         m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
@@ -386,9 +405,6 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
         [this, &sitesAhead](QString& failedPath) {
             const QString sitesPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
             const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
-            m_sitesNavigator->setDatabaseName(sitesPath);
-            m_sitesNavigator->setRecordSource(
-                store::RecordSource::fromTable(store::schema::SiteTable));
             // The master password is asked for first; its key is derived while the sites are
             // read, so that start-up takes the longer of the two, not both.
             auto openPasswords = [&] {
@@ -400,10 +416,20 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
                 }
             };
             failedPath = passwordsPath;
-            m_sites->holdMessages();
             if (m_passwords) {
+                // A window still to be built is built while the master password window waits
+                // for the user's typing: the first thing that window's loop does once it is up.
+                if (!m_built) {
+                    QTimer::singleShot(0, this, [this] { buildWindow(); });
+                }
                 m_passwords->beginOpen(passwordsPath);
             }
+            // Nothing was asked, or the window was not built while it was.
+            buildWindow();
+            m_sites->holdMessages();
+            m_sitesNavigator->setDatabaseName(sitesPath);
+            m_sitesNavigator->setRecordSource(
+                store::RecordSource::fromTable(store::schema::SiteTable));
             failedPath = sitesPath;
             SuspendSyncGuard hold(m_sites->sync());
             try {
@@ -424,7 +450,8 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead)
                 m_nameList->select(0);
             }
             m_sites->tellHeldMessages();
-        });
+        },
+        std::move(splash));
     if (opened) {
         action("mnuToolbar")->setChecked(true);
         mergeConflictCopies();
@@ -447,7 +474,9 @@ void MainWindow::showTab(Tab tab)
 }
 bool MainWindow::alwaysOnTop() const
 {
-    return action("mnuTop")->isChecked();
+    // Asked by the master password window too, which may come before the menus are built.
+    const QAction* item = action("mnuTop");
+    return item && item->isChecked();
 }
 
 void MainWindow::openPasswordDatabase(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "SiteDirectory.h"
 #include "SiteHost.h"
+#include "StartupWindow.h"
 #include "ViewCommands.h"
 #include "WalkAhead.h"
 
@@ -39,14 +40,23 @@ public:
     // The toolbar buttons from left to right.
     enum Button { OpenButton, DeleteButton, AddButton, SearchButton, ConnectButton, ShrinkButton };
 
+    // When the window's controls and menus are made: at once, or by start-up while the master
+    // password window waits for the user's typing (the program's own start: nothing may use
+    // the window before startUp()).
+    enum class Build { Now, WhileAsking };
+
     MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords,
+               QWidget* parent = nullptr);
+    MainWindow(platform::Desktop& desktop, std::unique_ptr<PasswordPane> passwords, Build build,
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Start-up: opens pass.mdb and www.mdb from the current directory and fills the list.
     // On failure the user has been told and false comes back; the window must not be shown.
-    // sitesAhead, when given, is the walk of www.mdb's names begun at the program's start.
-    bool startUp(std::unique_ptr<store::WalkAhead> sitesAhead = {});
+    // sitesAhead, when given, is the walk of www.mdb's names begun at the program's start;
+    // splash the start-up window the program showed before it built this one.
+    bool startUp(std::unique_ptr<store::WalkAhead> sitesAhead = {},
+                 std::unique_ptr<StartupWindow> splash = {});
 
     // SiteHost
     platform::Desktop& desktop() override { return m_desktop; }
@@ -103,6 +113,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, the menus and the commands behind them; once.
+    void buildWindow();
     void buildControls();
     void buildToolbar();
     void buildMenus();
@@ -124,6 +136,7 @@ private:
     bool saveEdits();
 
     platform::Desktop& m_desktop;
+    bool m_built = false;
     QString m_appDir;
     std::unique_ptr<PasswordPane> m_passwords;
     QWidget* m_client = nullptr;

@@ -1,9 +1,10 @@
 #include "Resources.h"
 
+#include "PictureDrawing.h"
+#include "PreparedPictures.h"
+
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 // Q_INIT_RESOURCE declares the registration function where it is used, so it must be used
 // outside any namespace.
@@ -14,45 +15,49 @@ void initResources()
 
 namespace {
 
-QString resourcePath(const QString& name)
+qreal screenRatio()
 {
-    if (name.startsWith(QLatin1Char(':')))
-        return name;
-    QString path = QStringLiteral(":/drovemark/") + name;
-    if (!name.endsWith(QLatin1String(".svg")))
-        path += QLatin1String(".svg");
-    return path;
+    return qApp ? qApp->devicePixelRatio() : 1.0;
 }
 
 } // namespace
 
+QImage preparedPicture(const QString& name, QSize size, qreal ratio)
+{
+    if (prepared::LittleEndian != (QSysInfo::ByteOrder == QSysInfo::LittleEndian)) {
+        return {};
+    }
+    const QString bare = pictures::libraryName(name);
+    for (int i = 0; i < prepared::PictureCount; ++i) {
+        const prepared::Picture& p = prepared::Pictures[i];
+        if (p.width == size.width() && p.height == size.height() && qreal(p.ratio) == ratio &&
+            bare == QLatin1String(p.name)) {
+            const int width = p.width * p.ratio;
+            // Over the compiled-in pixels: nothing is copied until the image is changed.
+            QImage image(p.pixels, width, p.height * p.ratio, width * 4,
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            return image;
+        }
+    }
+    return {};
+}
+
+QImage drawnPicture(const QString& name, QSize size, qreal ratio)
+{
+    const QString bare = pictures::libraryName(name);
+    const QString path = bare.isEmpty() ? name : QStringLiteral(":/drovemark/%1.svg").arg(bare);
+    return pictures::draw(path, size, ratio);
+}
+
 QPixmap picture(const QString& name, QSize size)
 {
-    QSvgRenderer renderer(resourcePath(name));
-    if (!renderer.isValid() || size.isEmpty())
-        return {};
-
-    // Qt's renderer stretches the drawing to the target rectangle, so fit it by hand: a
-    // toolbar icon drawn square must not be squeezed into a 450 x 375 twip panel.
-    QSizeF drawn = renderer.viewBoxF().size();
-    if (drawn.isEmpty())
-        drawn = renderer.defaultSize();
-    drawn.scale(size, Qt::KeepAspectRatio);
-    const QRectF target((size.width() - drawn.width()) / 2.0,
-                        (size.height() - drawn.height()) / 2.0, drawn.width(), drawn.height());
-
-    // Drawn for the screen's pixels: at a scale factor of 2 a picture drawn at its size and
-    // stretched would look blurred.
-    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, target);
-    painter.end();
-    return QPixmap::fromImage(image);
+    const qreal ratio = screenRatio();
+    QImage image = preparedPicture(name, size, ratio);
+    if (image.isNull()) {
+        image = drawnPicture(name, size, ratio);
+    }
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(std::move(image));
 }
 
 QIcon programIcon(bool lite)

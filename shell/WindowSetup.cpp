@@ -55,15 +55,17 @@ QAction* addToggle(QMenu* menu, const char* name, const QString& caption,
 
 bool startUp(platform::Desktop& desktop, QWidget* window, QString& appDir,
              const QStringList& needed, const datafiles::Starter& starter,
-             const std::function<void(QString& failedPath)>& open)
+             const std::function<void(QString& failedPath)>& open,
+             std::unique_ptr<StartupWindow> shown)
 {
-    StartupWindow splash;
-    splash.show();
+    const std::unique_ptr<StartupWindow> splash =
+        shown ? std::move(shown) : std::make_unique<StartupWindow>();
+    splash->show();
     appDir = QDir::currentPath();
     desktop.setWindowPointer(window, platform::Pointer::Hourglass);
     if (const QStringList absent = datafiles::missing(appDir, needed); !absent.isEmpty()) {
         desktop.setWindowPointer(window, platform::Pointer::Default);
-        splash.close();
+        splash->close();
         datafiles::reportMissing(desktop, window, appDir, absent, starter);
         return false;
     }
@@ -77,7 +79,7 @@ bool startUp(platform::Desktop& desktop, QWidget* window, QString& appDir,
         reason = e.text();
     }
     desktop.setWindowPointer(window, platform::Pointer::Default);
-    splash.close();
+    splash->close();
     if (!opened) {
         desktop.messageBox(window, QStringLiteral("%1\n%2").arg(failedPath, reason),
                            platform::Style::Stop);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DataFiles.h"
+#include "StartupWindow.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMainWindow;
@@ -37,9 +39,11 @@ QAction* addToggle(QMenu* menu, const char* name, const QString& caption,
 // program's files from the current directory, which becomes appDir. Missing files among needed
 // are told as such, with how the program is meant to be started, and nothing is opened. open()
 // names in failedPath the file it is opening; a store failure is told with that path. Either
-// way false comes back.
+// way false comes back. splash is the start-up window when the program showed it already, as
+// its first window, before it built the main one; else one is shown here.
 bool startUp(platform::Desktop& desktop, QWidget* window, QString& appDir,
              const QStringList& needed, const datafiles::Starter& starter,
-             const std::function<void(QString& failedPath)>& open);
+             const std::function<void(QString& failedPath)>& open,
+             std::unique_ptr<StartupWindow> splash = {});
 
 } // namespace windowsetup

@@ -1,14 +1,15 @@
 #include "CommandLine.h"
 #include "CoreDumps.h"
 #include "FileCommands.h"
-#include "ProgramStyle.h"
 #include "LoginCommandLine.h"
 #include "MainWindow.h"
 #include "PasswordsTab.h"
+#include "ProgramStyle.h"
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
 #include "Schema.h"
+#include "StartupWindow.h"
 #include "WalkAhead.h"
 #include "WindowSetup.h"
 
@@ -53,15 +54,21 @@ int main(int argc, char* argv[])
     ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
                                  QStringLiteral("org.drovemark.Drovemark"), false);
+    // The start-up window first, before the main window is built: what the user sees at once.
+    auto splash = std::make_unique<StartupWindow>();
+    splash->show();
     platform::QtDesktop desktop(QStringLiteral("Drovemark"));
     // The password list asks the main window about Always on Top only once it exists.
     MainWindow* host = nullptr;
-    MainWindow main(desktop, std::make_unique<PasswordsTab>(
-                                 desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
-                                 [&host] { return host && host->alwaysOnTop(); }));
+    // The master password window comes first; the main window is built while the user types.
+    MainWindow main(desktop,
+                    std::make_unique<PasswordsTab>(
+                        desktop, std::make_unique<passwords::QtMasterPasswordPrompt>(),
+                        [&host] { return host && host->alwaysOnTop(); }),
+                    MainWindow::Build::WhileAsking);
     host = &main;
     main.setWindowIcon(programIcon(false));
-    if (!main.startUp(std::move(sitesAhead))) {
+    if (!main.startUp(std::move(sitesAhead), std::move(splash))) {
         return 1;
     }
     main.show();

@@ -1,12 +1,14 @@
 #include "CommandLine.h"
 #include "FileCommands.h"
-#include "ProgramStyle.h"
 #include "LiteWindow.h"
+#include "ProgramStyle.h"
 #include "QtDesktop.h"
 #include "Resources.h"
+#include "StartupWindow.h"
 #include "WindowSetup.h"
 
 #include <QApplication>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -30,9 +32,12 @@ int main(int argc, char* argv[])
     ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Lite"), QStringLiteral("org.drovemark.Lite"),
                                  true);
+    // The start-up window first, before the main window is built: what the user sees at once.
+    auto splash = std::make_unique<StartupWindow>();
+    splash->show();
     platform::QtDesktop desktop(QStringLiteral("Lite"));
     LiteWindow main(desktop);
-    if (!main.startUp()) {
+    if (!main.startUp(std::move(splash))) {
         return 1;
     }
     main.show();

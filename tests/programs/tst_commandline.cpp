@@ -1,3 +1,7 @@
+#include "Schema.h"
+
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +16,8 @@ class TestCommandLine : public QObject
 private slots:
     void options_data();
     void options();
+    void fileCommandsNeedNoDisplay_data();
+    void fileCommandsNeedNoDisplay();
     void missingDataFiles_data();
     void missingDataFiles();
 };
@@ -83,6 +89,50 @@ void TestCommandLine::options()
     QVERIFY2(err.isEmpty() ? stdErr.isEmpty() : stdErr.startsWith(err), qPrintable(stdErr));
     if (arguments.first().startsWith("-h") || arguments.first() == "--help") {
         QVERIFY(stdOut.contains("--version"));
+    }
+}
+
+void TestCommandLine::fileCommandsNeedNoDisplay_data()
+{
+    QTest::addColumn<QString>("edition");
+    QTest::newRow("full") << "full";
+    QTest::newRow("lite") << "lite";
+}
+
+// A command run from a script or a terminal with no desktop at all: nothing in its
+// environment names a display or a platform, and no plugin of Qt's (a platform, an image
+// format, a style) is loaded for it.
+void TestCommandLine::fileCommandsNeedNoDisplay()
+{
+    QFETCH(QString, edition);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    store::schema::createDatabase(dir.filePath("www.mdb"));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    // The dynamic loader names every library it opens, plugins among them.
+    environment.insert("LD_DEBUG", "files");
+    environment.insert("LD_DEBUG_OUTPUT", dir.filePath("loaded"));
+    process.setProcessEnvironment(environment);
+    process.start(program(edition), {"--export-bookmarks", "out.html"});
+    QVERIFY(process.waitForFinished(10000));
+    const QString stdErr = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == 0, qPrintable(stdErr));
+    QVERIFY(QString::fromLocal8Bit(process.readAllStandardOutput()).startsWith("Exported "));
+    QVERIFY(QFile::exists(dir.filePath("out.html")));
+    const QStringList logs = QDir(dir.path()).entryList({"loaded.*"}, QDir::Files);
+    QVERIFY(!logs.isEmpty());
+    for (const QString& name : logs) {
+        QFile log(dir.filePath(name));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLocal8Bit(log.readAll());
+        QVERIFY(text.contains("libQt6Core"));
+        QVERIFY2(!text.contains("/plugins/"), qPrintable(text));
     }
 }
 

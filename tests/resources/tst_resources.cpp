@@ -102,6 +102,56 @@ private slots:
                 QStringLiteral("only %1 of %2 pixels drawn").arg(opaquePixels(image)).arg(area)));
     }
 
+    // Every picture a window shows was drawn when the program was built, for screens of one
+    // and two pixels to a unit, and is what drawing its SVG file now gives: a size changed in
+    // a window without the build's list, or pixels left from an older drawing, would show.
+    void preparedAsDrawn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        for (const Shown& shown : kShown)
+            for (const int ratio : {1, 2})
+                QTest::addRow("%s %dx%d @%d", shown.name, shown.size.width(), shown.size.height(),
+                              ratio)
+                    << QString::fromLatin1(shown.name) << shown.size << qreal(ratio);
+    }
+
+    void preparedAsDrawn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        const QImage prepared = preparedPicture(name, size, ratio);
+        QVERIFY(!prepared.isNull());
+        QCOMPARE(prepared.devicePixelRatio(), ratio);
+        QCOMPARE(prepared.size(), size * ratio);
+        QCOMPARE(prepared, drawnPicture(name, size, ratio));
+    }
+
+    // Sizes and ratios not drawn beforehand are drawn when asked for, in every name form.
+    void otherSizesDrawnWhenAsked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("size") << QStringLiteral("open") << QSize(40, 40) << 1.0;
+        QTest::newRow("ratio") << QStringLiteral("open.svg") << QSize(32, 32) << 1.5;
+        QTest::newRow("resource path")
+            << QStringLiteral(":/drovemark/splash.svg") << QSize(97, 113) << 3.0;
+    }
+
+    void otherSizesDrawnWhenAsked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
+        QVERIFY(preparedPicture(name, size, ratio).isNull());
+        const QImage drawn = drawnPicture(name, size, ratio);
+        QCOMPARE(drawn.size(), size * ratio);
+        QVERIFY(opaquePixels(drawn) * 8 >= drawn.width() * drawn.height());
+    }
+
     // The About and splash pictures fill their dark grey panels edge to edge.
     void windowPicturesAreOnDarkGrey_data()
     {

@@ -34,6 +34,10 @@ public:
     bool up = false;
     // Whether the start-up picture was on the screen while the window was up.
     bool splashSeen = false;
+    // Whether the main window had its controls when this window came up, and when it was
+    // answered.
+    bool builtWhenAsked = false;
+    bool builtWhenAnswered = false;
 
     std::optional<passwords::SecureBytes> askExisting(QWidget* parent, const QString& file,
                                                       int attempt, bool previousWrong) override
@@ -48,6 +52,16 @@ public:
     }
 
 private:
+    static bool mainWindowBuilt()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "Main" && w->findChild<SiteList*>("List1")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     void stayUp()
     {
         QDialog window;
@@ -55,10 +69,12 @@ private:
         window.setModal(true);
         window.show();
         up = true;
+        builtWhenAsked = mainWindowBuilt();
         QTest::qWait(100);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             splashSeen = splashSeen || (w->objectName() == "Startup" && w->isVisible());
         }
+        builtWhenAnswered = mainWindowBuilt();
         up = false;
     }
 };
@@ -84,6 +100,8 @@ private slots:
     void siteDeletedWhileThePasswordIsAsked();
     void unlockWhileSitesAreRead_data();
     void unlockWhileSitesAreRead();
+    void windowBuiltWhileThePasswordIsTyped_data();
+    void windowBuiltWhileThePasswordIsTyped();
     void arrowsMoveSelectionAndCaption();
     void listClickShowsSite();
     void selectionStaysOnCurrentSite_data();
@@ -463,6 +481,59 @@ void TestStartup::unlockWhileSitesAreRead()
         QVERIFY2(m_desktop->messages[0].text.startsWith(m_data->path(failedFile) + "\n"),
                  qPrintable(m_desktop->messages[0].text));
     }
+}
+
+void TestStartup::windowBuiltWhileThePasswordIsTyped_data()
+{
+    QTest::addColumn<bool>("vault");
+    QTest::addColumn<QString>("typed");   // empty for Cancel
+    QTest::addColumn<bool>("askedFirst"); // the password window came before the main window
+    QTest::newRow("unlocked") << true << "master" << true;
+    QTest::newRow("cancelled") << true << "" << true;
+    // A file without a master password is opened, and one chosen, with the window built.
+    QTest::newRow("new master password") << false << "startup-master" << false;
+}
+
+// The program's own start: the master password window comes first, and the main window is
+// built while it waits for the typing, then shown complete, on the first site, as ever.
+void TestStartup::windowBuiltWhileThePasswordIsTyped()
+{
+    QFETCH(bool, vault);
+    QFETCH(QString, typed);
+    QFETCH(bool, askedFirst);
+    m_data->makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
+    if (vault) {
+        passfile::make(*m_data, "pass.mdb", {{"Alpha", "ann", "s3cret"}}, QStringLiteral("master"));
+    } else {
+        m_data->makeSites("pass.mdb", {});
+    }
+    auto prompt = std::make_unique<DialogPrompt>();
+    DialogPrompt* window = prompt.get();
+    window->queue(typed.isEmpty() ? std::nullopt : std::optional<QString>(typed));
+    m_main = std::make_unique<MainWindow>(
+        *m_desktop,
+        std::make_unique<PasswordsTab>(*m_desktop, std::move(prompt), nullptr,
+                                       passwords::Vault::Limits::minimum()),
+        MainWindow::Build::WhileAsking);
+    m_main->setObjectName("Main");
+    QVERIFY(!list());
+    QVERIFY(m_main->startUp(
+        std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"), "WWW", "Name")));
+    QVERIFY(window->allAnswered());
+    QCOMPARE(window->builtWhenAsked, !askedFirst);
+    QVERIFY(window->builtWhenAnswered);
+    QCOMPARE(list()->items(), QStringList({"Alpha", "Beta"}));
+    QCOMPARE(list()->selectedIndex(), 0);
+    QCOMPARE(text1()->text(), QString("Alpha"));
+    QCOMPARE(m_main->windowTitle(), QString("Tanselby Drovemark - Alpha"));
+    QCOMPARE(m_main->currentTab(), Tab::Passwords);
+    QVERIFY(m_main->action("mnuToolbar")->isChecked());
+    QCOMPARE(m_main->passwords()->isLocked(), typed.isEmpty());
+    if (vault && !typed.isEmpty()) {
+        QCOMPARE(m_main->passwords()->navigator().recordset().value("password"),
+                 store::Value("s3cret"));
+    }
+    QVERIFY(m_desktop->messages.isEmpty());
 }
 
 void TestStartup::arrowsMoveSelectionAndCaption()
