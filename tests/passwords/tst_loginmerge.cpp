@@ -25,6 +25,7 @@ private slots:
     void conflictCopyMergedAtStart_data();
     void conflictCopyMergedAtStart();
     void conflictCopyWaitsForTheUnlock();
+    void bothFilesToldInOneLine();
     void cancelledCopyToldOnceAndLeft();
     void mergeDatabase_data();
     void mergeDatabase();
@@ -168,6 +169,20 @@ void TestLoginMerge::conflictCopyWaitsForTheUnlock()
     QCOMPARE(passfile::opened(m_data->path("pass.mdb"), "master"), QVector<Entry>({Bank, Mail}));
     QVERIFY(!QFile::exists(copy));
     QCOMPARE(status(), QStringLiteral("Merged 1 change from a conflicting copy."));
+}
+
+void TestLoginMerge::bothFilesToldInOneLine()
+{
+    const QString loginsCopy = makeFiles("same key", SyncCopy);
+    const QString sitesCopy = m_data->path("www (conflicted copy 2027-01-02 192424).mdb");
+    QVERIFY(QFile::copy(m_data->path("www.mdb"), sitesCopy));
+    m_data->exec("www (conflicted copy 2027-01-02 192424).mdb",
+                 "INSERT INTO WWW(Name, Address) VALUES('Zeta', 'https://zeta.example/')");
+    QVERIFY(startMain({"master"}));
+    QCOMPARE(m_data->storedNames("www.mdb"), QStringList({"Alpha", "Zeta"}));
+    QCOMPARE(passfile::count(*m_data, "pass.mdb"), 2);
+    QVERIFY(!QFile::exists(loginsCopy) && !QFile::exists(sitesCopy));
+    QCOMPARE(status(), QStringLiteral("Merged 2 changes from 2 conflicting copies."));
 }
 
 void TestLoginMerge::cancelledCopyToldOnceAndLeft()
