@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <sqlite3.h>
@@ -343,6 +345,69 @@ void measureStartup(const Options& options)
         return ms;
     });
     printTimes("startup", counts.sites, samples);
+}
+
+void measureFollow(const Options& options)
+{
+    const QString path = dataFile(options, "www.mdb");
+    const Counts counts = countSites(path);
+    Started s = startMain();
+    checkStarted(s, counts);
+    s.main->showTab(Tab::Sites);
+    // A site in the middle is shown; each new copy must show it again, found by its name.
+    const QString shown = s.list->item(s.list->count() / 2);
+    if (!s.data1->recordset().findFirst(QStringLiteral("Name"), shown)) {
+        fail(QStringLiteral("the site %1 was not found").arg(shown));
+    }
+    drain();
+    QWidget* list = s.list->viewport();
+    printTimes(
+        "follow", counts.sites, repeat(options, [&](int i) {
+            // What a sync program delivers: a copy of the file with a site added on the other
+            // computer, renamed over it.
+            const QString copy = dataFile(options, ".syncthing.www.mdb.tmp");
+            QFile::remove(copy);
+            if (!QFile::copy(path, copy)) {
+                fail(QStringLiteral("cannot copy %1").arg(path));
+            }
+            {
+                store::Connection db = store::Connection::open(copy);
+                store::Statement add =
+                    db.prepare(QStringLiteral("INSERT INTO WWW(Name, Address) VALUES(?1, ?2)"));
+                add.bind(1, store::Value(QStringLiteral("Bench Synced Site %1").arg(i)))
+                    .bind(2, store::Value(QStringLiteral("https://synced.example.org/")));
+                (void)add.step();
+            }
+            if (std::rename(QFile::encodeName(copy).constData(),
+                            QFile::encodeName(path).constData()) != 0) {
+                fail(QStringLiteral("cannot rename the copy over %1").arg(path));
+            }
+            drain();
+            // From the file noticed (the check every command and the folder watch make) to the
+            // new copy's list and site painted.
+            PaintWatch painted(list);
+            const Stopwatch clock;
+            if (!s.data1->followReplacedFile()) {
+                fail(QStringLiteral("the replaced file was not noticed"));
+            }
+            while (!painted.painted) {
+                QCoreApplication::processEvents();
+                if (clock.ms() > 60000) {
+                    fail(QStringLiteral("the list was never painted again"));
+                }
+            }
+            const double ms = clock.ms();
+            if (s.list->count() != counts.named + i + 1 || s.text1->text() != shown ||
+                s.list->item(s.list->selectedIndex()) != shown) {
+                fail(QStringLiteral("after the follow the list holds %1 names and shows '%2'")
+                         .arg(s.list->count())
+                         .arg(s.text1->text()));
+            }
+            // The old copy is let go a moment after the new one is shown, before the next copy.
+            QTest::qWait(store::RecordNavigator::OldCopyKeptMs + 100);
+            return ms;
+        }));
+    closeMain(s);
 }
 
 void measureStartupMemory(const Options& options)

@@ -21,6 +21,10 @@ void measureFloor(const Options& options);
 // From creating the full edition's main window to its being shown, list filled and first site
 // selected.
 void measureStartup(const Options& options);
+// A site file replaced by a sync program (a copy with one site more renamed over it) under a
+// started main window: from the follow step noticing it to the new copy's list painted, with
+// the site shown before shown again.
+void measureFollow(const Options& options);
 // Peak resident memory of this process after one start-up, or after one floor.
 void measureStartupMemory(const Options& options);
 void measureFloorMemory(const Options& options);

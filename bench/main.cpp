@@ -29,7 +29,7 @@ int usage()
     std::fprintf(stderr, "usage: drovemark-bench generate N DIR\n"
                          "       drovemark-bench generate-moderate DIR\n"
                          "       drovemark-bench MEASURE DIR [--runs R] [--warmups W]\n"
-                         "MEASURE: floor startup rss floor-rss commands store exchange merge\n");
+                         "MEASURE: floor startup follow rss floor-rss commands store exchange merge\n");
     return 2;
 }
 
@@ -83,6 +83,8 @@ int main(int argc, char* argv[])
             bench::measureFloor(options);
         } else if (mode == "startup") {
             bench::measureStartup(options);
+        } else if (mode == "follow") {
+            bench::measureFollow(options);
         } else if (mode == "rss") {
             bench::measureStartupMemory(options);
         } else if (mode == "floor-rss") {

@@ -3,6 +3,7 @@
 #include "BookmarkCommands.h"
 #include "CommandAction.h"
 #include "ConflictMerge.h"
+#include "DataFolderWatch.h"
 #include "Desktop.h"
 #include "EditMenu.h"
 #include "Fonts.h"
@@ -12,6 +13,7 @@
 #include "MergeCommand.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
+#include "Schema.h"
 #include "SiteCaption.h"
 #include "SiteSteps.h"
 #include "StoreError.h"
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -59,6 +62,7 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
     buildMenus();
 
     connect(m_sitesNavigator, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
+    followDataFile();
     connect(m_sitesNavigator, &store::RecordNavigator::moveFailed, this,
             [this](const QString& text) {
                 m_desktop.messageBox(this, text, platform::Style::Exclamation);
@@ -124,18 +128,55 @@ QAction* LiteWindow::action(const char* name) const
 
 bool LiteWindow::startUp(std::unique_ptr<StartupWindow> splash)
 {
-    return windowsetup::startUp(
-        m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
-        {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
-        [this](QString& failedPath) {
-            failedPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
-            m_sitesNavigator->setDatabaseName(failedPath);
-            m_sitesNavigator->setRecordSource(sitesteps::siteTable());
-            m_sitesNavigator->refresh();
-            setCaptionByRule();
-            mergeConflictCopies();
-        },
-        std::move(splash));
+    const bool opened =
+        windowsetup::startUp(m_desktop, this, m_appDir, {QStringLiteral("www.mdb")},
+                             {QStringLiteral("drovemark-lite"), QStringLiteral("Drovemark Lite")},
+                             [this](QString& failedPath) {
+                                 failedPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
+                                 m_sitesNavigator->setDatabaseName(failedPath);
+                                 m_sitesNavigator->setRecordSource(sitesteps::siteTable());
+                                 m_sitesNavigator->refresh();
+                                 setCaptionByRule();
+                             },
+                             std::move(splash));
+    if (opened) {
+        watchDataFolder();
+        mergeConflictCopies();
+    }
+    return opened;
+}
+
+void LiteWindow::followDataFile()
+{
+    // A sync program may replace www.mdb at any time: before every command and when its
+    // folder changes the new copy is opened, the site shown found again by its name. Lite
+    // says nothing of it; the caption names the site shown.
+    m_sitesNavigator->setRecordKey({store::schema::SiteName});
+    m_folderWatch = new DataFolderWatch(this);
+    for (auto* command : findChildren<commands::CommandAction*>()) {
+        connect(command, &commands::CommandAction::begins, this, [this] {
+            (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, true);
+            // Once the command has run: Open Database may have opened another folder's file.
+            QTimer::singleShot(0, this, &LiteWindow::watchDataFolder);
+        });
+    }
+    connect(m_folderWatch, &DataFolderWatch::folderChanged, this, &LiteWindow::folderChanged);
+}
+
+void LiteWindow::watchDataFolder()
+{
+    m_folderWatch->watchFoldersOf({m_sitesNavigator->databaseName()});
+}
+
+void LiteWindow::folderChanged()
+{
+    if (sitesteps::commandWaiting()) {
+        QTimer::singleShot(DataFolderWatch::settleTime(), this, &LiteWindow::folderChanged);
+        return;
+    }
+    (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, false);
+    // Into the file followed: a sync program leaves a conflict copy beside the copy it keeps.
+    mergeConflictCopies();
 }
 
 std::optional<store::Value> LiteWindow::currentName()

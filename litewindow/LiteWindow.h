@@ -14,6 +14,7 @@
 class BookmarkCommands;
 class ConflictMerge;
 class MergeCommand;
+class DataFolderWatch;
 class QAction;
 class QMenu;
 
@@ -75,6 +76,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A www.mdb that a sync program replaced is followed (RecordNavigator::followReplacedFile)
+    // before every command and when the folder of the file open changes.
+    void followDataFile();
+    void watchDataFolder();
+    void folderChanged();
     void buildMenus();
     // The File menu's items that bring sites in and out, after its own items.
     void addExchangeItems(QMenu* file);
@@ -90,4 +96,5 @@ private:
     BookmarkCommands* m_bookmarks = nullptr;
     MergeCommand* m_merge = nullptr;
     std::unique_ptr<ConflictMerge> m_conflicts;
+    DataFolderWatch* m_folderWatch = nullptr;
 };

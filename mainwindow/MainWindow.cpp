@@ -7,6 +7,7 @@
 #include "ConflictMerge.h"
 #include "Controls.h"
 #include "CopyMerge.h"
+#include "DataFolderWatch.h"
 #include "Database.h"
 #include "Desktop.h"
 #include "EditMenu.h"
@@ -138,6 +139,28 @@ void MainWindow::buildWindow()
         });
     }
     endMessagesWithNextCommand();
+    m_folderWatch = new DataFolderWatch(this);
+    connect(m_folderWatch, &DataFolderWatch::folderChanged, this,
+            &MainWindow::followWhenFolderChanged);
+    for (auto* command : findChildren<commands::CommandAction*>()) {
+        // After the status line has taken away the message of the command before.
+        connect(command, &commands::CommandAction::begins, this, [this] {
+            followDataFiles(true);
+            // Once the command has run: it may have opened a file from another folder.
+            QTimer::singleShot(0, this, &MainWindow::watchDataFolder);
+        });
+    }
+    for (store::RecordNavigator* navigator : navigators()) {
+        // Told once the new copy's record is shown and its list entry selected, which ends the
+        // message of the command before.
+        connect(navigator, &store::RecordNavigator::fileReplaced, this,
+                [this] { m_tellUpdated = true; });
+        connect(navigator, &store::RecordNavigator::reposition, this, [this] {
+            if (std::exchange(m_tellUpdated, false)) {
+                showStatus(QStringLiteral("Updated from another copy of the file."));
+            }
+        });
+    }
 
     menuBar()->ensurePolished();
     const int menuHeight = menuBar()->heightForWidth(twips::toPixels(6135));
@@ -454,6 +477,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
         std::move(splash));
     if (opened) {
         action("mnuToolbar")->setChecked(true);
+        watchDataFolder();
         mergeConflictCopies();
     }
     return opened;
@@ -585,11 +609,7 @@ void MainWindow::endMessagesWithNextCommand()
         connect(command, &commands::CommandAction::begins, m_status, &StatusLine::commandBegins);
     }
     connect(m_nameList, &SiteList::listClick, m_status, &StatusLine::commandBegins);
-    QList<store::RecordNavigator*> navigators{m_sitesNavigator};
-    if (m_passwords) {
-        navigators << &m_passwords->navigator();
-    }
-    for (store::RecordNavigator* navigator : navigators) {
+    for (store::RecordNavigator* navigator : navigators()) {
         for (auto* arrow : navigator->findChildren<QAbstractButton*>()) {
             // Pressed comes before the move, which may tell something of its own.
             connect(arrow, &QAbstractButton::pressed, m_status, &StatusLine::commandBegins);
@@ -697,6 +717,52 @@ bool MainWindow::overTabControl(QWidget* widget, const QPoint& pos) const
     const bool page = widget == m_tabs->page(0) || widget == m_tabs->page(1);
     // A move that a control on a tab passed on to its page is over that control.
     return (widget == m_tabs || page) && !widget->childAt(pos);
+}
+
+QList<store::RecordNavigator*> MainWindow::navigators() const
+{
+    QList<store::RecordNavigator*> all{m_sitesNavigator};
+    if (m_passwords) {
+        all << &m_passwords->navigator();
+    }
+    return all;
+}
+
+void MainWindow::followDataFiles(bool tell)
+{
+    (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, tell);
+    if (m_passwords) {
+        try {
+            (void)m_passwords->followReplacedFile();
+        } catch (const store::StoreError& e) {
+            if (tell) {
+                m_desktop.messageBox(this, e.text(), platform::Style::Exclamation);
+            }
+        }
+    }
+    // A follow that showed nothing (the passwords locked on the new copy) has nothing to tell.
+    m_tellUpdated = false;
+}
+
+void MainWindow::followWhenFolderChanged()
+{
+    if (sitesteps::commandWaiting()) {
+        QTimer::singleShot(DataFolderWatch::settleTime(), this,
+                           &MainWindow::followWhenFolderChanged);
+        return;
+    }
+    followDataFiles(false);
+    // Into the file followed: a sync program leaves a conflict copy beside the copy it keeps.
+    mergeConflictCopies();
+}
+
+void MainWindow::watchDataFolder()
+{
+    QStringList files;
+    for (store::RecordNavigator* navigator : navigators()) {
+        files << navigator->databaseName();
+    }
+    m_folderWatch->watchFoldersOf(files);
 }
 
 bool MainWindow::saveEdits()

@@ -14,6 +14,7 @@
 class BookmarkCommands;
 class ConflictMerge;
 class MergeCommand;
+class DataFolderWatch;
 class LimitedTextEdit;
 class QAction;
 class QLabel;
@@ -134,6 +135,16 @@ private:
     bool overTabControl(QWidget* widget, const QPoint& pos) const;
     // Saves what was typed in the bound boxes of both tabs; false when the store refused.
     bool saveEdits();
+    // Both navigators, the password list's when there is one.
+    QList<store::RecordNavigator*> navigators() const;
+    // A sync program may replace the data files at any time: before every command and when
+    // their folder changes, a replaced file is opened again (RecordNavigator::followReplacedFile).
+    // tell: a new copy that cannot be opened is told (before a command); the watch leaves
+    // that to the next command.
+    void followDataFiles(bool tell);
+    void followWhenFolderChanged();
+    // The folder watched is that of the files open, wherever Open Database found them.
+    void watchDataFolder();
 
     platform::Desktop& m_desktop;
     bool m_built = false;
@@ -155,4 +166,7 @@ private:
     BookmarkCommands* m_bookmarks = nullptr;
     MergeCommand* m_merge = nullptr;
     std::unique_ptr<ConflictMerge> m_conflicts;
+    DataFolderWatch* m_folderWatch = nullptr;
+    // A navigator has opened a new copy of its file and not shown its record yet.
+    bool m_tellUpdated = false;
 };

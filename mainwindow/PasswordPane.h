@@ -63,6 +63,12 @@ public:
     virtual void showLoginsOf(const QString& siteName, const QString& address) = 0;
     // Find Log-in: asks for a text and shows only the log-ins whose site or user name holds it.
     virtual void findLogin() = 0;
+    // Before a command and when the data folder changed: when a sync program has replaced the
+    // password file open, opens the new copy (store::RecordNavigator::followReplacedFile), with
+    // its key asked for only when it is another than the one held; a cancel leaves the
+    // passwords locked. True when the pane now shows another file or is locked; throws
+    // store::StoreError when the new copy cannot be read (the old one stays open).
+    virtual bool followReplacedFile() { return false; }
 
     // Merges the conflict copies of the open password file (see ConflictMerge.h) and tells how
     // many changes came in and from how many copies; while the passwords are locked they wait,

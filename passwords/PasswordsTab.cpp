@@ -135,6 +135,20 @@ void PasswordsTab::build(QWidget* page)
     m_loginsNavigator->bind(m_passwordBox, store::schema::LoginPassword);
     m_loginsNavigator->setDatabasePreparer(
         [this](store::Database& database) { m_unlocker.prepare(database); });
+    m_loginsNavigator->setRecordKey({store::schema::LoginSite, store::schema::LoginUser});
+    // A new copy of the file open, from a sync program: its vault holds the key held already
+    // unless the master password was changed where it came from; then it is asked for as at
+    // start-up.
+    m_loginsNavigator->setFollowPreparer([this](store::Database& database) {
+        std::shared_ptr<passwords::Vault> vault = m_unlocker.openVaultFor(database);
+        if (!vault) {
+            vault = m_unlocker.unlock(database);
+        }
+        if (!vault) {
+            throw passwords::MasterPasswordCancelled(tr("The passwords stay locked."));
+        }
+        m_unlocker.install(database, vault);
+    });
     connect(m_loginsNavigator, &store::RecordNavigator::reposition, this,
             &PasswordsTab::entryShown);
     connect(m_loginsNavigator, &store::RecordNavigator::fieldUnreadable, this,
@@ -567,6 +581,46 @@ void PasswordsTab::lock()
     m_loginsNavigator->closeDatabase();
     showLocked(path);
     report(tr("The passwords are locked."));
+}
+
+bool PasswordsTab::followReplacedFile()
+{
+    if (isLocked() || !m_loginsNavigator->hasDatabase() ||
+        !m_loginsNavigator->database().replacedOnDisk()) {
+        return false;
+    }
+    const QString path = m_loginsNavigator->database().path();
+    const store::RecordSource shown = m_loginsNavigator->recordSource();
+    if (m_filter) {
+        m_loginsNavigator->setRecordSource(passTable());
+    }
+    try {
+        if (!m_loginsNavigator->followReplacedFile()) {
+            m_loginsNavigator->setRecordSource(shown);
+            return false;
+        }
+    } catch (const store::RefusedError& e) {
+        // The new copy's master password was cancelled or never typed right: the passwords
+        // are locked on it, and nothing is written into the old copy.
+        if (m_addPass) {
+            m_addPass->passwordBox()->clear();
+            m_addPass->close();
+        }
+        m_loginsNavigator->discardDatabase();
+        showLocked(path);
+        if (dynamic_cast<const passwords::MasterPasswordCancelled*>(&e)) {
+            report(tr("The passwords stay locked."));
+        } else {
+            m_desktop.messageBox(dialogParent(), e.text(), platform::Style::Exclamation);
+        }
+        return true;
+    } catch (const StoreError&) {
+        m_loginsNavigator->setRecordSource(shown);
+        throw;
+    }
+    clearFilter();
+    entryShown();
+    return true;
 }
 
 void PasswordsTab::showLocked(const QString& path)

@@ -97,6 +97,10 @@ public:
     void undoDelete() override;
     void showLoginsOf(const QString& siteName, const QString& address) override;
     void findLogin() override;
+    // A log-in is found again in the new copy by its site and user; a filter of the log-ins
+    // shown (Log-ins of This Site, Find Log-in) ends, as the new copy's rows are others. A
+    // Lock stays a Lock: the locked tab holds no file, and Unlock opens the new copy.
+    bool followReplacedFile() override;
     // The conflict copies of the open file, merged while the passwords are unlocked; those
     // that wait for the unlock are merged by it, which tells what came in on the status line.
     ConflictMerge::Outcome mergeConflictCopies() override;

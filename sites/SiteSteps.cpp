@@ -7,6 +7,7 @@
 #include "SiteHost.h"
 #include "SiteTexts.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 using store::StoreError;
@@ -241,6 +242,27 @@ bool openSiteDatabase(store::RecordNavigator& sitesNavigator, const QString& pat
     } catch (const StoreError&) {
         return false;
     }
+}
+
+bool followReplacedFiles(SiteHost& host, const QList<store::RecordNavigator*>& navigators,
+                         bool tell)
+{
+    bool followed = false;
+    for (store::RecordNavigator* navigator : navigators) {
+        try {
+            followed = navigator->followReplacedFile() || followed;
+        } catch (const StoreError& e) {
+            if (tell) {
+                host.desktop().messageBox(host.window(), e.text(), platform::Style::Exclamation);
+            }
+        }
+    }
+    return followed;
+}
+
+bool commandWaiting()
+{
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget();
 }
 
 } // namespace sitesteps

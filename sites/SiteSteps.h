@@ -117,4 +117,15 @@ void reportOpenFailure(SiteHost& host, const QString& notWhat);
 // current record, DatabaseName and RecordSource. Throws nothing.
 bool openSiteDatabase(store::RecordNavigator& sitesNavigator, const QString& path);
 
+// The follow step of each navigator (RecordNavigator::followReplacedFile), run before every
+// command and when the data folder changed: a file a sync program has replaced is opened
+// again. With tell, a new copy that cannot be opened is told (the old one stays open);
+// without, it is left for the next command to tell. True when any navigator followed.
+bool followReplacedFiles(SiteHost& host, const QList<store::RecordNavigator*>& navigators,
+                         bool tell);
+// Whether a command is waiting for the user in a window of its own (a message box, a modal
+// dialog): a follow that no command asked for must wait for its end, as the command still
+// holds records of the old file.
+bool commandWaiting();
+
 } // namespace sitesteps

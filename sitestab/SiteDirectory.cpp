@@ -20,6 +20,9 @@ SiteDirectory::SiteDirectory(SiteHost& host, const Controls& controls, QObject* 
     sitesNavigator->bind(m_controls.nameBox, store::schema::SiteName);
     sitesNavigator->bind(m_controls.addressBox, store::schema::SiteAddress);
     sitesNavigator->bind(m_controls.descriptionBox, store::schema::SiteDescription);
+    sitesNavigator->setRecordKey({store::schema::SiteName});
+    connect(sitesNavigator, &store::RecordNavigator::fileReplaced, this,
+            &SiteDirectory::fileReplaced);
     connect(sitesNavigator, &store::RecordNavigator::reposition, this, &SiteDirectory::reposition);
     connect(sitesNavigator, &store::RecordNavigator::validate, this, &SiteDirectory::validate,
             Qt::DirectConnection);
@@ -85,9 +88,14 @@ int hintFor(store::RecordNavigator& sitesNavigator)
 
 void SiteDirectory::FillSiteList()
 {
+    fillFrom(navigator().recordset());
+}
+
+void SiteDirectory::fillFrom(store::Recordset& rs)
+{
     // The version is read before the walk: a change committed in between is then taken for
     // one the list has not seen, which costs a refill at most.
-    store::Database& database = navigator().database();
+    store::Database& database = rs.database();
     try {
         m_listedVersion = database.connection().dataVersion();
         m_listedFrom = &database;
@@ -95,12 +103,15 @@ void SiteDirectory::FillSiteList()
         m_listedFrom = nullptr;
     }
     // One statement walks the table; the boxes and the list are not touched per record.
-    store::Recordset& rs = navigator().recordset();
     // Names the file keeps unique cannot repeat in the list it fills.
     const bool distinct =
         !rs.source().isSearch() && rs.position() <= 0 &&
         rs.database().hasUniqueIndex(QStringLiteral("WWW"), QStringLiteral("Name"));
-    m_controls.nameList->appendAll(rs.collectToEnd(0), distinct);
+    QStringList names = rs.collectToEnd(0);
+    // Emptied only now: letting go of the names it held is left to a thread of its own, which
+    // must not compete with the walk.
+    m_controls.nameList->clear();
+    m_controls.nameList->appendAll(names, distinct);
 }
 
 bool SiteDirectory::listBehindFile()
@@ -124,10 +135,38 @@ template <typename Field> std::optional<store::Value> SiteDirectory::readCurrent
     }
 }
 
+void SiteDirectory::fileReplaced()
+{
+    // The list is filled again from the new copy as at start-up; the navigator then finds the
+    // record it showed and the list selects it (reposition).
+    SuspendSyncGuard hold(m_sync);
+    try {
+        store::Recordset& rs = navigator().recordset();
+        // The walk of the whole table, whatever the navigator holds (a search's sites).
+        std::optional<store::Recordset> all;
+        if (rs.source().isSearch()) {
+            all.emplace(navigator().database(),
+                        store::RecordSource::fromTable(store::schema::SiteTable));
+        }
+        fillFrom(all ? *all : rs);
+    } catch (const StoreError& e) {
+        m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
+    }
+}
+
 void SiteDirectory::listClick()
 {
     const int index = m_controls.nameList->selectedIndex();
     if (index < 0 || m_restoringSelection) {
+        return;
+    }
+    // A click names a site of the list; in a file a sync program has replaced since, the list
+    // is filled again first, and the click finds the name in the new copy.
+    const QString clicked = m_controls.nameList->item(index);
+    try {
+        (void)navigator().followReplacedFile();
+    } catch (const StoreError& e) {
+        m_host.desktop().messageBox(m_host.window(), e.text(), platform::Style::Exclamation);
         return;
     }
     m_saveRefused = false;
@@ -136,8 +175,7 @@ void SiteDirectory::listClick()
         try {
             // The name is bound as a value, so a name with an apostrophe is found like any
             // other.
-            (void)navigator().recordset().findFirst(store::schema::SiteName,
-                                                    m_controls.nameList->item(index));
+            (void)navigator().recordset().findFirst(store::schema::SiteName, clicked);
         } catch (const StoreError&) {
             // Any other failure of the store ends the click: the list has no way to tell it.
         }
@@ -165,9 +203,15 @@ void SiteDirectory::reposition()
         return;
     }
     const int index = m_controls.nameList->firstIndexOf(*name, hintFor(navigator()));
-    if (index >= 0) {
-        m_controls.nameList->select(index);
+    if (index < 0) {
+        return;
     }
+    // The record a new copy of the file shows is selected without a click of its own: the
+    // click would find the record again and save what was typed before the user moved on.
+    const bool quiet =
+        std::exchange(m_restoringSelection, m_restoringSelection || navigator().isFollowing());
+    m_controls.nameList->select(index);
+    m_restoringSelection = quiet;
 }
 
 void SiteDirectory::validate(store::ValidateEvent& event)

@@ -53,6 +53,10 @@ public:
     void tellHeldMessages();
 
 private:
+    // Appends the names of the result set from its current record on (FillSiteList).
+    void fillFrom(store::Recordset& rs);
+    // The navigator shows a new copy of the file: the list is filled again.
+    void fileReplaced();
     void tellTooLong(const QString& text);
     void listClick();
     void reposition();

@@ -86,6 +86,17 @@ void leaveWriteAheadLog(Connection& connection)
     }
 }
 
+// Whether SQLite finds the path naming another file than the one it has open (or none).
+bool hasMoved(const Connection& connection)
+{
+    int moved = 0;
+    if (sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) !=
+        SQLITE_OK) {
+        return false;
+    }
+    return moved != 0;
+}
+
 } // namespace
 
 std::unique_ptr<Database> Database::open(const QString& path)
@@ -115,12 +126,36 @@ std::unique_ptr<Database> Database::open(const QString& path)
         (void)probe.step();
     }
     leaveWriteAheadLog(connection);
-    return std::unique_ptr<Database>(new Database(path, std::move(connection)));
+    // The file is open by now; its identity is read from the path after the opening, so a
+    // replacement in between shows as a file that has moved, and is then never taken for the
+    // one open.
+    std::optional<FileIdentity> identity = fileIdentity(path);
+    if (hasMoved(connection)) {
+        identity.reset();
+    }
+    return std::unique_ptr<Database>(new Database(path, std::move(connection), identity));
 }
 
-Database::Database(QString path, Connection connection)
-    : m_path(std::move(path)), m_connection(std::move(connection))
+Database::Database(QString path, Connection connection, std::optional<FileIdentity> identity)
+    : m_path(std::move(path)), m_connection(std::move(connection)), m_identity(identity)
 {
+}
+
+bool Database::replacedOnDisk() const
+{
+    const std::optional<FileIdentity> now = fileIdentity(m_path);
+    if (now && m_identity) {
+        return *now != *m_identity;
+    }
+    if (!now && m_identity) {
+        // Nothing at the path: deleted for a moment, or gone; either way there is nothing new
+        // to open yet.
+        return false;
+    }
+    // No identity to compare (the platform gives none, or the file was replaced while being
+    // opened): SQLite's own check of its open file against the path decides, once there is a
+    // file at the path.
+    return QFileInfo::exists(m_path) && hasMoved(m_connection);
 }
 
 Database::~Database()

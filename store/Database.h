@@ -2,6 +2,7 @@
 
 #include "CaseFolding.h"
 #include "FieldCodec.h"
+#include "FileIdentity.h"
 #include "FoldedNames.h"
 #include "NameText.h"
 #include "RecordSource.h"
@@ -54,6 +55,13 @@ public:
 
     const QString& path() const { return m_path; }
     Connection& connection() { return m_connection; }
+
+    // Whether the path names another file now than the one this connection has open: a sync
+    // program has written a new copy beside it and renamed it over the path, and whatever is
+    // read or written here goes to the old file, which nothing else will see again. A path
+    // that names nothing for a moment (between the sync program's delete and its rename) is not
+    // taken for a new file yet. Costs one look at the path (a stat), no read of the file.
+    bool replacedOnDisk() const;
 
     // The columns of a table in their stored order; throws StoreError when there is no such
     // table or it has no row ids.
@@ -111,7 +119,7 @@ public:
     std::optional<WalkAhead::Walk> takeWalkAhead(const QString& table, const QString& field);
 
 private:
-    Database(QString path, Connection connection);
+    Database(QString path, Connection connection, std::optional<FileIdentity> identity);
     // Takes the names read for searching when they are ready (or, with wait, once they are),
     // keeping them if the file is still as it was when the reading began.
     void settleSearchNames(bool wait);
@@ -119,6 +127,9 @@ private:
 
     QString m_path;
     Connection m_connection;
+    // The file the connection opened; none when it could not be told (the platform has no
+    // numbers for it, or the path was replaced while it was being opened).
+    std::optional<FileIdentity> m_identity;
     struct TableShape
     {
         QStringList columns;

@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -209,8 +210,104 @@ int RecordNavigator::editMode() const
     return hasRecordset() ? m_recordset->editMode() : EditMode::None;
 }
 
+bool RecordNavigator::followReplacedFile()
+{
+    if (!m_database || m_following || m_database->path() != m_databaseName ||
+        !m_database->replacedOnDisk()) {
+        return false;
+    }
+    m_following = true;
+    struct Done
+    {
+        bool& following;
+        ~Done() { following = false; }
+    } done{m_following};
+    followSteps();
+    return true;
+}
+
+void RecordNavigator::followSteps()
+{
+    // What the user sees now, to be found again in the new copy.
+    QList<Value> key;
+    QHash<QString, StoredValue> shown;
+    bool adding = false;
+    if (m_recordset && m_recordset->isOpen()) {
+        adding = m_recordset->editMode() == EditMode::AddNew;
+        try {
+            if (!adding && m_recordset->hasCurrent()) {
+                for (const QString& field : m_recordKey) {
+                    key << m_recordset->currentValue(field).value_or(Value());
+                }
+                shown = m_recordset->readValues();
+            }
+        } catch (const StoreError&) {
+            // The row cannot be read from the old file: nothing to find it again by.
+            key.clear();
+        }
+    }
+    const bool edited = isEdited();
+
+    std::unique_ptr<Database> opened = Database::open(m_databaseName);
+    if (const DatabasePreparer& prepare = m_followPreparer ? m_followPreparer : m_preparer) {
+        prepare(*opened);
+    }
+    auto recordset = std::make_unique<Recordset>(*opened, m_recordSource);
+    // The old result set and file go without a word: a close would save the boxes into the
+    // old file, which nothing will read again.
+    m_shown = {};
+    m_toldTooLong = {nullptr, 0};
+    m_changedElsewhere = false;
+    if (m_recordset) {
+        m_recordset->setListener(nullptr);
+    }
+    // What the old copy's connection holds (the table's row ids and names among it) is let go
+    // once the window has shown the new copy, not while the user waits for it.
+    struct OldCopy
+    {
+        std::unique_ptr<Database> database;
+        // Goes first, before the database it reads from.
+        std::unique_ptr<Recordset> recordset;
+    };
+    auto old = std::make_shared<OldCopy>(OldCopy{std::move(m_database), std::move(m_recordset)});
+    QTimer::singleShot(OldCopyKeptMs, this, [old] {
+        old->recordset.reset();
+        old->database.reset();
+    });
+    m_database = std::move(opened);
+    m_recordset = std::move(recordset);
+    Recordset& rs = *m_recordset;
+    // Whatever lists the records reads them now, before the record is looked for: one walk of
+    // the new copy then serves both, as at start-up. The result set tells nobody of its moves
+    // until the record is found.
+    emit fileReplaced();
+    const bool found = !key.isEmpty() && rs.findByFields(m_recordKey, key);
+    if (!found && !rs.bof()) {
+        rs.moveFirst();
+    }
+
+    if (!edited) {
+        rs.setListener(this);
+        repositioned();
+    } else if (adding) {
+        // The new record typed (and refused) in the old file is begun again in the new one.
+        rs.addNew();
+        rs.setListener(this);
+        tellRepositioned();
+    } else if (found) {
+        rs.compareWith(shown);
+        rs.setListener(this);
+        tellRepositioned();
+    } else {
+        rs.setListener(this);
+        settleGoneRecord(missingRecordText());
+        tellRepositioned();
+    }
+}
+
 void RecordNavigator::refresh()
 {
+    (void)followReplacedFile();
     // What was typed in the bound boxes is saved first, as on any close of the result set; a
     // refused save keeps the result set and the edit. Not an edit of a record that was changed
     // elsewhere, which could only be refused again: the refresh is how the user sees what is
@@ -244,6 +341,17 @@ void RecordNavigator::refresh()
     m_recordset = std::move(recordset);
     m_recordset->setListener(this);
     repositioned();
+}
+
+void RecordNavigator::discardDatabase()
+{
+    if (m_recordset) {
+        m_recordset->setListener(nullptr);
+    }
+    for (Binding& b : m_bindings) {
+        b.edited = false;
+    }
+    closeDatabase();
 }
 
 void RecordNavigator::closeDatabase()
@@ -439,6 +547,16 @@ bool RecordNavigator::saveEdits()
     if (!hasRecordset() || !isEdited()) {
         return true;
     }
+    // Never into a file a sync program has replaced: the new copy is the one others read.
+    try {
+        (void)followReplacedFile();
+    } catch (const StoreError& e) {
+        emit saveFailed(e.text());
+        return false;
+    }
+    if (!isEdited()) {
+        return true;
+    }
     // Text typed where no record is shown (an empty table) has no record to be saved into:
     // the store's refusal is told and the boxes show the record again (none), as nothing
     // else could ever take the text; it must hold nothing up, or the window could never close.
@@ -536,6 +654,11 @@ void RecordNavigator::repositioned()
     if (m_telling == 0 || !showsCurrentUntouched()) {
         showCurrent();
     }
+    tellRepositioned();
+}
+
+void RecordNavigator::tellRepositioned()
+{
     ++m_telling;
     struct Told
     {
@@ -547,6 +670,12 @@ void RecordNavigator::repositioned()
 
 void RecordNavigator::arrow(Action action)
 {
+    try {
+        (void)followReplacedFile();
+    } catch (const StoreError& e) {
+        emit moveFailed(e.text());
+        return;
+    }
     if (!hasRecordset()) {
         return;
     }

@@ -82,12 +82,41 @@ public:
     Database& database();
     // Closes the result set (after saving edits, as on any close) and the database.
     void closeDatabase();
+    // Lets the result set and the database go without writing what was typed, which is
+    // dropped: for a file replaced underneath whose new copy is not to be opened.
+    void discardDatabase();
+
+    // The fields by which the user knows a record (a site by its name, a log-in by its site and
+    // user): a record is found again by them in a new copy of the file.
+    void setRecordKey(const QStringList& fields) { m_recordKey = fields; }
+    // Before a command reads or writes the file: when the path names another file than the one
+    // open (a sync program has renamed a new copy over it), opens that one instead, without
+    // writing anything into the old one, and runs the source again there. The record of the
+    // same key becomes current, the first where none has it. What was typed stays in the boxes,
+    // to be saved into the new file only while its record still holds what was shown (the save
+    // is refused as changed elsewhere otherwise, the edit kept); an edit of a record the new
+    // file lacks goes the way of any record deleted elsewhere (recordGone). Raises
+    // fileReplaced and returns true when it followed; throws StoreError when the new file
+    // cannot be opened, keeping the old one. The arrows, saveEdits and refresh follow first
+    // by themselves; a stat of the path is all it costs when nothing changed.
+    bool followReplacedFile();
+    // How long the old copy's connection is kept once followReplacedFile has opened the new
+    // one: letting go of what it holds (a large table's names) waits until the window has
+    // shown the new copy.
+    static constexpr int OldCopyKeptMs = 200;
+    // Whether followReplacedFile is under way: the record it shows is not one the user moved to,
+    // and what shows it (a name list) must select it without finding it again, which would
+    // save what was typed.
+    bool isFollowing() const { return m_following; }
     int editMode() const;
 
     // Called once for each newly opened database before its source runs (for field codecs);
     // may throw StoreError to refuse the file.
     using DatabasePreparer = std::function<void(Database&)>;
     void setDatabasePreparer(DatabasePreparer preparer) { m_preparer = std::move(preparer); }
+    // Prepares, in place of the preparer, a new copy of the file open (followReplacedFile),
+    // which may need less than a file opened afresh (its key is the one held already).
+    void setFollowPreparer(DatabasePreparer preparer) { m_followPreparer = std::move(preparer); }
 
     void bind(QLineEdit* box, const QString& field);
     void bind(QPlainTextEdit* box, const QString& field);
@@ -108,6 +137,10 @@ public:
 
 signals:
     void reposition();
+    // The navigator has opened a new copy of its file (followReplacedFile): whatever lists the
+    // file's records reads them again now, walking recordset() as it likes (nothing is saved or
+    // shown meanwhile). The record to show is found afterwards, and reposition raised.
+    void fileReplaced();
     // Connected directly: the handler changes the event in place.
     void validate(store::ValidateEvent& event);
     // The store refused to save edited boxes; the edit stays in the boxes. changedElsewhere:
@@ -152,6 +185,10 @@ private:
 
     Action aboutToLeave(Action action) override;
     void repositioned() override;
+    // What followReplacedFile does once it found the file replaced; throws as it does.
+    void followSteps();
+    // Raises reposition, leaving the boxes as they are.
+    void tellRepositioned();
     // The boxes must not go on showing a new record once it is saved: an edit typed there
     // would be written into the record that is current again.
     void currentRestored() override { showCurrent(); }
@@ -172,7 +209,10 @@ private:
 
     QString m_databaseName;
     RecordSource m_recordSource;
+    QStringList m_recordKey;
+    bool m_following = false;
     DatabasePreparer m_preparer;
+    DatabasePreparer m_followPreparer;
     std::unique_ptr<Database> m_database;
     std::unique_ptr<Recordset> m_recordset;
     std::vector<Binding> m_bindings;

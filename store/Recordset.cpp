@@ -7,15 +7,11 @@
 
 namespace store {
 
-namespace {
-
-QString missingRowText()
+QString missingRecordText()
 {
     return QStringLiteral("The record is no longer in the file: another program has deleted it, "
                           "or the file is damaged.");
 }
-
-} // namespace
 
 Recordset::Recordset(Database& database, RecordSource source)
     : m_database(database), m_source(std::move(source))
@@ -145,6 +141,27 @@ qint64 Recordset::recordCount() const
 
 Recordset::~Recordset() = default;
 
+QHash<QString, StoredValue> Recordset::readValues() const
+{
+    QHash<QString, StoredValue> values;
+    if (!m_rowLoaded || !hasCurrent()) {
+        return values;
+    }
+    for (int i = 0; i < m_fields.size() && i < m_read.size(); ++i) {
+        values.insert(m_fields[i].toLower(), m_read[i]);
+    }
+    return values;
+}
+
+void Recordset::compareWith(const QHash<QString, StoredValue>& shown)
+{
+    requireCurrent();
+    loadRow();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        m_read[i] = shown.value(m_fields[i].toLower());
+    }
+}
+
 QString Recordset::selectFrom(const QString& what) const
 {
     QString sql = QStringLiteral("SELECT %1 FROM %2").arg(what, quoteName(m_source.table));
@@ -213,7 +230,7 @@ void Recordset::loadRow() const
     }
     if (!byField) {
         if (!found) {
-            throw StoreError(missingRowText());
+            throw StoreError(missingRecordText());
         }
         for (int i = 0; i < m_fields.size() && i < st.columnCount(); ++i) {
             m_row[i] = st.text(i);
@@ -245,7 +262,7 @@ void Recordset::loadFieldByField(const QString& tooLongText) const
         st.bind(1, keyAt(m_pos));
         try {
             if (!st.step()) {
-                throw StoreError(missingRowText());
+                throw StoreError(missingRecordText());
             }
             m_row[i] = st.text(0);
             m_read[i] = st.stored(0);
@@ -575,7 +592,7 @@ void Recordset::write()
         if (db.changes() == 0 && still.step()) {
             throw ChangedElsewhereError(schema::changedElsewhereText(m_source.table));
         }
-        throw RecordGoneError(missingRowText());
+        throw RecordGoneError(missingRecordText());
     }
     const int historyRows = stamp.changed();
     transaction.commit();
@@ -608,7 +625,7 @@ void Recordset::remove()
     // A damaged file can list a row that its look-up by row id then misses; the record must
     // then stay, not vanish from the result set only to come back on the next refresh.
     if (db.changes() != 1) {
-        throw StoreError(missingRowText());
+        throw StoreError(missingRecordText());
     }
     const int historyRows = stamp.deleted();
     transaction.commit();
@@ -762,6 +779,55 @@ qint64 Recordset::currentRowId() const
 {
     requireCurrent();
     return keyAt(m_pos);
+}
+
+bool Recordset::findByFields(const QStringList& fields, const QList<Value>& values)
+{
+    ensureOpen();
+    if (fields.isEmpty() || fields.size() != values.size()) {
+        return false;
+    }
+    bool ascii = true;
+    for (const Value& v : values) {
+        ascii = ascii && (!v || FoldedNames::isAscii(*v));
+    }
+    // NOCASE is the folding of ASCII letters and can use an index; text outside ASCII may
+    // match in another letter case only under the full folding, which reads every row.
+    QStringList tests{QStringLiteral("COLLATE NOCASE")};
+    if (!ascii) {
+        tests << QString();
+    }
+    for (const QString& collation : tests) {
+        QStringList where;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString column = quoteName(fields[i]);
+            if (!values[i]) {
+                where << QStringLiteral("%1 IS NULL").arg(column);
+            } else if (collation.isEmpty()) {
+                where << QStringLiteral("foldeq(%1, ?%2)").arg(column).arg(i + 2);
+            } else {
+                where << QStringLiteral("%1 = ?%2 %3").arg(column).arg(i + 2).arg(collation);
+            }
+        }
+        QString sql = selectFrom(m_rowId);
+        sql += (m_source.isSearch() ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+               where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + m_rowId;
+        Statement st = m_database.connection().prepare(sql);
+        if (m_source.isSearch()) {
+            st.bind(1, Value(m_source.pattern));
+        }
+        for (int i = 0; i < values.size(); ++i) {
+            if (values[i]) {
+                st.bind(i + 2, values[i]);
+            }
+        }
+        while (st.step()) {
+            if (moveToRowId(st.integer(0))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool Recordset::moveToRowId(qint64 rowId)

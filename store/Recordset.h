@@ -4,6 +4,7 @@
 #include "RecordSource.h"
 #include "Sqlite.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -49,6 +50,9 @@ public:
     // with no move: what shows the current record must show that one again.
     virtual void currentRestored() = 0;
 };
+
+// Why a record that was shown can no longer be read or saved.
+QString missingRecordText();
 
 // The records of a source, in the table's natural (insertion) order. Only the row ids are
 // held; the current row is read when it is asked for. Every failure throws StoreError.
@@ -107,6 +111,10 @@ public:
     bool findFirst(const QString& field, const QString& value);
     qint64 currentRowId() const;
     bool moveToRowId(qint64 rowId);
+    // Makes current the first record whose fields hold the values, letter case ignored (a null
+    // value matches a null field). Through the file's indexes where they serve, without a walk
+    // of the table. Returns false, leaving the position alone, when none does.
+    bool findByFields(const QStringList& fields, const QList<Value>& values);
     // Whether a record other than exceptRowId holds the value in a field that must be unique
     // ignoring letter case (the site name); false for every other field.
     bool isTaken(const QString& field, const Value& value, qint64 exceptRowId = -1);
@@ -120,6 +128,15 @@ public:
 
     void close();
     bool isOpen() const { return m_open; }
+
+    // The current record's values as the file held them when they were read, by field name in
+    // small letters; empty when the record has not been read.
+    QHash<QString, StoredValue> readValues() const;
+    // Takes over what another result set of the same table read of the current record
+    // (readValues), one on the file this one's file replaced: a save then changes the record
+    // only while this file's row still holds what the user was shown there. A field that was
+    // not read there is not compared. Throws StoreError without a current record.
+    void compareWith(const QHash<QString, StoredValue>& shown);
 
 private:
     void ensureOpen() const;
