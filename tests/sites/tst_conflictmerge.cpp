@@ -18,9 +18,9 @@
 #include <QTest>
 
 // The conflict copies a sync program leaves beside the site file: found by their names, merged
-// into the file at start and on Refresh in both editions and moved to the trash, a copy that
-// cannot be merged told once and left; Merge Database of the File menu with a file chosen by
-// hand, and its report.
+// into the file at start, on Refresh and when the folder changes, in both editions, and moved to
+// the trash, a copy that cannot be merged told once and left; Merge Database of the File menu
+// with a file chosen by hand, and its report.
 class TestConflictMerge : public QObject
 {
     Q_OBJECT
@@ -224,28 +224,33 @@ void TestConflictMerge::copiesBesideTheFile()
 void TestConflictMerge::mergedAutomatically_data()
 {
     QTest::addColumn<bool>("full");
-    QTest::addColumn<bool>("atStart");
-    QTest::newRow("full, at start") << true << true;
-    QTest::newRow("full, on Refresh") << true << false;
-    QTest::newRow("lite, at start") << false << true;
-    QTest::newRow("lite, on Refresh") << false << false;
+    QTest::addColumn<QString>("when");
+    for (const bool full : {true, false}) {
+        for (const char* when : {"at start", "on Refresh", "when the folder changes"}) {
+            QTest::addRow("%s, %s", full ? "full" : "lite", when) << full << QString(when);
+        }
+    }
 }
 
 void TestConflictMerge::mergedAutomatically()
 {
     QFETCH(bool, full);
-    QFETCH(bool, atStart);
+    QFETCH(QString, when);
     Program program(full);
     TestData& data = program.f.data;
     data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
-    if (atStart) {
+    if (when == "at start") {
         QVERIFY(!changedCopy(data, SyncCopy).isEmpty());
     }
     QVERIFY(program.start());
-    if (!atStart) {
+    if (when != "at start") {
         QCOMPARE(program.status(), QString());
         QVERIFY(!changedCopy(data, SyncCopy).isEmpty());
+    }
+    if (when == "on Refresh") {
         program.refresh();
+    } else if (when == "when the folder changes") {
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(data.path(SyncCopy)), 10000);
     }
     const QStringList merged = {"Alpha", "Beta", "Zeta"};
     QCOMPARE(data.storedNames("www.mdb"), merged);
