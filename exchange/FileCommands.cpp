@@ -2,6 +2,11 @@
 
 #include "BookmarkCommandLine.h"
 #include "CommandLine.h"
+#include "CopyMerge.h"
+#include "Database.h"
+#include "StoreError.h"
+
+#include <QFileInfo>
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -20,6 +25,45 @@ std::vector<FileCommand> bookmarkCommands()
                         "and exit."),
          [](const QString& file) { return exportBookmarksCommand(file, stdout, stderr); }},
     };
+}
+
+FileCommand mergeSitesCommand()
+{
+    return {QStringLiteral("merge-sites"),
+            QStringLiteral("Merge a copy of a site file, such as the conflict copy a sync program "
+                           "leaves, into www.mdb of the current folder: what either side changed "
+                           "is kept, and a site changed on both sides is kept in both versions. "
+                           "Print what came in and exit."),
+            [](const QString& file) { return mergeSites(file, stdout, stderr); }};
+}
+
+int mergeSites(const QString& copy, std::FILE* out, std::FILE* err)
+{
+    const auto print = [](std::FILE* to, const QString& line) {
+        std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
+        std::fflush(to);
+    };
+    const QString sites = commandLineSiteFile();
+    try {
+        if (QFileInfo(copy).canonicalFilePath() == QFileInfo(sites).canonicalFilePath() &&
+            QFileInfo::exists(copy)) {
+            print(err, QStringLiteral("Merge of %1 failed: it is %2 itself.").arg(copy, sites));
+            return 1;
+        }
+        if (copymerge::kindOf(*store::Database::open(copy)) != copymerge::Kind::Sites) {
+            print(err, QStringLiteral("Merge of %1 failed: it holds no sites.").arg(copy));
+            return 1;
+        }
+        const store::MergeReport report = store::mergeCopy(*store::Database::open(sites), copy);
+        for (const store::MergedRow& row : report.here.keptTwice + report.copy.keptTwice) {
+            print(out, QStringLiteral("%1: kept twice: %2").arg(copy, copymerge::rowName(row)));
+        }
+        print(out, copymerge::summary(report, copy, sites));
+        return 0;
+    } catch (const store::StoreError& e) {
+        print(err, QStringLiteral("Merge of %1 failed: %2").arg(copy, e.text()));
+    }
+    return 1;
 }
 
 void addFileOptions(platform::CommandLine& commandLine, const std::vector<FileCommand>& commands)

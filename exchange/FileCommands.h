@@ -24,6 +24,14 @@ struct FileCommand
 // The bookmark commands both editions have.
 std::vector<FileCommand> bookmarkCommands();
 
+// --merge-sites FILE, which both editions have: a copy of a site file (another computer's, a
+// sync program's conflict copy) merged into www.mdb of the current folder.
+FileCommand mergeSitesCommand();
+// The command itself: one line on out saying what the copy brought in, a line on out for each
+// row kept twice under a name of its own, or the reason on err. Returns the exit status: 0
+// done, 1 failed.
+int mergeSites(const QString& copy, std::FILE* out, std::FILE* err);
+
 // Adds each command's option, with its FILE, to the program's command line.
 void addFileOptions(platform::CommandLine& commandLine, const std::vector<FileCommand>& commands);
 

@@ -2,6 +2,7 @@
 
 #include "BookmarkCommands.h"
 #include "CommandAction.h"
+#include "ConflictMerge.h"
 #include "DataFolderWatch.h"
 #include "Desktop.h"
 #include "EditMenu.h"
@@ -9,6 +10,7 @@
 #include "Geometry.h"
 #include "LiteAboutWindow.h"
 #include "LiteCommands.h"
+#include "MergeCommand.h"
 #include "RecordNavigator.h"
 #include "Resources.h"
 #include "Schema.h"
@@ -52,7 +54,11 @@ LiteWindow::LiteWindow(platform::Desktop& desktop, QWidget* parent)
 
     m_commands = new LiteCommands(*this, *m_sitesNavigator, *this, this);
     m_bookmarks = new BookmarkCommands(
-        *this, *m_sitesNavigator, [this] { refreshCommand(); }, this);
+        *this, *m_sitesNavigator, [this] { reloadSites(); }, this);
+    // The Lite edition keeps no log-ins: a copy of a password file is refused.
+    m_merge = new MergeCommand(
+        *this, *m_sitesNavigator, [this] { reloadSites(); }, {}, this);
+    m_conflicts = std::make_unique<ConflictMerge>(m_desktop, [this] { return this; });
     buildMenus();
 
     connect(m_sitesNavigator, &store::RecordNavigator::reposition, this, &LiteWindow::reposition);
@@ -111,6 +117,8 @@ void LiteWindow::addExchangeItems(QMenu* file)
             &QAction::triggered, m_bookmarks, &BookmarkCommands::importBookmarks);
     connect(commands::addItem(file, "mnuExportBookmarks", QStringLiteral("E&xport Bookmarks...")),
             &QAction::triggered, m_bookmarks, &BookmarkCommands::exportBookmarks);
+    connect(commands::addItem(file, "mnuMerge", QStringLiteral("Merge &Database...")),
+            &QAction::triggered, m_merge, &MergeCommand::mergeDatabase);
 }
 
 QAction* LiteWindow::action(const char* name) const
@@ -133,6 +141,7 @@ bool LiteWindow::startUp(std::unique_ptr<StartupWindow> splash)
                              std::move(splash));
     if (opened) {
         watchDataFolder();
+        mergeConflictCopies();
     }
     return opened;
 }
@@ -166,6 +175,8 @@ void LiteWindow::folderChanged()
         return;
     }
     (void)sitesteps::followReplacedFiles(*this, {m_sitesNavigator}, false);
+    // Into the file followed: a sync program leaves a conflict copy beside the copy it keeps.
+    mergeConflictCopies();
 }
 
 std::optional<store::Value> LiteWindow::currentName()
@@ -209,11 +220,28 @@ void LiteWindow::searchCommand()
 
 void LiteWindow::refreshCommand()
 {
+    reloadSites();
+    mergeConflictCopies();
+}
+
+void LiteWindow::reloadSites()
+{
     m_sitesNavigator->setRecordSource(sitesteps::siteTable());
     try {
         m_sitesNavigator->refresh();
     } catch (const store::StoreError& e) {
         m_desktop.messageBox(this, e.text(), platform::Style::Exclamation);
+    }
+}
+
+void LiteWindow::mergeConflictCopies()
+{
+    try {
+        if (m_conflicts->mergeCopiesOf(m_sitesNavigator->database().path()).changes > 0) {
+            reloadSites();
+        }
+    } catch (const store::StoreError&) {
+        // No site file open: there is nothing to merge into.
     }
 }
 

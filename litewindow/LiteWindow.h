@@ -12,6 +12,8 @@
 #include <optional>
 
 class BookmarkCommands;
+class ConflictMerge;
+class MergeCommand;
 class DataFolderWatch;
 class QAction;
 class QMenu;
@@ -55,6 +57,10 @@ public:
     void alwaysOnTopCommand();
     void aboutCommand();
     void exitCommand();
+    // Merges the conflict copies a sync program left of the open site file into it, without a
+    // word on success: at start, on Refresh and when the data folder changes.
+    void mergeConflictCopies();
+    MergeCommand& mergeCommand() { return *m_merge; }
 
     // SiteHost
     platform::Desktop& desktop() override { return m_desktop; }
@@ -79,6 +85,8 @@ private:
     // The File menu's items that bring sites in and out, after its own items.
     void addExchangeItems(QMenu* file);
     void reposition();
+    // The whole table again in Data1, its first site current.
+    void reloadSites();
 
     platform::Desktop& m_desktop;
     QString m_appDir;
@@ -86,5 +94,7 @@ private:
     store::RecordNavigator* m_sitesNavigator = nullptr;
     LiteCommands* m_commands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
+    MergeCommand* m_merge = nullptr;
+    std::unique_ptr<ConflictMerge> m_conflicts;
     DataFolderWatch* m_folderWatch = nullptr;
 };

@@ -4,7 +4,9 @@
 #include "BookmarkCommands.h"
 #include "Colours.h"
 #include "CommandAction.h"
+#include "ConflictMerge.h"
 #include "Controls.h"
+#include "CopyMerge.h"
 #include "DataFolderWatch.h"
 #include "Database.h"
 #include "Desktop.h"
@@ -13,6 +15,7 @@
 #include "Geometry.h"
 #include "Launch.h"
 #include "LimitedTextEdit.h"
+#include "MergeCommand.h"
 #include "PasswordPane.h"
 #include "Resources.h"
 #include "Schema.h"
@@ -108,6 +111,14 @@ void MainWindow::buildWindow()
         *m_sites, [this](const QString& path) { openPasswordDatabase(path); }, this);
     m_bookmarks = new BookmarkCommands(
         *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); }, this);
+    MergeCommand::MergeLogins mergeLogins;
+    if (m_passwords) {
+        mergeLogins = [this](const QString& copy) { return m_passwords->mergeLoginFile(copy); };
+    }
+    m_merge = new MergeCommand(
+        *this, *m_sitesNavigator, [this] { m_siteCommands->reloadSites(); }, std::move(mergeLogins),
+        this);
+    m_conflicts = std::make_unique<ConflictMerge>(m_desktop, [this] { return this; });
     connect(m_nameBox, &QLineEdit::textChanged, this, &MainWindow::setSiteCaption);
     connect(m_nameList, &SiteList::listDoubleClick, action("Connect"), &QAction::trigger);
     connect(m_nameList, &SiteList::entryActivated, action("Connect"), &QAction::trigger);
@@ -354,6 +365,8 @@ void MainWindow::addExchangeItems(QMenu* file)
             commands::addItem(file, "mnuExportLogins", QStringLiteral("Export Lo&g-ins (CSV)...")),
             &QAction::triggered, this, [this] { m_passwords->exportLogins(); });
     }
+    connect(commands::addItem(file, "mnuMerge", QStringLiteral("Merge &Database...")),
+            &QAction::triggered, this, [this] { m_merge->mergeDatabase(); });
 }
 
 void MainWindow::addLoginItems(QMenu* file, QMenu* edit)
@@ -465,6 +478,7 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
     if (opened) {
         action("mnuToolbar")->setChecked(true);
         watchDataFolder();
+        mergeConflictCopies();
     }
     return opened;
 }
@@ -615,6 +629,29 @@ void MainWindow::refreshDatabase()
     } else {
         m_sites->refreshSites();
     }
+    mergeConflictCopies();
+}
+
+void MainWindow::mergeConflictCopies()
+{
+    ConflictMerge::Outcome merged;
+    try {
+        merged = m_conflicts->mergeCopiesOf(m_sitesNavigator->database().path());
+        if (merged.changes > 0) {
+            m_siteCommands->reloadSites();
+        }
+    } catch (const store::StoreError&) {
+        // No site file open: there is nothing to merge into.
+    }
+    if (m_passwords) {
+        const ConflictMerge::Outcome logins = m_passwords->mergeConflictCopies();
+        merged.changes += logins.changes;
+        merged.copies += logins.copies;
+    }
+    const QString text = copymerge::merged(merged.changes, merged.copies);
+    if (!text.isEmpty()) {
+        showStatus(text);
+    }
 }
 
 view::MainView MainWindow::mainView() const
@@ -715,6 +752,8 @@ void MainWindow::followWhenFolderChanged()
         return;
     }
     followDataFiles(false);
+    // Into the file followed: a sync program leaves a conflict copy beside the copy it keeps.
+    mergeConflictCopies();
 }
 
 void MainWindow::watchDataFolder()

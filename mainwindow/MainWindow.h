@@ -12,6 +12,8 @@
 #include <memory>
 
 class BookmarkCommands;
+class ConflictMerge;
+class MergeCommand;
 class DataFolderWatch;
 class LimitedTextEdit;
 class QAction;
@@ -99,6 +101,11 @@ public:
     void changeMasterPasswordCommand();
     void undoDeleteCommand();
     void siteLoginsCommand();
+    // Merges the conflict copies a sync program left of the open files into them (the log-ins'
+    // once they are unlocked) and says on the status line what came in: at start, on Refresh
+    // and when the data folder changes.
+    void mergeConflictCopies();
+    MergeCommand& mergeCommand() { return *m_merge; }
     // A line on the status line: what a command did.
     void showStatus(const QString& text) override;
 
@@ -157,6 +164,8 @@ private:
     std::unique_ptr<SiteDirectory> m_sites;
     SiteCommands* m_siteCommands = nullptr;
     BookmarkCommands* m_bookmarks = nullptr;
+    MergeCommand* m_merge = nullptr;
+    std::unique_ptr<ConflictMerge> m_conflicts;
     DataFolderWatch* m_folderWatch = nullptr;
     // A navigator has opened a new copy of its file and not shown its record yet.
     bool m_tellUpdated = false;

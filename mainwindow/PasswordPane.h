@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ConflictMerge.h"
+#include "Merge.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -65,4 +69,16 @@ public:
     // passwords locked. True when the pane now shows another file or is locked; throws
     // store::StoreError when the new copy cannot be read (the old one stays open).
     virtual bool followReplacedFile() { return false; }
+
+    // Merges the conflict copies of the open password file (see ConflictMerge.h) and tells how
+    // many changes came in and from how many copies; while the passwords are locked they wait,
+    // and are merged once the passwords are unlocked (told then through the status reporter).
+    virtual ConflictMerge::Outcome mergeConflictCopies() { return {}; }
+    // Merge Database with a copy of a password file: merged into the open one, its passwords
+    // sealed under this file's key; nullopt when nothing was merged (cancelled, or told why).
+    virtual std::optional<store::MergeReport> mergeLoginFile(const QString& copy)
+    {
+        (void)copy;
+        return std::nullopt;
+    }
 };

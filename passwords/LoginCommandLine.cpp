@@ -1,6 +1,8 @@
 #include "LoginCommandLine.h"
 
 #include "CommandLine.h"
+#include "CopyMerge.h"
+#include "CopySealing.h"
 #include "Database.h"
 #include "ExchangeError.h"
 #include "LoginTransfer.h"
@@ -11,6 +13,7 @@
 #include "TerminalPrompt.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace passwords {
 
@@ -93,14 +96,20 @@ SecureBytes wholeLine(std::optional<SecretLine> line, const QString& none)
     return std::move(line->bytes);
 }
 
-SecureBytes masterPassword(const LoginCommandOptions& options, bool chooseNew, std::FILE* in)
+// The master password of the password file, or of another file when one is named; the lines of
+// standard input come in that order.
+SecureBytes masterPassword(const LoginCommandOptions& options, bool chooseNew, std::FILE* in,
+                           const QString& of = QString())
 {
     SecureBytes master;
     if (options.passwordFromInput) {
-        master =
-            wholeLine(readSecretLine(in), QStringLiteral("No master password on standard input."));
+        master = wholeLine(readSecretLine(in),
+                           of.isEmpty() ? QStringLiteral("No master password on standard input.")
+                                        : QStringLiteral("No master password for %1 on standard "
+                                                         "input.")
+                                              .arg(of));
     } else {
-        const QByteArray file = passwordFile().toLocal8Bit();
+        const QByteArray file = (of.isEmpty() ? passwordFile() : of).toLocal8Bit();
         const QByteArray prompt =
             (chooseNew ? "New master password for " : "Master password for ") + file + ": ";
         std::optional<SecretLine> typed = askSecretOnTerminal(prompt.constData());
@@ -226,6 +235,16 @@ std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& co
          [options](const QString& file) {
              return exportLoginsCommand(file, options(), stdin, stdout, stderr);
          }},
+        {QStringLiteral("merge-logins"),
+         QStringLiteral("Merge a copy of a password file, such as the conflict copy a sync "
+                        "program leaves, into pass.mdb of the current folder: what either side "
+                        "changed is kept, a log-in changed on both sides is kept in both "
+                        "versions, and the passwords are sealed under pass.mdb's key. Its "
+                        "master password is asked, and the copy's when the copy holds another "
+                        "key (with --password-stdin, on the next line)."),
+         [options](const QString& file) {
+             return mergeLoginsCommand(file, options(), stdin, stdout, stderr);
+         }},
     };
 }
 
@@ -235,7 +254,8 @@ QList<QCommandLineOption> loginFlags()
         QCommandLineOption(PasswordStdin,
                            QStringLiteral("Read the master password as one line of at most "
                                           "4096 bytes from standard input instead of the "
-                                          "terminal.")),
+                                          "terminal; --merge-logins reads the copy's, when it "
+                                          "is needed, from the next line.")),
         QCommandLineOption(Yes, QStringLiteral("Answer Yes to the question an export of log-ins "
                                                "asks: write the passwords in the clear.")),
         QCommandLineOption(WeakPasswordOk,
@@ -272,6 +292,50 @@ int importLoginsCommand(const QString& file, const LoginCommandOptions& options,
         print(err, QStringLiteral("Import of %1 failed: %2").arg(file, e.text()));
     } catch (const store::StoreError& e) {
         print(err, QStringLiteral("Import of %1 failed: %2: %3").arg(file, passwords, e.text()));
+    }
+    return 1;
+}
+
+int mergeLoginsCommand(const QString& copy, const LoginCommandOptions& options, std::FILE* in,
+                       std::FILE* out, std::FILE* err)
+{
+    const QString passwords = passwordFile();
+    try {
+        if (QFileInfo::exists(copy) &&
+            QFileInfo(copy).canonicalFilePath() == QFileInfo(passwords).canonicalFilePath()) {
+            throw Refusal{QStringLiteral("it is %1 itself.").arg(passwords)};
+        }
+        const std::unique_ptr<store::Database> copyFile = store::Database::open(copy);
+        if (copymerge::kindOf(*copyFile) != copymerge::Kind::Logins) {
+            throw Refusal{QStringLiteral("it holds no log-ins.")};
+        }
+        std::unique_ptr<store::Database> database = store::Database::open(passwords);
+        if (!Vault::exists(database->connection())) {
+            throw Refusal{QStringLiteral("%1 has no master password yet; its log-ins are opened "
+                                         "in the program first.")
+                              .arg(passwords)};
+        }
+        const std::unique_ptr<Vault> vault =
+            openVault(*database, options, in, err, Vault::Limits::moderate());
+        std::unique_ptr<Vault> copyVault;
+        if (copysealing::needsCopyKey(copyFile->connection(), database->connection(), *vault)) {
+            copyVault =
+                Vault::unlock(copyFile->connection(), masterPassword(options, false, in, copy));
+            if (!copyVault) {
+                throw Refusal{QStringLiteral("The master password of %1 is wrong.").arg(copy)};
+            }
+        }
+        const store::MergeReport report =
+            store::mergeCopy(*database, copy, copysealing::reseal(*vault, copyVault.get()));
+        for (const store::MergedRow& row : report.here.keptTwice + report.copy.keptTwice) {
+            print(out, QStringLiteral("%1: kept twice: %2").arg(copy, copymerge::rowName(row)));
+        }
+        print(out, copymerge::summary(report, copy, passwords));
+        return 0;
+    } catch (const Refusal& e) {
+        print(err, QStringLiteral("Merge of %1 failed: %2").arg(copy, e.text));
+    } catch (const store::StoreError& e) {
+        print(err, QStringLiteral("Merge of %1 failed: %2").arg(copy, e.text()));
     }
     return 1;
 }

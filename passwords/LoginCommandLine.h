@@ -25,8 +25,9 @@ struct LoginCommandOptions
     bool weakPasswordOk = false;
 };
 
-// --import-logins FILE and --export-logins FILE on pass.mdb of the current folder, no window.
-// They read --password-stdin, --yes and --weak-password-ok from the command line when they run.
+// --import-logins FILE, --export-logins FILE and --merge-logins FILE on pass.mdb of the current
+// folder, no window. They read --password-stdin, --yes and --weak-password-ok from the command line
+// when they run.
 std::vector<exchange::FileCommand> loginCommands(const platform::CommandLine& commandLine);
 // The flags that go with them.
 QList<QCommandLineOption> loginFlags();
@@ -39,5 +40,10 @@ int importLoginsCommand(const QString& file, const LoginCommandOptions& options,
                         Vault::Limits newVaultLimits = Vault::Limits::moderate());
 int exportLoginsCommand(const QString& file, const LoginCommandOptions& options, std::FILE* in,
                         std::FILE* out, std::FILE* err);
+// The merge of a copy of a password file: pass.mdb's master password first, then the copy's
+// when its vault holds another key. One line on out saying what the copy brought in, a line
+// for each log-in kept twice.
+int mergeLoginsCommand(const QString& copy, const LoginCommandOptions& options, std::FILE* in,
+                       std::FILE* out, std::FILE* err);
 
 } // namespace passwords

@@ -1,6 +1,7 @@
 #include "PasswordsTab.h"
 
 #include "AddPasswordDialog.h"
+#include "CopyMerge.h"
 #include "Desktop.h"
 #include "FindLoginDialog.h"
 #include "IdleTimer.h"
@@ -42,6 +43,7 @@ PasswordsTab::PasswordsTab(platform::Desktop& desktop,
                            passwords::PasswordTimings timings, QObject* parent)
     : QObject(parent), m_desktop(desktop),
       m_unlocker(desktop, std::move(prompt), newVaultLimits, [this] { return dialogParent(); }),
+      m_merge(desktop, m_unlocker, [this] { return dialogParent(); }),
       m_alwaysOnTop(std::move(alwaysOnTop)), m_timings(std::move(timings))
 {
     m_clipboard = new passwords::SecretClipboard(m_timings.clipboardClear, m_timings.clock, this);
@@ -650,7 +652,46 @@ void PasswordsTab::unlock()
                              platform::Style::Exclamation);
         return;
     }
-    report(QString());
+    // The conflict copies that waited for the key.
+    const ConflictMerge::Outcome merged = mergeConflictCopies();
+    report(copymerge::merged(merged.changes, merged.copies));
+}
+
+ConflictMerge::Outcome PasswordsTab::mergeConflictCopies()
+{
+    if (isLocked() || !m_loginsNavigator->hasRecordset()) {
+        return {};
+    }
+    const ConflictMerge::Outcome outcome =
+        m_merge.mergeConflictCopies(m_loginsNavigator->database());
+    if (outcome.changes > 0) {
+        clearFilter();
+        (void)showSource(passTable());
+    }
+    return outcome;
+}
+
+std::optional<store::MergeReport> PasswordsTab::mergeLoginFile(const QString& copy)
+{
+    if (refuseWhileLocked()) {
+        return std::nullopt;
+    }
+    if (!m_loginsNavigator->hasRecordset()) {
+        m_desktop.messageBox(m_page->window(), tr("No password file is open."),
+                             platform::Style::Exclamation, copymerge::Title);
+        return std::nullopt;
+    }
+    // What was typed is saved first, as on any move; a refused save has told why.
+    if (!m_loginsNavigator->saveEdits()) {
+        return std::nullopt;
+    }
+    std::optional<store::MergeReport> report =
+        m_merge.mergeCopy(m_loginsNavigator->database(), copy);
+    if (report && !report->unchanged()) {
+        clearFilter();
+        (void)showSource(passTable());
+    }
+    return report;
 }
 
 void PasswordsTab::changeMasterPassword()

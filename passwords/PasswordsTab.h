@@ -2,6 +2,7 @@
 
 #include "AddPasswordDialog.h"
 #include "FindLoginDialog.h"
+#include "LoginMerge.h"
 #include "PasswordPane.h"
 #include "RecordSource.h"
 #include "RowCopy.h"
@@ -100,6 +101,11 @@ public:
     // shown (Log-ins of This Site, Find Log-in) ends, as the new copy's rows are others. A
     // Lock stays a Lock: the locked tab holds no file, and Unlock opens the new copy.
     bool followReplacedFile() override;
+    // The conflict copies of the open file, merged while the passwords are unlocked; those
+    // that wait for the unlock are merged by it, which tells what came in on the status line.
+    ConflictMerge::Outcome mergeConflictCopies() override;
+    // Merge Database with a copy of a password file; refused while the passwords are locked.
+    std::optional<store::MergeReport> mergeLoginFile(const QString& copy) override;
 
     // The open Add Password dialog, or null.
     passwords::AddPasswordDialog* addDialog() const { return m_addPass; }
@@ -168,6 +174,7 @@ private:
 
     platform::Desktop& m_desktop;
     passwords::VaultUnlocker m_unlocker;
+    passwords::LoginMerge m_merge;
     std::function<bool()> m_alwaysOnTop;
     passwords::PasswordTimings m_timings;
     StatusReporter m_report;

@@ -31,6 +31,7 @@ int main(int argc, char* argv[])
                        "it is started in; the installed command starts it in the data folder in "
                        "the home folder, which it sets up on first use."));
     std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
+    fileCommands.push_back(exchange::mergeSitesCommand());
     for (exchange::FileCommand& command : passwords::loginCommands(commandLine)) {
         fileCommands.push_back(std::move(command));
     }

@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
                        "It opens the sites of www.mdb in the folder it is started in; the "
                        "installed command starts it in the data folder in the home folder, which "
                        "it sets up on first use."));
-    const std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
+    std::vector<exchange::FileCommand> fileCommands = exchange::bookmarkCommands();
+    fileCommands.push_back(exchange::mergeSitesCommand());
     exchange::addFileOptions(commandLine, fileCommands);
     if (const auto status = exchange::readCommandLine(commandLine, fileCommands, argc, argv)) {
         return *status;

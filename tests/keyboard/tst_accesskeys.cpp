@@ -244,6 +244,7 @@ void TestAccessKeys::fileMenuEndsWithExit_data()
                                          "E&xport Bookmarks...",
                                          "Im&port Log-ins (CSV)...",
                                          "Export Lo&g-ins (CSV)...",
+                                         "Merge &Database...",
                                          "-",
                                          "&Lock",
                                          "Change &Master Password...",
@@ -255,6 +256,7 @@ void TestAccessKeys::fileMenuEndsWithExit_data()
                                          "-",
                                          "&Import Bookmarks...",
                                          "E&xport Bookmarks...",
+                                         "Merge &Database...",
                                          "-",
                                          "&Exit"};
 }

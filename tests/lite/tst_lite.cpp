@@ -300,7 +300,8 @@ void TestLite::stripWindowAndMenus()
     QCOMPARE(bar, QStringList({
                       "File=&File[OpenDB=&Open Database Ctrl+O,Open=&Setup Internet Browser ,"
                       "mnuExchange=-,mnuImportBookmarks=&Import Bookmarks... ,"
-                      "mnuExportBookmarks=E&xport Bookmarks... ,B=-,Exit=&Exit Ctrl+Q]",
+                      "mnuExportBookmarks=E&xport Bookmarks... ,mnuMerge=Merge &Database... ,"
+                      "B=-,Exit=&Exit Ctrl+Q]",
                       "Edit=&Edit[add=&Add Ctrl+N,Delete=&Delete Del,search=&Search Ctrl+F,"
                       "Connect=&Connect to Internet Site Ctrl+U]",
                       "mnuView=&View[mnuTop=&Always on Top ]",
