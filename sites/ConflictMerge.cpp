@@ -9,6 +9,38 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// Moves a merged copy to the desktop's trash; false when it stays where it is. The home trash
+// lives in the desktop's data folder, which Qt does not make when it is missing: it then fills
+// a trash of its own in the current folder, which is the synced data folder the programs start
+// in, and the sync program would carry the copy to the other computer. So the data folder is
+// made first, and a copy that still lands beside its file is put back.
+bool moveToDesktopTrash(const QString& copy)
+{
+    (void)QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString trashed;
+    if (!QFile::moveToTrash(copy, &trashed)) {
+        return false;
+    }
+    const QString folder = QFileInfo(copy).absoluteDir().absolutePath() + u'/';
+    if (!QFileInfo(trashed).absoluteFilePath().startsWith(folder)) {
+        return true;
+    }
+    (void)QFile::rename(trashed, copy);
+    // What the move made there: its note of where the file came from, and the two folders when
+    // nothing else is in them.
+    QDir trash(QFileInfo(trashed).absolutePath());
+    trash.cdUp();
+    (void)trash.remove(QStringLiteral("info/%1.trashinfo").arg(QFileInfo(trashed).fileName()));
+    (void)trash.rmdir(QStringLiteral("files"));
+    (void)trash.rmdir(QStringLiteral("info"));
+    return false;
+}
+
+} // namespace
 
 ConflictMerge::ConflictMerge(platform::Desktop& desktop, std::function<QWidget*()> window)
     : m_desktop(desktop), m_window(std::move(window))
@@ -76,7 +108,7 @@ ConflictMerge::Outcome ConflictMerge::mergeCopiesOf(const QString& file, const R
         if (report.copy.count() > 0) {
             ++outcome.copies;
         }
-        if (!QFile::moveToTrash(copy)) {
+        if (!moveToDesktopTrash(copy)) {
             m_passed.insert(stands);
             tell(notTrashedText(copy));
         }

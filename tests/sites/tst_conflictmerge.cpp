@@ -33,6 +33,8 @@ private slots:
     void copiesBesideTheFile();
     void mergedAutomatically_data();
     void mergedAutomatically();
+    void trashOutsideTheSyncedFolder_data();
+    void trashOutsideTheSyncedFolder();
     void unmergeableCopyToldOnceAndLeft_data();
     void unmergeableCopyToldOnceAndLeft();
     void mergeDatabaseBySites_data();
@@ -264,6 +266,48 @@ void TestConflictMerge::mergedAutomatically()
              full ? QStringLiteral("Merged 2 changes from a conflicting copy.") : QString());
     QVERIFY(program.f.desktop.messages.isEmpty());
     QVERIFY(program.f.desktop.reports.isEmpty());
+}
+
+// A desktop whose data folder is not made yet (a fresh account, a session without one) still
+// gets the copy in its trash, never in a trash made inside the synced folder, where the sync
+// program would carry it to the other computer.
+void TestConflictMerge::trashOutsideTheSyncedFolder_data()
+{
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<bool>("trashed");
+    QTest::newRow("data folder not made yet") << "not/made/yet" << true;
+    // A file stands where the folder would be made: no trash can be had.
+    QTest::newRow("no trash to be had") << "a-file/share" << false;
+}
+
+void TestConflictMerge::trashOutsideTheSyncedFolder()
+{
+    QFETCH(QString, dataHome);
+    QFETCH(bool, trashed);
+    const QDir home(m_dataHome->path());
+    QFile blocker(home.filePath(QStringLiteral("a-file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dataHome = home.filePath(dataHome);
+    qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
+    Program program(true);
+    TestData& data = program.f.data;
+    data.makeSites("www.mdb", TestData::sitesNamed({"Alpha", "Beta"}));
+    QVERIFY(!changedCopy(data, SyncCopy).isEmpty());
+    if (!trashed) {
+        program.f.desktop.queueAnswer(platform::Answer::Ok);
+    }
+    QVERIFY(program.start());
+    QCOMPARE(data.storedNames("www.mdb"), (QStringList{"Alpha", "Beta", "Zeta"}));
+    QCOMPARE(QFile::exists(data.path(SyncCopy)), !trashed);
+    QCOMPARE(QFile::exists(QDir(dataHome).filePath(QStringLiteral("Trash/files/") + SyncCopy)),
+             trashed);
+    if (!trashed) {
+        QCOMPARE(program.f.desktop.messages.value(0).text,
+                 ConflictMerge::notTrashedText(data.path(SyncCopy)));
+    }
+    // Nothing of a trash is made inside the synced folder.
+    QCOMPARE(QDir(data.dir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestConflictMerge::unmergeableCopyToldOnceAndLeft_data()
