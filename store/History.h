@@ -76,6 +76,10 @@ std::optional<quint64> rowHash(Connection& connection, const QString& table, qin
 // The id a row without history is known by: made from its table, row id and content hash.
 QByteArray derivedId(const QString& table, qint64 rowId, quint64 hash);
 QByteArray randomId();
+// The id of the row a merge keeps beside a row changed on both sides: made from that row's id
+// and the newest version of the change that lost, so that every copy which merges the same
+// conflict keeps it under the same id, and a merge of two such copies keeps it once.
+QByteArray keptId(const QByteArray& id, quint64 loser);
 QByteArray packVersions(const Versions& versions);
 Versions unpackVersions(QByteArrayView bytes);
 // The versions of a, then those of b that a lacks, at most MaxVersions.
