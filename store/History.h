@@ -17,7 +17,9 @@ namespace store {
 //   tbl       the table the row is in (WWW or PASS)
 //   row       its row id there; null once the row is deleted (a deleted mark)
 //   id        the row's stable id, the same in every copy of the file: 16 random bytes for a
-//             row the program added, or made from the row for one it met without history
+//             row the program added, made from the conflict for a row a merge kept beside a
+//             row changed on both sides (see keptId), or made from the row for one it met
+//             without history
 //   changed   when it was last changed or deleted, milliseconds since 1970 UTC
 //   versions  the row's versions, newest first: 8-byte hashes of its content (every column,
 //             type and bytes, in the table's order), at most MaxVersions of them
