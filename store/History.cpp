@@ -195,6 +195,17 @@ QByteArray derivedId(const QString& table, qint64 rowId, quint64 hash)
     return id;
 }
 
+QByteArray keptId(const QByteArray& id, quint64 loser)
+{
+    quint64 a = fnv(FnvOffset, id.constData(), std::size_t(id.size()));
+    a = fnvNumber(fnvNumber(a, loser), 0x6b657074u);
+    const quint64 b = fnvNumber(a, 0x5bd1e995u);
+    QByteArray kept(16, Qt::Uninitialized);
+    qToBigEndian(a, kept.data());
+    qToBigEndian(b, kept.data() + 8);
+    return kept;
+}
+
 QByteArray randomId()
 {
     QByteArray id(16, Qt::Uninitialized);

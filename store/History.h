@@ -17,7 +17,9 @@ namespace store {
 //   tbl       the table the row is in (WWW or PASS)
 //   row       its row id there; null once the row is deleted (a deleted mark)
 //   id        the row's stable id, the same in every copy of the file: 16 random bytes for a
-//             row the program added, or made from the row for one it met without history
+//             row the program added, made from the conflict for a row a merge kept beside a
+//             row changed on both sides (see keptId), or made from the row for one it met
+//             without history
 //   changed   when it was last changed or deleted, milliseconds since 1970 UTC
 //   versions  the row's versions, newest first: 8-byte hashes of its content (every column,
 //             type and bytes, in the table's order), at most MaxVersions of them
@@ -76,6 +78,10 @@ std::optional<quint64> rowHash(Connection& connection, const QString& table, qin
 // The id a row without history is known by: made from its table, row id and content hash.
 QByteArray derivedId(const QString& table, qint64 rowId, quint64 hash);
 QByteArray randomId();
+// The id of the row a merge keeps beside a row changed on both sides: made from that row's id
+// and the newest version of the change that lost, so that every copy which merges the same
+// conflict keeps it under the same id, and a merge of two such copies keeps it once.
+QByteArray keptId(const QByteArray& id, quint64 loser);
 QByteArray packVersions(const Versions& versions);
 Versions unpackVersions(QByteArrayView bytes);
 // The versions of a, then those of b that a lacks, at most MaxVersions.

@@ -511,15 +511,15 @@ private:
                 nameRow(earlier, format);
             }
             const qint64 kept = writeRow(earlier, std::nullopt);
-            history::write(*m_here.connection, std::nullopt, history::randomId(), m_here.table,
-                           kept, h.changed,
+            history::write(*m_here.connection, std::nullopt,
+                           history::keptId(id, h.versions.value(0)), m_here.table, kept, h.changed,
                            {history::rowHash(*m_here.connection, m_here.table, kept).value_or(0)});
             m_report.here.keptTwice << named(m_here.table, readRow(m_here, kept));
         } else {
             m_report.here.changed << named(m_here.table, readRow(m_here, h.rowId));
             // This file's row now holds a version that follows the copy's too.
             stamp(id, h.stored, h.rowId, h.changed, known);
-            bringIn(history::randomId(), std::nullopt, c, {}, format);
+            bringIn(history::keptId(id, c.versions.value(0)), std::nullopt, c, {}, format);
             m_report.copy.keptTwice << m_lastNamed;
         }
     }

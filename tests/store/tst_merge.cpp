@@ -25,6 +25,7 @@ private slots:
     void sites_data();
     void sites();
     void conflictCopyTakesTheDateOfTheEarlierChange();
+    void conflictMergedOnBothSidesIsKeptOnce();
     void olderFileWithoutHistory();
     void loginChangedOnBothIsKeptTwice();
     void failedMergeLeavesTheFileAsItWas();
@@ -343,6 +344,33 @@ void TestMerge::conflictCopyTakesTheDateOfTheEarlierChange()
     QCOMPARE(sitesOf(data, "a.mdb"),
              withBase({"Beta"}, {"Beta https://b.example/",
                                  "Beta (conflict 2026-12-30) https://a.example/"}));
+}
+
+// Two computers each merge the same conflict: one the copy with the later change into its file
+// with the earlier, the other the other way round. Merged with each other, as a sync program
+// then does with their two files, they hold the earlier change once.
+void TestMerge::conflictMergedOnBothSidesIsKeptOnce()
+{
+    TestData data;
+    makeCopies(data);
+    apply(data.path("a.mdb"), "edit|Beta|https://earlier.example/");
+    QTest::qSleep(5);
+    apply(data.path("b.mdb"), "edit|Beta|https://later.example/");
+    QVERIFY(QFile::copy(data.path("a.mdb"), data.path("a-copy.mdb")));
+    QVERIFY(QFile::copy(data.path("b.mdb"), data.path("b-copy.mdb")));
+    const std::unique_ptr<Database> a = Database::open(data.path("a.mdb"));
+    const std::unique_ptr<Database> b = Database::open(data.path("b.mdb"));
+    (void)mergeCopy(*a, data.path("b-copy.mdb"));
+    (void)mergeCopy(*b, data.path("a-copy.mdb"));
+    const QStringList merged = withBase(
+        {"Beta"}, {"Beta https://later.example/",
+                   QStringLiteral("Beta (conflict %1) https://earlier.example/").arg(today())});
+    QCOMPARE(sitesOf(data, "a.mdb"), merged);
+    QCOMPARE(sitesOf(data, "b.mdb"), merged);
+
+    QVERIFY(mergeCopy(*a, data.path("b.mdb")).unchanged());
+    QVERIFY(mergeCopy(*b, data.path("a.mdb")).unchanged());
+    QCOMPARE(sitesOf(data, "a.mdb"), merged);
 }
 
 void TestMerge::olderFileWithoutHistory()

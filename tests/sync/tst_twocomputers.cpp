@@ -11,10 +11,13 @@
 #include "Schema.h"
 #include "SiteCommands.h"
 #include "SiteList.h"
+#include "SiteTexts.h"
 #include "Sqlite.h"
 #include "SyncedFolders.h"
+#include "Vault.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QFileSystemWatcher>
 #include <QLabel>
@@ -45,6 +48,7 @@ private slots:
     void burstArrivesWhole();
 
 private:
+    std::unique_ptr<QTemporaryDir> m_dataHome;
     std::unique_ptr<SyncedFolders> m_sync;
 };
 
@@ -301,6 +305,187 @@ void loginAddedOnB(Run& run)
     QCOMPARE(run.b.messages(), QStringList());
 }
 
+// The log-ins the Passwords tab shows, in its order: site, user and password as its boxes
+// hold them (the password opened under the key the window holds).
+QStringList shownLogins(Computer& computer)
+{
+    computer.full->showTab(Tab::Passwords);
+    store::RecordNavigator& logins = computer.full->passwords()->navigator();
+    QStringList shown;
+    if (!logins.hasRecordset() || logins.recordset().recordCount() == 0) {
+        return shown;
+    }
+    logins.firstButton()->click();
+    const auto box = [&](const char* name) {
+        return computer.full->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+    };
+    for (qint64 i = 0; i < logins.recordset().recordCount(); ++i) {
+        if (i > 0) {
+            logins.nextButton()->click();
+        }
+        shown << box("Text5") + u' ' + box("Text6") + u' ' + box("Text7");
+    }
+    return shown;
+}
+
+// After a join: until the conflict copies the sync program made are merged and moved away, no
+// copy is left on either side and both sides are the same. Both windows may merge the same
+// copy; the copy their two merged files then make is merged too.
+void mergedOnBoth(Run& run)
+{
+    for (int round = 0; round < 4; ++round) {
+        QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+        if (SyncedFolders::conflictCopies(run.a.folder).isEmpty()) {
+            return;
+        }
+        // Each window merges by itself when its folder changes.
+        QTRY_VERIFY_WITH_TIMEOUT(SyncedFolders::conflictCopies(run.a.folder).isEmpty() &&
+                                     SyncedFolders::conflictCopies(run.b.folder).isEmpty(),
+                                 20000);
+    }
+    QFAIL("conflict copies kept coming back");
+}
+
+// The conflict copies the desktop's trash holds.
+QStringList trashedCopies()
+{
+    return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"))
+        .entryList({QStringLiteral("*.sync-conflict-*")}, QDir::Files);
+}
+
+void editAddress(Computer& computer, const QString& site, const QString& address)
+{
+    store::RecordNavigator& sites = computer.sites();
+    QVERIFY(sites.recordset().findFirst(store::schema::SiteName, site));
+    QLineEdit* box = computer.full->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    box->selectAll();
+    QTest::keyClicks(box, address);
+    QVERIFY(sites.saveEdits());
+}
+
+// Apart, A adds Gamma and changes Alpha; B adds Delta and deletes Beta. Joined, both hold all
+// four changes, and the copy that carried one side's is in the trash.
+void apartOnDifferentSites(Run& run)
+{
+    const QStringList trashedBefore = trashedCopies();
+    QVERIFY2(run.sync.cut(), qPrintable(run.sync.error()));
+    run.a.addSite(QStringLiteral("Gamma"));
+    editAddress(run.a, QStringLiteral("Alpha"), QStringLiteral("https://edited-on-a.example.org/"));
+    run.b.addSite(QStringLiteral("Delta"));
+    QVERIFY(run.b.sites().recordset().findFirst(store::schema::SiteName, QStringLiteral("Beta")));
+    run.b.desktop.queueAnswer(platform::Answer::Ok);
+    run.b.full->siteCommands().deleteSite();
+    QCOMPARE(storedSites(run.b.folder), QStringList({"Alpha", "Delta"}));
+    QVERIFY2(run.sync.join(), qPrintable(run.sync.error()));
+    mergedOnBoth(run);
+
+    const QStringList all{"Alpha", "Delta", "Gamma"};
+    for (Computer* computer : {&run.a, &run.b}) {
+        QCOMPARE(storedSites(computer->folder), all);
+        QCOMPARE(storedAddress(computer->folder, QStringLiteral("Alpha")),
+                 QStringLiteral("https://edited-on-a.example.org/"));
+        QTRY_COMPARE_WITH_TIMEOUT(sorted(computer->shownSites()), all, 5000);
+    }
+    QVERIFY(trashedCopies().size() > trashedBefore.size());
+    QCOMPARE(run.a.messages(), QStringList());
+    QCOMPARE(run.b.messages(), QStringList{sitetext::deleteQuestion(QStringLiteral("Beta"))});
+}
+
+// Apart, A and then B change Alpha's address. Joined, Alpha has B's, the later; A's is kept as
+// a site of its own, named for the day of A's change.
+void apartOnTheSameSite(Run& run)
+{
+    QVERIFY2(run.sync.cut(), qPrintable(run.sync.error()));
+    editAddress(run.a, QStringLiteral("Alpha"),
+                QStringLiteral("https://earlier-on-a.example.org/"));
+    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QTest::qWait(20);
+    editAddress(run.b, QStringLiteral("Alpha"), QStringLiteral("https://later-on-b.example.org/"));
+    QVERIFY2(run.sync.join(), qPrintable(run.sync.error()));
+    mergedOnBoth(run);
+
+    const QString kept = QStringLiteral("Alpha (conflict %1)").arg(day);
+    const QStringList all{"Alpha", kept, "Beta"};
+    for (Computer* computer : {&run.a, &run.b}) {
+        QCOMPARE(storedSites(computer->folder), all);
+        QCOMPARE(storedAddress(computer->folder, QStringLiteral("Alpha")),
+                 QStringLiteral("https://later-on-b.example.org/"));
+        QCOMPARE(storedAddress(computer->folder, kept),
+                 QStringLiteral("https://earlier-on-a.example.org/"));
+        QTRY_COMPARE_WITH_TIMEOUT(sorted(computer->shownSites()), all, 5000);
+    }
+    QCOMPARE(run.a.messages(), QStringList());
+    QCOMPARE(run.b.messages(), QStringList());
+}
+
+void changePassword(Computer& computer, const QString& password)
+{
+    computer.full->showTab(Tab::Passwords);
+    QLineEdit* box = computer.full->findChild<QLineEdit*>(QStringLiteral("Text7"));
+    box->selectAll();
+    QTest::keyClicks(box, password);
+    QVERIFY(computer.full->passwords()->navigator().saveEdits());
+}
+
+// Apart, A and then B change the password of one log-in. Joined, both show the log-in with B's
+// password, the later, and a second log-in of the same site and user with A's; both open.
+void apartOnTheSameLogin(Run& run)
+{
+    run.a.addLogin(QStringLiteral("mail.example.org"), QStringLiteral("ann"),
+                   QStringLiteral("first"));
+    QVERIFY2(run.sync.waitUntilSame(), qPrintable(run.sync.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(shownLogins(run.b), QStringList{"mail.example.org ann first"}, 5000);
+    QVERIFY2(run.sync.cut(), qPrintable(run.sync.error()));
+    changePassword(run.a, QStringLiteral("earlier-on-a"));
+    QTest::qWait(20);
+    changePassword(run.b, QStringLiteral("later-on-b"));
+    QVERIFY2(run.sync.join(), qPrintable(run.sync.error()));
+    mergedOnBoth(run);
+
+    const QStringList both{"mail.example.org ann later-on-b", "mail.example.org ann earlier-on-a"};
+    for (Computer* computer : {&run.a, &run.b}) {
+        QTRY_COMPARE_WITH_TIMEOUT(shownLogins(*computer), both, 5000);
+        QVERIFY(!computer->full->passwords()->isLocked());
+    }
+    QCOMPARE(run.a.messages(), QStringList());
+    QCOMPARE(run.b.messages(), QStringList());
+}
+
+// Apart, B adds a log-in and then A changes the master password. Joined, the file both hold
+// opens with A's new master password, B's log-in in it; A is asked nothing more, B once for
+// the new master password its file now has.
+void apartLoginAndMasterPassword(Run& run)
+{
+    const QString chosen = QStringLiteral("another long master password, chosen on A 9");
+    const qsizetype askedOfB = run.b.prompt->calls.size();
+    QVERIFY2(run.sync.cut(), qPrintable(run.sync.error()));
+    run.b.addLogin(QStringLiteral("mail.example.org"), QStringLiteral("bob"),
+                   QStringLiteral("added-on-b"));
+    QTest::qWait(20);
+    run.a.prompt->queueChange(Master, chosen);
+    run.a.window().findChild<QAction*>(QStringLiteral("mnuChangeMaster"))->trigger();
+    QVERIFY(run.a.prompt->allAnswered());
+    const qsizetype askedOfA = run.a.prompt->calls.size();
+    run.b.prompt->queue(chosen);
+    QVERIFY2(run.sync.join(), qPrintable(run.sync.error()));
+    mergedOnBoth(run);
+
+    for (Computer* computer : {&run.a, &run.b}) {
+        store::Connection db =
+            store::Connection::open(QDir(computer->folder).filePath(QStringLiteral("pass.mdb")));
+        const std::unique_ptr<passwords::Vault> vault =
+            passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(chosen));
+        QVERIFY2(vault, "the new master password does not open the file");
+        QTRY_COMPARE_WITH_TIMEOUT(shownLogins(*computer),
+                                  QStringList{"mail.example.org bob added-on-b"}, 5000);
+    }
+    QCOMPARE(run.a.prompt->calls.size(), askedOfA);
+    QCOMPARE(run.b.prompt->calls.size(), askedOfB + 1);
+    QVERIFY(run.b.prompt->allAnswered());
+    QCOMPARE(run.a.messages(), QStringList());
+    QCOMPARE(run.b.messages(), QStringList());
+}
+
 using Scenario = std::function<void(Run&)>;
 
 const QHash<QString, Scenario>& scenarios()
@@ -310,6 +495,10 @@ const QHash<QString, Scenario>& scenarios()
         {QStringLiteral("pending edit, another site changed"), pendingEditOfAnotherSite},
         {QStringLiteral("pending edit, the same site changed"), pendingEditOfTheSameSite},
         {QStringLiteral("log-in added on B"), loginAddedOnB},
+        {QStringLiteral("apart, different sites"), apartOnDifferentSites},
+        {QStringLiteral("apart, the same site"), apartOnTheSameSite},
+        {QStringLiteral("apart, the same log-in"), apartOnTheSameLogin},
+        {QStringLiteral("apart, log-in and master password"), apartLoginAndMasterPassword},
     };
     return all;
 }
@@ -325,6 +514,9 @@ void TestTwoComputers::initTestCase()
         }
         QSKIP(qPrintable(missing + QStringLiteral(": the two computers need Syncthing")));
     }
+    // The desktop's trash, where the merged conflict copies go, is the test's own.
+    m_dataHome = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_dataHome->path().toLocal8Bit());
     m_sync = std::make_unique<SyncedFolders>();
     QVERIFY2(m_sync->start(), qPrintable(m_sync->error()));
     // As the README tells users to set up their sync program.
@@ -357,6 +549,14 @@ void TestTwoComputers::twoComputers_data()
         << "pending edit, the same site changed" << int(Computer::Full);
     QTest::newRow("full: B adds a log-in, A's Passwords tab follows without a prompt")
         << "log-in added on B" << int(Computer::Full);
+    QTest::newRow("full: apart, A adds a site and edits one, B adds one and deletes one")
+        << "apart, different sites" << int(Computer::Full);
+    QTest::newRow("full: apart, both edit the same site")
+        << "apart, the same site" << int(Computer::Full);
+    QTest::newRow("full: apart, both change one log-in's password")
+        << "apart, the same log-in" << int(Computer::Full);
+    QTest::newRow("full: apart, B adds a log-in, then A changes the master password")
+        << "apart, log-in and master password" << int(Computer::Full);
 }
 
 void TestTwoComputers::twoComputers()
