@@ -324,6 +324,10 @@ int mergeLoginsCommand(const QString& copy, const LoginCommandOptions& options, 
             if (!copyVault) {
                 throw Refusal{QStringLiteral("The master password of %1 is wrong.").arg(copy)};
             }
+        } else {
+            // The same key: a master password changed on the copy's side since is kept.
+            (void)copysealing::takeLaterWrapping(copyFile->connection(), database->connection(),
+                                                 *vault);
         }
         const store::MergeReport report =
             store::mergeCopy(*database, copy, copysealing::reseal(*vault, copyVault.get()));

@@ -46,6 +46,12 @@ std::optional<store::Reseal> LoginMerge::resealFor(store::Database& file, const 
         if (!copyKey) {
             return std::nullopt;
         }
+    } else {
+        // The same key: a master password changed on the copy's side since is kept.
+        const std::unique_ptr<store::Database> own = store::Database::open(file.path());
+        if (copysealing::takeLaterWrapping(copyFile->connection(), own->connection(), *key)) {
+            m_unlocker.rewrapped(file);
+        }
     }
     // The hook holds both keys for as long as the merge runs.
     const store::Reseal reseal = copysealing::reseal(*key, copyKey.get());

@@ -523,15 +523,79 @@ void Vault::changeMasterPassword(store::Connection& connection, const SecureByte
     const QByteArray salt = randomBytes(SaltBytes);
     const QByteArray wrapped = wrap(m_dataKey, deriveKey(newPassword, salt, m_limits));
     store::Transaction transaction(connection);
-    store::Statement update =
-        connection.prepare(QStringLiteral("UPDATE vault SET salt = ?1, wrappedkey = ?2"));
-    update.bind(1, store::Value(QString::fromLatin1(salt.toBase64())))
-        .bind(2, store::Value(QString::fromLatin1(wrapped.toBase64())));
+    writeWrapping(connection, {m_limits, salt, wrapped});
+    transaction.commit();
+}
+
+void Vault::writeWrapping(store::Connection& connection, const Wrapped& wrapping)
+{
+    // The history knows when the key was wrapped last, so that a merge of two copies that
+    // hold the same key takes the later master password (see copysealing).
+    const bool kept = store::history::ensureTable(connection);
+    std::optional<qint64> row;
+    {
+        store::Statement st = connection.prepare(QStringLiteral("SELECT rowid FROM vault"));
+        if (st.step()) {
+            row = st.integer(0);
+        }
+    }
+    std::optional<store::history::RowStamp> stamp;
+    if (kept && row) {
+        stamp.emplace(connection, QStringLiteral("vault"), *row);
+    }
+    store::Statement update = connection.prepare(
+        QStringLiteral("UPDATE vault SET opslimit = ?1, memlimit = ?2, salt = ?3, wrappedkey = ?4"));
+    update.bind(1, qint64(wrapping.limits.ops))
+        .bind(2, qint64(wrapping.limits.mem))
+        .bind(3, store::Value(QString::fromLatin1(wrapping.salt.toBase64())))
+        .bind(4, store::Value(QString::fromLatin1(wrapping.wrapped.toBase64())));
     (void)update.step();
     if (connection.changes() != 1) {
         throw store::RefusedError(damagedText());
     }
-    transaction.commit();
+    if (stamp) {
+        (void)stamp->changed();
+    }
+}
+
+namespace {
+
+std::optional<qint64> vaultRow(store::Connection& connection)
+{
+    store::Statement st = connection.prepare(QStringLiteral("SELECT rowid FROM vault"));
+    return st.step() ? std::optional<qint64>(st.integer(0)) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<quint64> Vault::wrappingVersion(store::Connection& connection)
+{
+    const std::optional<qint64> row = vaultRow(connection);
+    return row ? store::history::rowHash(connection, QStringLiteral("vault"), *row) : std::nullopt;
+}
+
+bool Vault::wrappedAnewFrom(store::Connection& connection, quint64 earlier)
+{
+    const std::optional<qint64> row = vaultRow(connection);
+    if (!row || !store::history::hasTable(connection)) {
+        return false;
+    }
+    return store::history::RowStamp(connection, QStringLiteral("vault"), *row)
+        .versions()
+        .contains(earlier);
+}
+
+std::optional<qint64> Vault::wrappedAt(store::Connection& connection)
+{
+    if (!store::history::hasTable(connection)) {
+        return std::nullopt;
+    }
+    store::Statement st = connection.prepare(QStringLiteral("SELECT rowid FROM vault"));
+    if (!st.step()) {
+        return std::nullopt;
+    }
+    const qint64 row = st.integer(0);
+    return store::history::RowStamp(connection, QStringLiteral("vault"), row).recordedChange();
 }
 
 QString Vault::seal(const QString& plain, const Entry& entry) const

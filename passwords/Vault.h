@@ -133,6 +133,18 @@ public:
     // limits; the sealed passwords stay as they are. Throws StoreError when the password is
     // empty or the store fails (the old master password then still opens the file).
     void changeMasterPassword(store::Connection& connection, const SecureBytes& newPassword);
+    // Puts a wrapping of the file's data key into its vault row, inside the caller's
+    // transaction, and records the time in the file's history. Throws StoreError.
+    static void writeWrapping(store::Connection& connection, const Wrapped& wrapping);
+    // When the vault row's wrapping was last changed by the program; none when the history
+    // holds no record of it (the key is wrapped as the file was made).
+    static std::optional<qint64> wrappedAt(store::Connection& connection);
+    // The version (content hash) of the file's vault row, and whether a file's vault row is
+    // that version wrapped anew by the program (its history holds it among the row's earlier
+    // versions): only a change of master password rewrites the row, and it keeps the data key,
+    // so such a file holds the same key even when it has no sealed value to show it.
+    static std::optional<quint64> wrappingVersion(store::Connection& connection);
+    static bool wrappedAnewFrom(store::Connection& connection, quint64 earlier);
 
     // The stored form of a password of the entry; throws StoreError only when the system is
     // out of memory.

@@ -1,5 +1,7 @@
 #include "VaultUnlocker.h"
 
+#include "CopySealing.h"
+
 #include "Database.h"
 #include "Desktop.h"
 #include "OwnerOnly.h"
@@ -115,11 +117,18 @@ std::shared_ptr<Vault> VaultUnlocker::askFrom(store::Database& database, int att
 std::shared_ptr<Vault> VaultUnlocker::openVaultFor(store::Database& database) const
 {
     std::shared_ptr<Vault> open = m_installed ? m_installed->vault.lock() : nullptr;
-    if (!open || !Vault::exists(database.connection()) ||
-        !sameRow(Vault::readWrapped(database.connection()), m_installed->row)) {
+    if (!open || !Vault::exists(database.connection())) {
         return nullptr;
     }
-    return open;
+    // The same row, or the same data key wrapped under another master password (changed on
+    // another computer): the key open here opens the file's passwords.
+    if (sameRow(Vault::readWrapped(database.connection()), m_installed->row) ||
+        copysealing::holdsKey(database.connection(), *open) ||
+        (m_installed->version &&
+         Vault::wrappedAnewFrom(database.connection(), *m_installed->version))) {
+        return open;
+    }
+    return nullptr;
 }
 
 void VaultUnlocker::install(store::Database& database, std::shared_ptr<Vault> vault)
@@ -132,8 +141,17 @@ void VaultUnlocker::install(store::Database& database, std::shared_ptr<Vault> va
                                  .arg(file),
                              platform::Style::Exclamation);
     }
-    m_installed = Installed{vault, Vault::readWrapped(database.connection())};
+    m_installed = Installed{vault, Vault::readWrapped(database.connection()),
+                            Vault::wrappingVersion(database.connection())};
     VaultCodec::install(database, std::move(vault));
+}
+
+void VaultUnlocker::rewrapped(store::Database& database)
+{
+    if (m_installed) {
+        m_installed->row = Vault::readWrapped(database.connection());
+        m_installed->version = Vault::wrappingVersion(database.connection());
+    }
 }
 
 void VaultUnlocker::seal(store::Database& database)
@@ -205,6 +223,7 @@ bool VaultUnlocker::changeMasterPassword(store::Database& database, QWidget* par
                 vault->changeMasterPassword(connection, change->chosen);
                 if (installedHere) {
                     m_installed->row = Vault::readWrapped(connection);
+                    m_installed->version = Vault::wrappingVersion(connection);
                 }
             }
             m_desktop.setWindowPointer(parent, platform::Pointer::Default);

@@ -86,11 +86,11 @@ public:
 
     // The vault open now, when the file holds its key as well: the file's vault row is, byte for
     // byte, the one that vault was opened from (or wrapped anew to by changeMasterPassword()),
-    // so the same master password opens the same data key and nothing need be asked. Null when
-    // no vault is open (the file was closed, the passwords locked), the file has no vault, or
-    // its key is wrapped otherwise (another file's vault, or the master password was changed
-    // where the copy came from): unlock() asks then. Throws StoreError when the file cannot be
-    // read or its vault row is damaged.
+    // or the file's sealed passwords open under it (the same data key, wrapped under a master
+    // password changed where the copy came from), so nothing need be asked. Null when no vault
+    // is open (the file was closed, the passwords locked), the file has no vault, or its
+    // passwords are sealed under another key (or it has none sealed to tell by): unlock() asks
+    // then. Throws StoreError when the file cannot be read or its vault row is damaged.
     std::shared_ptr<Vault> openVaultFor(store::Database& database) const;
 
     // Gives the file the vault as the codec of its passwords, after making the file readable by
@@ -98,6 +98,9 @@ public:
     // still worth guarding from others trying master passwords on a copy). The vault is then
     // the one openVaultFor() compares with.
     void install(store::Database& database, std::shared_ptr<Vault> vault);
+    // The open key was wrapped anew in the file (a master password changed on another computer
+    // came in with a merge): the file's vault row is the one openVaultFor() compares with now.
+    void rewrapped(store::Database& database);
 
     // Change Master Password of the open file: the current master password (up to
     // MasterPasswordTries tries) and a new one, rated by libpwquality. Told in messages over
@@ -119,6 +122,8 @@ private:
     {
         std::weak_ptr<Vault> vault;
         Vault::Wrapped row;
+        // The row's version in the file's history, to know it again wrapped anew elsewhere.
+        std::optional<quint64> version;
     };
 
     // Asks from the attempt given on, as prepare() counts them; see unlock().

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <optional>
 #include <vector>
 
 namespace store {
@@ -128,6 +129,14 @@ public:
     // The row's value was sealed anew; what it means is unchanged (see above).
     int resealed();
     int deleted();
+    // When the history recorded the row's last change; none when it holds no record of it (the
+    // row was never changed by the program since the history began).
+    std::optional<qint64> recordedChange() const
+    {
+        return m_stored ? std::optional<qint64>(m_changed) : std::nullopt;
+    }
+    // The row's versions, newest first: its content now and the contents it had before.
+    const Versions& versions() const { return m_versions; }
 
 private:
     int record(std::optional<qint64> rowId, qint64 changed, const Versions& versions);

@@ -73,7 +73,7 @@ bool addLogin(const QString& file, const QString& master, const Entry& entry)
 // The file's master password for each kind of copy.
 QString masterFor(const QString& kind)
 {
-    return kind == "master changed here" ? QStringLiteral("changed") : QStringLiteral("master");
+    return kind.startsWith("master changed") ? QStringLiteral("changed") : QStringLiteral("master");
 }
 
 void copyKinds()
@@ -83,6 +83,10 @@ void copyKinds()
     QTest::newRow("same key: nothing asked") << "same key" << QStringList{"master"};
     QTest::newRow("master password changed here: the same key, nothing asked")
         << "master changed here" << QStringList{"changed"};
+    // The copies parted, the master password changed on the other computer and stayed the file's
+    // own here: the later change of the two is kept, whichever side's file the sync program kept.
+    QTest::newRow("master password changed there: the later one kept, nothing asked")
+        << "master changed there" << QStringList{"master"};
     QTest::newRow("another key: the copy's asked once")
         << "another key" << QStringList{"master", "laptop"};
 }
@@ -113,8 +117,8 @@ QString TestLoginMerge::makeFiles(const QString& kind, const QString& name)
     if (!QFile::copy(file, copy) || !addLogin(copy, "master", Mail)) {
         return {};
     }
-    if (kind == "master changed here") {
-        store::Connection db = store::Connection::open(file);
+    if (kind.startsWith("master changed")) {
+        store::Connection db = store::Connection::open(kind == "master changed here" ? file : copy);
         const auto vault =
             passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(u"master"));
         if (!vault) {
@@ -143,6 +147,11 @@ void TestLoginMerge::conflictCopyMergedAtStart()
     }
     QCOMPARE(passfile::opened(m_data->path("pass.mdb"), masterFor(kind)),
              QVector<Entry>({Bank, Mail}));
+    if (kind.startsWith("master changed")) {
+        // Only the later master password opens the file.
+        store::Connection merged = store::Connection::open(m_data->path("pass.mdb"));
+        QVERIFY(!passwords::Vault::unlock(merged, passwords::SecureBytes::fromUtf8(u"master")));
+    }
     QCOMPARE(shown("Text5"), Bank.site);
     QVERIFY(!QFile::exists(copy));
     QVERIFY(QFile::exists(m_dataHome->path() + "/Trash/files/" + SyncCopy));

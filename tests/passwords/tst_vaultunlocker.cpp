@@ -119,12 +119,14 @@ void TestVaultUnlocker::openVaultForAReplacement_data()
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<bool>("sameKey");
     QTest::newRow("a copy of the open file") << "copy" << true;
-    QTest::newRow("a copy whose master password was changed") << "copy rewrapped" << false;
+    // The same data key wrapped under another master password: its passwords open under the key
+    // open here, so nothing need be asked.
+    QTest::newRow("a copy whose master password was changed") << "copy rewrapped" << true;
     QTest::newRow("another file under the same master password") << "other" << false;
     QTest::newRow("a file without a vault") << "clear" << false;
     QTest::newRow("a copy, the passwords locked") << "copy, locked" << false;
     QTest::newRow("a copy made after Change Master Password here") << "changed, copy" << true;
-    QTest::newRow("a copy made before Change Master Password here") << "copy, changed" << false;
+    QTest::newRow("a copy made before Change Master Password here") << "copy, changed" << true;
 }
 
 void TestVaultUnlocker::openVaultForAReplacement()

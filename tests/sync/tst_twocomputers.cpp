@@ -451,22 +451,33 @@ void apartOnTheSameLogin(Run& run)
     QCOMPARE(run.b.messages(), QStringList());
 }
 
-// Apart, B adds a log-in and then A changes the master password. Joined, the file both hold
-// opens with A's new master password, B's log-in in it; A is asked nothing more, B once for
-// the new master password its file now has.
-void apartLoginAndMasterPassword(Run& run)
+// Apart, one computer adds a log-in while A changes the master password, in either order.
+// Joined, whichever file the sync program keeps, the file both hold opens with A's new master
+// password, B's log-in in it, and neither computer is asked anything: both hold the same key.
+void apartLoginAndMasterPassword(Run& run, bool masterFirst)
 {
     const QString chosen = QStringLiteral("another long master password, chosen on A 9");
     const qsizetype askedOfB = run.b.prompt->calls.size();
     QVERIFY2(run.sync.cut(), qPrintable(run.sync.error()));
-    run.b.addLogin(QStringLiteral("mail.example.org"), QStringLiteral("bob"),
-                   QStringLiteral("added-on-b"));
-    QTest::qWait(20);
-    run.a.prompt->queueChange(Master, chosen);
-    run.a.window().findChild<QAction*>(QStringLiteral("mnuChangeMaster"))->trigger();
-    QVERIFY(run.a.prompt->allAnswered());
+    const auto addOnB = [&run] {
+        run.b.addLogin(QStringLiteral("mail.example.org"), QStringLiteral("bob"),
+                       QStringLiteral("added-on-b"));
+    };
+    const auto changeOnA = [&run, &chosen] {
+        run.a.prompt->queueChange(Master, chosen);
+        run.a.window().findChild<QAction*>(QStringLiteral("mnuChangeMaster"))->trigger();
+        QVERIFY(run.a.prompt->allAnswered());
+    };
+    if (masterFirst) {
+        changeOnA();
+        QTest::qWait(20);
+        addOnB();
+    } else {
+        addOnB();
+        QTest::qWait(20);
+        changeOnA();
+    }
     const qsizetype askedOfA = run.a.prompt->calls.size();
-    run.b.prompt->queue(chosen);
     QVERIFY2(run.sync.join(), qPrintable(run.sync.error()));
     mergedOnBoth(run);
 
@@ -480,10 +491,19 @@ void apartLoginAndMasterPassword(Run& run)
                                   QStringList{"mail.example.org bob added-on-b"}, 5000);
     }
     QCOMPARE(run.a.prompt->calls.size(), askedOfA);
-    QCOMPARE(run.b.prompt->calls.size(), askedOfB + 1);
-    QVERIFY(run.b.prompt->allAnswered());
+    QCOMPARE(run.b.prompt->calls.size(), askedOfB);
     QCOMPARE(run.a.messages(), QStringList());
     QCOMPARE(run.b.messages(), QStringList());
+}
+
+void apartMasterPasswordThenLogin(Run& run)
+{
+    apartLoginAndMasterPassword(run, true);
+}
+
+void apartLoginThenMasterPassword(Run& run)
+{
+    apartLoginAndMasterPassword(run, false);
 }
 
 using Scenario = std::function<void(Run&)>;
@@ -498,7 +518,8 @@ const QHash<QString, Scenario>& scenarios()
         {QStringLiteral("apart, different sites"), apartOnDifferentSites},
         {QStringLiteral("apart, the same site"), apartOnTheSameSite},
         {QStringLiteral("apart, the same log-in"), apartOnTheSameLogin},
-        {QStringLiteral("apart, log-in and master password"), apartLoginAndMasterPassword},
+        {QStringLiteral("apart, master password then log-in"), apartMasterPasswordThenLogin},
+        {QStringLiteral("apart, log-in then master password"), apartLoginThenMasterPassword},
     };
     return all;
 }
@@ -555,8 +576,10 @@ void TestTwoComputers::twoComputers_data()
         << "apart, the same site" << int(Computer::Full);
     QTest::newRow("full: apart, both change one log-in's password")
         << "apart, the same log-in" << int(Computer::Full);
+    QTest::newRow("full: apart, A changes the master password, then B adds a log-in")
+        << "apart, master password then log-in" << int(Computer::Full);
     QTest::newRow("full: apart, B adds a log-in, then A changes the master password")
-        << "apart, log-in and master password" << int(Computer::Full);
+        << "apart, log-in then master password" << int(Computer::Full);
 }
 
 void TestTwoComputers::twoComputers()
