@@ -44,6 +44,25 @@ inline QString make(TestData& data, const QString& file, const QVector<Entry>& e
     return path;
 }
 
+// Adds a log-in to a sealed file as the program would, its password sealed for its entry under
+// the file's key; false when the master password does not open the file.
+inline bool addSealed(const QString& path, const QString& master, const Entry& entry)
+{
+    store::Connection db = store::Connection::open(path);
+    const std::unique_ptr<passwords::Vault> vault =
+        passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(master));
+    if (!vault) {
+        return false;
+    }
+    store::Statement st =
+        db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
+    st.bind(1, entry.site)
+        .bind(2, entry.user)
+        .bind(3, vault->seal(entry.password, {entry.site, entry.user}));
+    (void)st.step();
+    return true;
+}
+
 // The entries with their passwords opened under the master password, each for its own entry;
 // an unreadable password reads "<unreadable>". Empty when the master password does not open the
 // file.

@@ -54,22 +54,6 @@ const QString SyncCopy = QStringLiteral("pass.sync-conflict-20270102-192424-OXMA
 const Entry Bank{"bank.example", "ann", "bank-secret"};
 const Entry Mail{"mail.example", "ann", "mail-secret"};
 
-bool addLogin(const QString& file, const QString& master, const Entry& entry)
-{
-    store::Connection db = store::Connection::open(file);
-    const auto vault = passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(master));
-    if (!vault) {
-        return false;
-    }
-    store::Statement st =
-        db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
-    st.bind(1, entry.site)
-        .bind(2, entry.user)
-        .bind(3, vault->seal(entry.password, {entry.site, entry.user}));
-    (void)st.step();
-    return true;
-}
-
 // The file's master password for each kind of copy.
 QString masterFor(const QString& kind)
 {
@@ -114,7 +98,7 @@ QString TestLoginMerge::makeFiles(const QString& kind, const QString& name)
         passfile::make(*m_data, name, {Mail}, QStringLiteral("laptop"));
         return copy;
     }
-    if (!QFile::copy(file, copy) || !addLogin(copy, "master", Mail)) {
+    if (!QFile::copy(file, copy) || !passfile::addSealed(copy, "master", Mail)) {
         return {};
     }
     if (kind.startsWith("master changed")) {

@@ -42,23 +42,6 @@ bool editAddress(const QString& file, const QString& name, const QString& addres
 
 // Adds a log-in to a password file behind the program's back, its password sealed under the
 // file's key.
-bool addLogin(const QString& file, const QString& master, const passfile::Entry& entry)
-{
-    store::Connection db = store::Connection::open(file);
-    const std::unique_ptr<passwords::Vault> vault =
-        passwords::Vault::unlock(db, passwords::SecureBytes::fromUtf8(master));
-    if (!vault) {
-        return false;
-    }
-    store::Statement st =
-        db.prepare(QStringLiteral("INSERT INTO PASS(site, user, password) VALUES(?1, ?2, ?3)"));
-    st.bind(1, entry.site)
-        .bind(2, entry.user)
-        .bind(3, vault->seal(entry.password, {entry.site, entry.user}));
-    (void)st.step();
-    return true;
-}
-
 void addSite(const QString& file, const QString& name)
 {
     const std::unique_ptr<store::Database> db = store::Database::open(file);
@@ -203,7 +186,7 @@ void TestMergeCommands::mergeLogins()
         data.makeSites("laptop.mdb", TestData::sitesNamed({"Alpha"}));
     } else {
         QVERIFY(QFile::copy(file, laptop));
-        QVERIFY(addLogin(laptop, "master", mail));
+        QVERIFY(passfile::addSealed(laptop, "master", mail));
     }
     QString master = QStringLiteral("master");
     if (copy == "master changed here") {

@@ -79,6 +79,16 @@ void addSite(Database& db, const QString& name)
     rs.update();
 }
 
+// A new site file in the folder holding Alpha and Beta, added through the store.
+std::unique_ptr<Database> alphaAndBeta(TestData& data)
+{
+    schema::createDatabase(data.path("www.mdb"));
+    std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
+    addSite(*db, "Alpha");
+    addSite(*db, "Beta");
+    return db;
+}
+
 } // namespace
 
 void TestHistory::writeIsRecorded_data()
@@ -98,10 +108,7 @@ void TestHistory::writeIsRecorded()
 {
     QFETCH(QString, write);
     TestData data;
-    schema::createDatabase(data.path("www.mdb"));
-    const std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
-    addSite(*db, "Alpha");
-    addSite(*db, "Beta");
+    const std::unique_ptr<Database> db = alphaAndBeta(data);
     const std::vector<Stamp> before = stampsOf(*db, "WWW");
     QCOMPARE(before.size(), std::size_t(2));
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
@@ -195,10 +202,7 @@ void TestHistory::writesKeepWhatTheConnectionKnows()
 {
     QFETCH(QString, write);
     TestData data;
-    schema::createDatabase(data.path("www.mdb"));
-    const std::unique_ptr<Database> db = Database::open(data.path("www.mdb"));
-    addSite(*db, "Alpha");
-    addSite(*db, "Beta");
+    const std::unique_ptr<Database> db = alphaAndBeta(data);
     Recordset rs(*db, RecordSource::fromTable(schema::SiteTable));
     rs.moveLast();
     QVERIFY(db->knownRowIds(schema::SiteTable));
