@@ -298,26 +298,37 @@ Options parse(int argc, char* argv[])
     return o;
 }
 
-// A command-line run: what a script calling the program waits for. Nothing in its environment
-// names a display, so a run that still looked for one would fail.
-int timeToExit(const Options& o)
+// Starts the measured program on its core in its folder, its output thrown away, the
+// environment set by setUp in the child.
+template <typename SetUp>
+pid_t startProgram(const Options& o, SetUp setUp)
 {
-    pin(o.xcpu);
-    const double start = nowMs();
     const pid_t child = fork();
     if (child == 0) {
         pin(o.cpu);
         if (chdir(o.dir.c_str()) != 0) {
             _exit(126);
         }
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
+        setUp();
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         execv(o.program[0], o.program.data());
         _exit(127);
     }
+    return child;
+}
+
+// A command-line run: what a script calling the program waits for. Nothing in its environment
+// names a display, so a run that still looked for one would fail.
+int timeToExit(const Options& o)
+{
+    pin(o.xcpu);
+    const double start = nowMs();
+    const pid_t child = startProgram(o, [] {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+    });
     int status = 0;
     waitpid(child, &status, 0);
     const double ended = nowMs() - start;
@@ -356,19 +367,10 @@ int main(int argc, char* argv[])
     {
         Session session(dpy, o);
         const double start = nowMs();
-        const pid_t child = fork();
-        if (child == 0) {
-            pin(o.cpu);
-            if (chdir(o.dir.c_str()) != 0) {
-                _exit(126);
-            }
+        const pid_t child = startProgram(o, [&name] {
             setenv("DISPLAY", name.c_str(), 1);
             setenv("QT_QPA_PLATFORM", "xcb", 1);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            execv(o.program[0], o.program.data());
-            _exit(127);
-        }
+        });
         Window mainWindow = 0;
         Damage mainDamage = 0;
         bool typed = o.password.empty();
