@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
                                            store::schema::SiteTable, store::schema::SiteName);
     initResources();
     QApplication app(argc, argv);
-    // Frames drawn again in the look they had are copied.
+    // The menu bar's extension icon is drawn, not read from a picture file at every start.
     ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Drovemark"),
                                  QStringLiteral("org.drovemark.Drovemark"), false);

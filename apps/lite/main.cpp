@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
 
     initResources();
     QApplication app(argc, argv);
-    // Frames drawn again in the look they had are copied.
+    // The menu bar's extension icon is drawn, not read from a picture file at every start.
     ProgramStyle::useForApplication();
     windowsetup::identifyProgram(QStringLiteral("Lite"), QStringLiteral("org.drovemark.Lite"),
                                  true);
