@@ -14,21 +14,27 @@
 //                            list's current row shows its record in the boxes, read by row id
 //                            with a kept statement, and the arrow moves the current row on.
 //                            What any Qt program must do to show the next record
+// With a second argument `splash`, hello and prompt first show a start-up window as ours do: a
+// frameless window with a picture, out of the way while the password is asked, closed as the
+// main window shows.
 // Each window is of the main window's size and is titled "Floor", "Trivial" or "Hello".
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <sqlite3.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,6 +52,21 @@ QFont font(const char* family, bool bold = false)
     f.setBold(bold);
     f.setItalic(bold);
     return f;
+}
+
+// A start-up window of the size of ours, with a picture of the size of ours.
+std::unique_ptr<QWidget> showSplash()
+{
+    auto splash = std::make_unique<QWidget>(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->setFixedSize(197, 229);
+    QImage image(194, 226, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(64, 64, 128));
+    auto* picture = new QLabel(splash.get());
+    picture->setFrameShape(QFrame::Box);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(0, 0, 201, 233);
+    splash->show();
+    return splash;
 }
 
 // The password window: false when it was cancelled.
@@ -135,6 +156,8 @@ int main(int argc, char* argv[])
     const bool hello = argc > 1 && qstrcmp(argv[1], "hello") == 0;
     const bool arrow = argc > 1 && qstrcmp(argv[1], "arrow") == 0;
     const bool prompt = argc > 1 && qstrcmp(argv[1], "prompt") == 0;
+    std::unique_ptr<QWidget> splash =
+        argc > 2 && qstrcmp(argv[2], "splash") == 0 ? showSplash() : nullptr;
     const QSize size(409, 306);
     if (hello) {
         QMainWindow window;
@@ -142,11 +165,20 @@ int main(int argc, char* argv[])
         window.setCentralWidget(new QLabel(QStringLiteral("Hello")));
         window.setWindowTitle(QStringLiteral("Hello"));
         window.resize(size);
+        splash.reset();
         window.show();
         return app.exec();
     }
-    if (prompt && !askPassword()) {
-        return 1;
+    if (prompt) {
+        if (splash) {
+            splash->hide();
+        }
+        if (!askPassword()) {
+            return 1;
+        }
+        if (splash) {
+            splash->show();
+        }
     }
     if (!list && !arrow && !prompt) {
         QWidget window;
@@ -192,6 +224,7 @@ int main(int argc, char* argv[])
     if (model.rowCount() > 0) {
         view.selectionModel()->setCurrentIndex(model.index(0), QItemSelectionModel::ClearAndSelect);
     }
+    splash.reset();
     view.show();
     return app.exec();
 }
