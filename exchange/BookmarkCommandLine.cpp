@@ -59,8 +59,7 @@ int exportBookmarksCommand(const QString& file, std::FILE* out, std::FILE* err)
     const QString sites = commandLineSiteFile();
     try {
         std::unique_ptr<store::Database> database = store::Database::open(sites);
-        const WrittenBookmarks written = writeBookmarks(readSites(*database));
-        writeFile(file, written.html);
+        const WrittenBookmarks written = exportBookmarks(*database, file);
         print(out, QStringLiteral("Exported %1 sites from %2 to %3.")
                        .arg(written.written)
                        .arg(sites, file));

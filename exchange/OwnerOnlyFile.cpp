@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
@@ -41,13 +40,45 @@ void writeOwnerOnly(const QString& path, const QByteArray& bytes)
     file.setAutoRemove(false);
 }
 
+WholeFile::WholeFile(const QString& path) : m_path(path), m_file(path)
+{
+    // Unbuffered: the writers hand over pieces large enough on their own, and a failed write is
+    // told by the call that made it, not by a later one.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        fail();
+    }
+}
+
+void WholeFile::write(QByteArrayView bytes)
+{
+    // A write cut short (a full disk, a size limit) tells no cause; the next one does.
+    while (!bytes.isEmpty()) {
+        const qint64 written = m_file.write(bytes.data(), bytes.size());
+        if (written <= 0) {
+            fail();
+        }
+        bytes = bytes.sliced(written);
+    }
+}
+
+void WholeFile::commit()
+{
+    if (!m_file.commit()) {
+        fail();
+    }
+}
+
+void WholeFile::fail()
+{
+    throw ExchangeError(
+        QStringLiteral("%1 cannot be written: %2").arg(m_path, m_file.errorString()));
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw ExchangeError(
-            QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    }
+    WholeFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 QByteArray readFile(const QString& path, qint64 limit)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
 namespace exchange {
@@ -11,7 +13,28 @@ namespace exchange {
 // contents when writing fails. Throws ExchangeError.
 void writeOwnerOnly(const QString& path, const QByteArray& bytes);
 
-// Writes any other file the same way, with the usual permissions. Throws ExchangeError.
+// A file of the usual permissions written a piece at a time, which takes the place of a file of
+// its name in one step when commit is called: until then the pieces go to a temporary file
+// beside it, removed when the writing fails or stops before commit. A file that was there keeps
+// its contents until then. Throws ExchangeError.
+class WholeFile
+{
+public:
+    explicit WholeFile(const QString& path);
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    void write(QByteArrayView bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail();
+
+    QString m_path;
+    QSaveFile m_file;
+};
+
+// Writes any other file that way, in one piece. Throws ExchangeError.
 void writeFile(const QString& path, const QByteArray& bytes);
 
 // The largest file read: far more than any browser's export, and no more than the parsers and

@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "ExchangeError.h"
 #include "History.h"
+#include "OwnerOnlyFile.h"
 #include "RecordSource.h"
 #include "Schema.h"
 
@@ -468,7 +469,7 @@ ImportReport importBookmarks(store::Database& database, const BookmarkFile& file
     return report;
 }
 
-std::vector<SiteRecord> readSites(store::Database& database)
+WrittenBookmarks exportBookmarks(store::Database& database, const QString& path)
 {
     const SiteColumns columns = siteColumns(database);
     const QString rowId = database.rowIdName(store::schema::SiteTable);
@@ -477,11 +478,14 @@ std::vector<SiteRecord> readSites(store::Database& database)
             .arg(store::quoteName(columns.name), store::quoteName(columns.address),
                  store::quoteName(columns.description), store::quoteName(store::schema::SiteTable),
                  rowId));
-    std::vector<SiteRecord> sites;
+    WholeFile file(path);
+    BookmarkWriter writer([&file](QByteArrayView bytes) { file.write(bytes); });
     while (st.step()) {
-        sites.push_back({st.text(0), st.text(1), st.text(2)});
+        writer.add({st.text(0), st.text(1), st.text(2)});
     }
-    return sites;
+    const WrittenBookmarks written = writer.finish();
+    file.commit();
+    return written;
 }
 
 } // namespace exchange

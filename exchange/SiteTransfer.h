@@ -4,8 +4,6 @@
 #include "BookmarkWriter.h"
 #include "ImportReport.h"
 
-#include <vector>
-
 namespace store {
 class Database;
 }
@@ -27,7 +25,10 @@ namespace exchange {
 ImportReport importBookmarks(store::Database& database, const BookmarkFile& file,
                              const Progress& progress = {});
 
-// The sites of the table in its natural order.
-std::vector<SiteRecord> readSites(store::Database& database);
+// Writes the sites of the table, in its natural order, to a bookmark file (see BookmarkWriter)
+// as they are read: neither the sites nor the file are ever whole in memory. The file takes the
+// place of one of its name only once it is whole (see WholeFile); a failed export leaves none
+// of it. Throws StoreError or ExchangeError.
+WrittenBookmarks exportBookmarks(store::Database& database, const QString& path);
 
 } // namespace exchange

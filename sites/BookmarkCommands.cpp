@@ -76,8 +76,7 @@ void BookmarkCommands::exportBookmarks()
     folder.remember(file);
     try {
         const exchange::WrittenBookmarks written =
-            exchange::writeBookmarks(exchange::readSites(m_sitesNavigator.database()));
-        exchange::writeFile(file, written.html);
+            exchange::exportBookmarks(m_sitesNavigator.database(), file);
         QString text = QStringLiteral("%1 sites exported to %2.").arg(written.written).arg(file);
         if (!written.leftOutLine().isEmpty()) {
             text += u'\n' + written.leftOutLine();

@@ -7,8 +7,11 @@
 #include "SiteTransfer.h"
 #include "TestData.h"
 
+#include <QDir>
 #include <QSet>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using exchange::Skipped;
 using Site = TestData::Site;
@@ -49,6 +52,18 @@ QByteArray nestedFolders(int depth)
     return html;
 }
 
+// The bookmark file the writer makes of these sites.
+QByteArray bookmarkFileOf(const std::vector<exchange::SiteRecord>& sites)
+{
+    QByteArray html;
+    exchange::BookmarkWriter writer([&html](QByteArrayView bytes) { html += bytes; });
+    for (const exchange::SiteRecord& site : sites) {
+        writer.add(site);
+    }
+    writer.finish();
+    return html;
+}
+
 QString sitesText(const QVector<Site>& sites)
 {
     QStringList lines;
@@ -60,6 +75,33 @@ QString sitesText(const QVector<Site>& sites)
     }
     return lines.join(u'\n');
 }
+
+// A limit on the size of the files this process and the programs it starts write, while it
+// lasts: a write past it fails (EFBIG), as on a full disk, where it would otherwise end the
+// program.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_was);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_was;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_was);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_was{};
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 } // namespace
 
@@ -84,9 +126,12 @@ private slots:
     void notABookmarkFile();
     void tooLargeAFileIsNotRead();
     void exportIsTheBrowserFormat();
+    void exportThenImportGivesTheSameRows_data();
     void exportThenImportGivesTheSameRows();
     void sitesWithoutAnAddressAreNotWritten_data();
     void sitesWithoutAnAddressAreNotWritten();
+    void aFailedExportLeavesNoFile_data();
+    void aFailedExportLeavesNoFile();
     void browserFileRoundTrip();
     void cancelRollsBack();
     void commandLine_data();
@@ -453,7 +498,7 @@ void BookmarkTest::exportIsTheBrowserFormat()
         {QStringLiteral("Plain"), QStringLiteral("https://b.example/"), QString()},
     };
     QCOMPARE(
-        QString::fromUtf8(exchange::writeBookmarks(sites).html),
+        QString::fromUtf8(bookmarkFileOf(sites)),
         QStringLiteral("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
                        "<!-- This is an automatically generated file.\n"
                        "     It will be read and overwritten.\n"
@@ -469,9 +514,10 @@ void BookmarkTest::exportIsTheBrowserFormat()
                        "</DL><p>\n"));
 }
 
-void BookmarkTest::exportThenImportGivesTheSameRows()
+void BookmarkTest::exportThenImportGivesTheSameRows_data()
 {
-    const QVector<Site> sites{
+    QTest::addColumn<QVector<Site>>("sites");
+    QTest::newRow("texts to escape") << QVector<Site>{
         {QStringLiteral("O'Brien's \"pub\""), QStringLiteral("https://pub.example/?a=1&b=<2>"),
          QStringLiteral("Line one\nline two & <three>")},
         {QStringLiteral("Ünïcödé 日本"), QStringLiteral("https://xn--n3h.example/"),
@@ -480,12 +526,26 @@ void BookmarkTest::exportThenImportGivesTheSameRows()
          QStringLiteral("</DL><DD>")},
         {QStringLiteral("No description"), QStringLiteral("ftp://files.example/"), QString()},
     };
+    // The file goes out in pieces: none of a site may be lost or written twice between them,
+    // nor a character of more than one byte cut.
+    QVector<Site> many;
+    for (int i = 0; i < 3000; ++i) {
+        many.append({QStringLiteral("Café & <Bar> %1").arg(i),
+                     QStringLiteral("https://site%1.example.org/?a=1&b=日本").arg(i),
+                     i % 3 == 0 ? QString() : QStringLiteral("Ελληνικά \"%1\"").arg(i)});
+    }
+    QTest::newRow("a file of many pieces") << many;
+}
+
+void BookmarkTest::exportThenImportGivesTheSameRows()
+{
+    QFETCH(QVector<Site>, sites);
     TestData data;
     data.makeSites(QStringLiteral("www.mdb"), sites);
     data.makeSites(QStringLiteral("empty.mdb"), {});
     auto from = store::Database::open(data.path(QStringLiteral("www.mdb")));
     const QString file = data.path(QStringLiteral("bookmarks.html"));
-    exchange::writeFile(file, exchange::writeBookmarks(exchange::readSites(*from)).html);
+    exchange::exportBookmarks(*from, file);
 
     auto into = store::Database::open(data.path(QStringLiteral("empty.mdb")));
     const auto report =
@@ -528,6 +588,47 @@ void BookmarkTest::sitesWithoutAnAddressAreNotWritten()
     QCOMPARE(back[0].title, QStringLiteral("Kept"));
 }
 
+void BookmarkTest::aFailedExportLeavesNoFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("a new file") << QByteArray();
+    QTest::newRow("over a file") << QByteArray("<DL><p>\n</DL><p>\n");
+}
+
+void BookmarkTest::aFailedExportLeavesNoFile()
+{
+    QFETCH(QByteArray, before);
+    QStringList names;
+    for (int i = 0; i < 3000; ++i) {
+        names << QStringLiteral("Site%1").arg(i);
+    }
+    TestData data;
+    data.makeSites(QStringLiteral("www.mdb"), TestData::sitesNamed(names));
+    const QString file = data.path(QStringLiteral("out.html"));
+    QStringList files{QStringLiteral("www.mdb")};
+    if (!before.isEmpty()) {
+        exchange::writeFile(file, before);
+        files.prepend(QStringLiteral("out.html"));
+    }
+    ProgramRun run;
+    {
+        // A quarter of the file: the writing fails when a part of it is written.
+        const FileSizeLimit limit(64 * 1024);
+        run = ProgramRun::run(QStringLiteral(DROVEMARK_PROGRAM),
+                              {QStringLiteral("--export-bookmarks"), file}, data.dir());
+    }
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(
+        run.err,
+        QStringLiteral("Export to %1 failed: %1 cannot be written: File too large\n").arg(file));
+    QCOMPARE(QDir(data.dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    if (!before.isEmpty()) {
+        QCOMPARE(exchange::readFile(file), before);
+    }
+}
+
 void BookmarkTest::browserFileRoundTrip()
 {
     // A browser's export with nested folders, same titles in one folder and in several, tags
@@ -558,13 +659,14 @@ void BookmarkTest::browserFileRoundTrip()
                             "the same folder"));
     QCOMPARE(imported.notKeptLine(), QStringLiteral("Not kept: tags (4), keywords (3)."));
 
-    const exchange::WrittenBookmarks written =
-        exchange::writeBookmarks(exchange::readSites(*first));
+    const QString file = data.path(QStringLiteral("bookmarks.html"));
+    const exchange::WrittenBookmarks written = exchange::exportBookmarks(*first, file);
     QCOMPARE(written.written, 8);
     QCOMPARE(written.withoutAddress, 0);
 
     auto second = store::Database::open(data.path(QStringLiteral("again.mdb")));
-    const auto again = exchange::importBookmarks(*second, exchange::readBookmarks(written.html));
+    const auto again =
+        exchange::importBookmarks(*second, exchange::readBookmarks(exchange::readFile(file)));
     QCOMPARE(again.added, 8);
     QVERIFY(again.renamed.isEmpty());
     QVERIFY(again.skipped.isEmpty());
