@@ -3,19 +3,39 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 namespace conflictcopies {
 
 namespace {
 
-QRegularExpression copyPattern(const QString& original)
+// The name splits at its last dot as sync programs split it: "www" and ".mdb". A name without
+// a dot has no ending.
+struct NameParts
 {
-    // The name splits at its last dot as sync programs split it: "www" and ".mdb". A name
-    // without a dot has no ending.
-    const qsizetype dot = original.lastIndexOf(u'.');
-    const bool hasEnding = dot > 0;
-    const QString stem = QRegularExpression::escape(hasEnding ? original.left(dot) : original);
-    const QString ending = hasEnding ? QRegularExpression::escape(original.mid(dot)) : QString();
+    QString stem;
+    QString ending;
+
+    explicit NameParts(const QString& original)
+    {
+        const qsizetype dot = original.lastIndexOf(u'.');
+        stem = dot > 0 ? original.left(dot) : original;
+        ending = dot > 0 ? original.mid(dot) : QString();
+    }
+
+    // Whether a name may be a copy at all. Every start looks through the data folder, where
+    // there is seldom a copy: the pattern is made only for a name that passes this.
+    bool mayBeCopy(const QString& name) const
+    {
+        return name.size() > stem.size() + ending.size() && name.startsWith(stem) &&
+               name.endsWith(ending) && name.contains(u"conflict");
+    }
+};
+
+QRegularExpression copyPattern(const NameParts& parts)
+{
+    const QString stem = QRegularExpression::escape(parts.stem);
+    const QString ending = QRegularExpression::escape(parts.ending);
     // Dates and times as each program writes them; the Dropbox-style name holds the name of
     // the computer's user, with a straight or a typographic apostrophe.
     const QString forms =
@@ -29,17 +49,26 @@ QRegularExpression copyPattern(const QString& original)
 
 bool isCopyName(const QString& name, const QString& original)
 {
-    return !original.isEmpty() && copyPattern(original).match(name).hasMatch();
+    const NameParts parts(original);
+    return !original.isEmpty() && parts.mayBeCopy(name) &&
+           copyPattern(parts).match(name).hasMatch();
 }
 
 QStringList copiesOf(const QString& file)
 {
     const QFileInfo info(file);
-    const QRegularExpression pattern = copyPattern(info.fileName());
+    const NameParts parts(info.fileName());
+    std::optional<QRegularExpression> pattern;
     QStringList copies;
     const QDir folder = info.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (pattern.match(name).hasMatch()) {
+        if (!parts.mayBeCopy(name)) {
+            continue;
+        }
+        if (!pattern) {
+            pattern = copyPattern(parts);
+        }
+        if (pattern->match(name).hasMatch()) {
             copies << folder.filePath(name);
         }
     }

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 DataFolderWatch::DataFolderWatch(QObject* parent) : QObject(parent)
 {
@@ -42,9 +41,12 @@ void DataFolderWatch::watchFoldersOf(const QStringList& files)
 
 bool DataFolderWatch::isNoData(const QString& name)
 {
-    static const QRegularExpression noData(
-        QStringLiteral(R"(^\.syncthing\..*\.tmp$|^~syncthing~.*\.tmp$|\.part$|-journal$)"));
-    return noData.match(name).hasMatch();
+    // Plain comparisons: a pattern would be compiled at every start, for the few names of the
+    // data folder.
+    const bool syncTemporary =
+        (name.startsWith(u".syncthing.") || name.startsWith(u"~syncthing~")) &&
+        name.endsWith(u".tmp");
+    return syncTemporary || name.endsWith(u".part") || name.endsWith(u"-journal");
 }
 
 DataFolderWatch::Listing DataFolderWatch::list(const QString& folder)

@@ -213,9 +213,13 @@ const Database::TableShape& Database::shape(const QString& table)
     }
     // A virtual table's records are whatever its module makes of them, and the module reads
     // and writes tables of the file that the program never shows.
+    // The pattern is compiled only for a statement that names the word at all, which an
+    // ordinary table's seldom does: opening a file is part of every start.
+    const QString created = kind.text(1).value_or(QString());
     static const QRegularExpression virtualTable(QStringLiteral("^\\s*CREATE\\s+VIRTUAL\\s"),
                                                  QRegularExpression::CaseInsensitiveOption);
-    if (virtualTable.match(kind.text(1).value_or(QString())).hasMatch()) {
+    if (created.contains(u"virtual", Qt::CaseInsensitive) &&
+        virtualTable.match(created).hasMatch()) {
         throw StoreError(QStringLiteral("'%1' in '%2' is a virtual table, not a table of records: "
                                         "it is not opened.")
                              .arg(table, m_path));
