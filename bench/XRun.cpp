@@ -1,9 +1,11 @@
 // Times one program as a user waits for it: started by exec on an X server of its own, until
 // its main window's first pixels reach the server. The benchmark types the master password
-// when the prompt is painted, reads the program's memory at the first paint, and can then time
-// clicks through the server. Prints one line:
-//   painted_ms=<exec to first paint> rss_mb=<resident> peak_mb=<peak> [prompt_ms=<exec to the
-//   prompt's first paint>] [listclick_ms=<median> next_ms=<median>]
+// once the prompt is painted (with --typing-ms, that long after it, as a person takes time to
+// type: work a program does meanwhile is not waited for), reads the program's memory at the
+// first paint, and can then time clicks through the server. Prints one line:
+//   painted_ms=<exec to first paint, the typing time taken out> rss_mb=<resident>
+//   peak_mb=<peak> [prompt_ms=<exec to the prompt's first paint>]
+//   [listclick_ms=<median> next_ms=<median>]
 // With --exit it starts no X server and times a command-line run instead, from exec to its
 // exit, with no display in its environment: painted_ms=<exec to exit>
 // Plain Xlib, no Qt: its own start-up is not in what it measures.
@@ -39,6 +41,7 @@ struct Options
     std::string mainTitle;
     std::string promptTitle = "Master Password";
     std::string password;
+    double typingMs = 0; // from the prompt's first paint to the typing of the password
     // Clicks after the first paint: the window's layout, in pixels from its top left.
     bool clicks = false;
     int tabX = 0, tabY = 0, listX = 0, listY = 0, rowStep = 16, nextX = 0, nextY = 0;
@@ -263,6 +266,8 @@ Options parse(int argc, char* argv[])
             o.mainTitle = value();
         } else if (a == "--password") {
             o.password = value();
+        } else if (a == "--typing-ms") {
+            o.typingMs = std::atof(value());
         } else if (a == "--runs") {
             o.runs = std::atoi(value());
         } else if (a == "--clicks") {
@@ -291,7 +296,8 @@ Options parse(int argc, char* argv[])
     o.program.push_back(nullptr);
     if (o.program.size() < 2 || (o.mainTitle.empty() && !o.untilExit)) {
         fail("usage: drovemark-xrun --main-title PREFIX [--display N] [--cpu C] [--xcpu C] "
-             "[--dir DIR] [--password TEXT] [--clicks TX TY LX LY STEP NX NY] [--runs R] -- "
+             "[--dir DIR] [--password TEXT [--typing-ms MS]] [--clicks TX TY LX LY STEP NX NY] "
+             "[--runs R] -- "
              "PROGRAM [ARGS]\n"
              "       drovemark-xrun --exit [--cpu C] [--xcpu C] [--dir DIR] -- PROGRAM [ARGS]");
     }
@@ -379,7 +385,16 @@ int main(int argc, char* argv[])
         XEvent event;
         Damage promptDamage = 0;
         Window prompt = 0;
-        while (!painted && session.next(event, start + 60000)) {
+        double typeAt = 0; // set once the prompt is painted
+        while (!painted) {
+            if (!session.next(event, typeAt > 0 && !typed ? typeAt : start + 60000)) {
+                if (typeAt > 0 && !typed) {
+                    session.typeText(prompt, o.password);
+                    typed = true;
+                    continue;
+                }
+                break;
+            }
             if (event.type == MapNotify && event.xmap.event == DefaultRootWindow(dpy)) {
                 const Window w = event.xmap.window;
                 const std::string title = titleOf(dpy, w);
@@ -399,9 +414,14 @@ int main(int argc, char* argv[])
                     XDamageSubtract(dpy, mainDamage, None, None);
                 } else if (d->drawable == prompt && !typed) {
                     XDamageSubtract(dpy, promptDamage, None, None);
-                    promptPainted = nowMs() - start;
-                    session.typeText(prompt, o.password);
-                    typed = true;
+                    if (typeAt == 0) {
+                        promptPainted = nowMs() - start;
+                        typeAt = nowMs() + o.typingMs;
+                    }
+                    if (o.typingMs <= 0) {
+                        session.typeText(prompt, o.password);
+                        typed = true;
+                    }
                 }
             }
         }
@@ -412,7 +432,9 @@ int main(int argc, char* argv[])
             waitpid(server, nullptr, 0);
             fail("the main window was never painted");
         }
-        std::printf("painted_ms=%.3f rss_mb=%.1f peak_mb=%.1f", painted, rss, peak);
+        // The time the person spent typing is theirs, not the program's.
+        const double waited = typeAt > 0 ? painted - o.typingMs : painted;
+        std::printf("painted_ms=%.3f rss_mb=%.1f peak_mb=%.1f", waited, rss, peak);
         if (promptPainted > 0) {
             std::printf(" prompt_ms=%.3f", promptPainted);
         }
