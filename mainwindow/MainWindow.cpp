@@ -26,6 +26,7 @@
 #include "StatusLine.h"
 #include "TabControl.h"
 #include "Twips.h"
+#include "WalkAhead.h"
 #include "WindowSetup.h"
 
 #include <QAbstractButton>
@@ -416,8 +417,7 @@ QAction* MainWindow::action(const char* name) const
     return findChild<QAction*>(QString::fromLatin1(name));
 }
 
-bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
-                         std::unique_ptr<StartupWindow> splash)
+bool MainWindow::startUp(std::unique_ptr<StartupWindow> splash)
 {
     const QStringList needed =
         m_passwords ? QStringList{QStringLiteral("pass.mdb"), QStringLiteral("www.mdb")}
@@ -425,9 +425,10 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
     const bool opened = windowsetup::startUp(
         m_desktop, this, m_appDir, needed,
         {QStringLiteral("drovemark"), QStringLiteral("Drovemark")},
-        [this, &sitesAhead](QString& failedPath) {
+        [this](QString& failedPath) {
             const QString sitesPath = QDir(m_appDir).filePath(QStringLiteral("www.mdb"));
             const QString passwordsPath = QDir(m_appDir).filePath(QStringLiteral("pass.mdb"));
+            std::unique_ptr<store::WalkAhead> sitesAhead;
             // The master password is asked for first; its key is derived while the sites are
             // read, so that start-up takes the longer of the two, not both.
             auto openPasswords = [&] {
@@ -440,11 +441,19 @@ bool MainWindow::startUp(std::unique_ptr<store::WalkAhead> sitesAhead,
             };
             failedPath = passwordsPath;
             if (m_passwords) {
-                // A window still to be built is built while the master password window waits
-                // for the user's typing: the first thing that window's loop does once it is up.
-                if (!m_built) {
-                    QTimer::singleShot(0, this, [this] { buildWindow(); });
-                }
+                // While the master password window waits for the user's typing (the first
+                // thing its loop does once it is up): a window still to be built is built, and
+                // the names are read on a thread of their own. Neither begins sooner, so that
+                // neither holds the master password window back. Nothing is asked when the
+                // file has no master password yet, and then the timer goes unfired.
+                QTimer whileAsking;
+                whileAsking.setSingleShot(true);
+                connect(&whileAsking, &QTimer::timeout, this, [this, &sitesAhead, &sitesPath] {
+                    buildWindow();
+                    sitesAhead = std::make_unique<store::WalkAhead>(
+                        sitesPath, store::schema::SiteTable, store::schema::SiteName);
+                });
+                whileAsking.start(0);
                 m_passwords->beginOpen(passwordsPath);
             }
             // Nothing was asked, or the window was not built while it was.

@@ -4,7 +4,6 @@
 #include "SiteHost.h"
 #include "StartupWindow.h"
 #include "ViewCommands.h"
-#include "WalkAhead.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -54,10 +53,10 @@ public:
 
     // Start-up: opens pass.mdb and www.mdb from the current directory and fills the list.
     // On failure the user has been told and false comes back; the window must not be shown.
-    // sitesAhead, when given, is the walk of www.mdb's names begun at the program's start;
-    // splash the start-up window the program showed before it built this one.
-    bool startUp(std::unique_ptr<store::WalkAhead> sitesAhead = {},
-                 std::unique_ptr<StartupWindow> splash = {});
+    // While the master password is asked for, the window is built (if it is still to be) and
+    // www.mdb's names are read on a thread of their own. splash is the start-up window the
+    // program showed before it built this one.
+    bool startUp(std::unique_ptr<StartupWindow> splash = {});
 
     // SiteHost
     platform::Desktop& desktop() override { return m_desktop; }

@@ -8,13 +8,10 @@
 #include "QtDesktop.h"
 #include "QtMasterPasswordPrompt.h"
 #include "Resources.h"
-#include "Schema.h"
 #include "StartupWindow.h"
-#include "WalkAhead.h"
 #include "WindowSetup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -43,11 +40,6 @@ int main(int argc, char* argv[])
         return *status;
     }
 
-    // The site names are read while the windows are built and the master password is asked
-    // for; the list is filled from them once the passwords are open.
-    auto sitesAhead =
-        std::make_unique<store::WalkAhead>(QDir::current().filePath(QStringLiteral("www.mdb")),
-                                           store::schema::SiteTable, store::schema::SiteName);
     initResources();
     QApplication app(argc, argv);
     // The menu bar's extension icon is drawn, not read from a picture file at every start.
@@ -68,7 +60,7 @@ int main(int argc, char* argv[])
                     MainWindow::Build::WhileAsking);
     host = &main;
     main.setWindowIcon(programIcon(false));
-    if (!main.startUp(std::move(sitesAhead), std::move(splash))) {
+    if (!main.startUp(std::move(splash))) {
         return 1;
     }
     main.show();

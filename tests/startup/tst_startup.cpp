@@ -336,8 +336,7 @@ void TestStartup::messagesWaitForThePrompt()
     auto main = std::make_unique<MainWindow>(
         *m_desktop, std::make_unique<PasswordsTab>(*m_desktop, std::move(prompt), nullptr,
                                                    passwords::Vault::Limits::minimum()));
-    QCOMPARE(main->startUp(std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"),
-                                                              "WWW", "Name")),
+    QCOMPARE(main->startUp(),
              starts);
     QVERIFY(!window->calls.isEmpty());
     QVERIFY(window->allAnswered());
@@ -456,9 +455,7 @@ void TestStartup::unlockWhileSitesAreRead()
     if (!failedFile.isEmpty()) {
         m_desktop->queueAnswer(platform::Answer::Ok);
     }
-    // As the program starts: the names are read ahead while the master password is asked for.
-    QCOMPARE(main->startUp(std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"),
-                                                              "WWW", "Name")),
+    QCOMPARE(main->startUp(),
              failedFile.isEmpty());
     QVERIFY(!main->sites().sync().suspended());
     QVERIFY(script->allAnswered());
@@ -517,8 +514,7 @@ void TestStartup::windowBuiltWhileThePasswordIsTyped()
         MainWindow::Build::WhileAsking);
     m_main->setObjectName("Main");
     QVERIFY(!list());
-    QVERIFY(m_main->startUp(
-        std::make_unique<store::WalkAhead>(QDir::current().filePath("www.mdb"), "WWW", "Name")));
+    QVERIFY(m_main->startUp());
     QVERIFY(window->allAnswered());
     QCOMPARE(window->builtWhenAsked, !askedFirst);
     QVERIFY(window->builtWhenAnswered);
