@@ -4,9 +4,11 @@
 #include "SiteListAccessible.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -14,6 +16,11 @@ namespace {
 
 // The style's own mark on the focused entry is a tint of the highlight, which does not show on
 // a selected entry: a dotted outline in the entry's text colour goes round it.
+//
+// An entry is drawn again far more often than it changes: a click draws the entry left and the
+// entry clicked, each in a look it has often had before. The style lays the text out twice at
+// every drawing (once to place it, once to draw it), so an entry's drawing is kept in the
+// pixmap cache under everything it depends on and copied back when the same look comes again.
 class OutlinedCurrent : public QStyledItemDelegate
 {
 public:
@@ -21,6 +28,56 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const QWidget* viewport = view ? view->viewport() : nullptr;
+        // The drawing is kept over the viewport's own plain background, so that a copy gives
+        // the very pixels drawing in place would.
+        const QBrush background =
+            viewport ? viewport->palette().brush(viewport->backgroundRole()) : QBrush();
+        if (!viewport || !viewport->autoFillBackground() ||
+            background.style() != Qt::SolidPattern ||
+            painter->transform().type() > QTransform::TxTranslate) {
+            draw(painter, option, index);
+            return;
+        }
+        const qreal ratio = painter->device()->devicePixelRatio();
+        const QString key =
+            QStringLiteral("drovemark-entry:%1:%2:%3:%4:%5:%6:%7:%8:%9")
+                .arg(quintptr(view->style()))
+                .arg(option.rect.width())
+                .arg(option.rect.height())
+                .arg(uint(option.state))
+                .arg(option.palette.cacheKey())
+                .arg(background.color().rgba())
+                .arg(option.font.key())
+                .arg(ratio)
+                .arg(int(option.direction)) +
+            u':' + index.data(Qt::DisplayRole).toString();
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) {
+            // Drawn on an image kept for the purpose, whose painting engine is made once (a
+            // new one for each new pixmap costs more than the copy), then copied.
+            const QSize pixels = option.rect.size() * ratio;
+            if (m_scratch.size() != pixels) {
+                m_scratch = QImage(pixels, QImage::Format_RGB32);
+            }
+            m_scratch.setDevicePixelRatio(ratio);
+            m_scratch.fill(background.color());
+            QPainter inScratch(&m_scratch);
+            QStyleOptionViewItem atOrigin = option;
+            atOrigin.rect.moveTo(0, 0);
+            draw(&inScratch, atOrigin, index);
+            inScratch.end();
+            kept = QPixmap::fromImage(m_scratch.copy());
+            QPixmapCache::insert(key, kept);
+        }
+        painter->drawPixmap(option.rect.topLeft(), kept);
+    }
+
+private:
+    void draw(QPainter* painter, const QStyleOptionViewItem& option,
+              const QModelIndex& index) const
     {
         QStyledItemDelegate::paint(painter, option, index);
         if (!(option.state & QStyle::State_HasFocus)) {
@@ -34,6 +91,8 @@ public:
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
+
+    mutable QImage m_scratch;
 };
 
 } // namespace
