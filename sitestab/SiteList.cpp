@@ -41,19 +41,33 @@ public:
             draw(painter, option, index);
             return;
         }
-        const qreal ratio = painter->device()->devicePixelRatio();
-        const QString key =
-            QStringLiteral("drovemark-entry:%1:%2:%3:%4:%5:%6:%7:%8:%9")
-                .arg(quintptr(view->style()))
-                .arg(option.rect.width())
-                .arg(option.rect.height())
-                .arg(uint(option.state))
-                .arg(option.palette.cacheKey())
-                .arg(background.color().rgba())
-                .arg(option.font.key())
-                .arg(ratio)
-                .arg(int(option.direction)) +
-            u':' + index.data(Qt::DisplayRole).toString();
+        // The key: the look's numbers as they lie in memory, the font's key and the text.
+        // Made at every drawing, so made without formatting.
+        struct Look
+        {
+            quintptr style;
+            qint64 palette;
+            qreal ratio;
+            int width, height;
+            uint state;
+            QRgb background;
+            int direction;
+            int unused = 0; // no padding, whose bytes would be left undefined
+        };
+        static_assert(sizeof(Look) == 48);
+        const Look look{quintptr(view->style()),     option.palette.cacheKey(),
+                        painter->device()->devicePixelRatio(),
+                        option.rect.width(),         option.rect.height(),
+                        uint(option.state),          background.color().rgba(),
+                        int(option.direction)};
+        if (option.font != m_font || m_fontKey.isEmpty()) {
+            m_font = option.font;
+            m_fontKey = option.font.key();
+        }
+        const qreal ratio = look.ratio;
+        QString key(reinterpret_cast<const QChar*>(&look), sizeof(Look) / sizeof(QChar));
+        key += m_fontKey;
+        key += index.data(Qt::DisplayRole).toString();
         QPixmap kept;
         if (!QPixmapCache::find(key, &kept)) {
             // Drawn on an image kept for the purpose, whose painting engine is made once (a
@@ -93,6 +107,8 @@ private:
     }
 
     mutable QImage m_scratch;
+    mutable QFont m_font;
+    mutable QString m_fontKey;
 };
 
 } // namespace
