@@ -41,8 +41,9 @@ public:
             draw(painter, option, index);
             return;
         }
-        // The key: the look's numbers as they lie in memory, the font's key and the text.
-        // Made at every drawing, so made without formatting.
+        // The key: the look's numbers as they lie in memory (everything the style reads of
+        // an entry that shows only its text), the font's key and the text. Made at every
+        // drawing, so made without formatting.
         struct Look
         {
             quintptr style;
@@ -52,14 +53,25 @@ public:
             uint state;
             QRgb background;
             int direction;
+            uint features;
+            int elide;
+            uint alignment;
+            int position;
             int unused = 0; // no padding, whose bytes would be left undefined
         };
-        static_assert(sizeof(Look) == 48);
-        const Look look{quintptr(view->style()),     option.palette.cacheKey(),
+        static_assert(sizeof(Look) == 64);
+        const Look look{quintptr(view->style()),
+                        option.palette.cacheKey(),
                         painter->device()->devicePixelRatio(),
-                        option.rect.width(),         option.rect.height(),
-                        uint(option.state),          background.color().rgba(),
-                        int(option.direction)};
+                        option.rect.width(),
+                        option.rect.height(),
+                        uint(option.state),
+                        background.color().rgba(),
+                        int(option.direction),
+                        uint(option.features),
+                        int(option.textElideMode),
+                        uint(option.displayAlignment),
+                        int(option.viewItemPosition)};
         if (option.font != m_font || m_fontKey.isEmpty()) {
             m_font = option.font;
             m_fontKey = option.font.key();
