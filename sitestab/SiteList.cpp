@@ -35,7 +35,7 @@ public:
         // the very pixels drawing in place would.
         const QBrush background =
             viewport ? viewport->palette().brush(viewport->backgroundRole()) : QBrush();
-        if (!viewport || !viewport->autoFillBackground() ||
+        if (!viewport || option.rect.isEmpty() || !viewport->autoFillBackground() ||
             background.style() != Qt::SolidPattern ||
             painter->transform().type() > QTransform::TxTranslate) {
             draw(painter, option, index);
