@@ -4,9 +4,11 @@
 #include "SiteListAccessible.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -14,6 +16,11 @@ namespace {
 
 // The style's own mark on the focused entry is a tint of the highlight, which does not show on
 // a selected entry: a dotted outline in the entry's text colour goes round it.
+//
+// An entry is drawn again far more often than it changes: a click draws the entry left and the
+// entry clicked, each in a look it has often had before. The style lays the text out twice at
+// every drawing (once to place it, once to draw it), so an entry's drawing is kept in the
+// pixmap cache under everything it depends on and copied back when the same look comes again.
 class OutlinedCurrent : public QStyledItemDelegate
 {
 public:
@@ -21,6 +28,82 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        const QWidget* viewport = view ? view->viewport() : nullptr;
+        // The drawing is kept over the viewport's own plain background, so that a copy gives
+        // the very pixels drawing in place would.
+        const QBrush background =
+            viewport ? viewport->palette().brush(viewport->backgroundRole()) : QBrush();
+        if (!viewport || option.rect.isEmpty() || !viewport->autoFillBackground() ||
+            background.style() != Qt::SolidPattern ||
+            painter->transform().type() > QTransform::TxTranslate) {
+            draw(painter, option, index);
+            return;
+        }
+        // The key: the look's numbers as they lie in memory (everything the style reads of
+        // an entry that shows only its text), the font's key and the text. Made at every
+        // drawing, so made without formatting.
+        struct Look
+        {
+            quintptr style;
+            qint64 palette;
+            qreal ratio;
+            int width, height;
+            uint state;
+            QRgb background;
+            int direction;
+            uint features;
+            int elide;
+            uint alignment;
+            int position;
+            int unused = 0; // no padding, whose bytes would be left undefined
+        };
+        static_assert(sizeof(Look) == 64);
+        const Look look{quintptr(view->style()),
+                        option.palette.cacheKey(),
+                        painter->device()->devicePixelRatio(),
+                        option.rect.width(),
+                        option.rect.height(),
+                        uint(option.state),
+                        background.color().rgba(),
+                        int(option.direction),
+                        uint(option.features),
+                        int(option.textElideMode),
+                        uint(option.displayAlignment),
+                        int(option.viewItemPosition)};
+        if (option.font != m_font || m_fontKey.isEmpty()) {
+            m_font = option.font;
+            m_fontKey = option.font.key();
+        }
+        const qreal ratio = look.ratio;
+        QString key(reinterpret_cast<const QChar*>(&look), sizeof(Look) / sizeof(QChar));
+        key += m_fontKey;
+        key += index.data(Qt::DisplayRole).toString();
+        QPixmap kept;
+        if (!QPixmapCache::find(key, &kept)) {
+            // Drawn on an image kept for the purpose, whose painting engine is made once (a
+            // new one for each new pixmap costs more than the copy), then copied.
+            const QSize pixels = option.rect.size() * ratio;
+            if (m_scratch.size() != pixels) {
+                m_scratch = QImage(pixels, QImage::Format_RGB32);
+            }
+            m_scratch.setDevicePixelRatio(ratio);
+            m_scratch.fill(background.color());
+            QPainter inScratch(&m_scratch);
+            QStyleOptionViewItem atOrigin = option;
+            atOrigin.rect.moveTo(0, 0);
+            draw(&inScratch, atOrigin, index);
+            inScratch.end();
+            kept = QPixmap::fromImage(m_scratch.copy());
+            QPixmapCache::insert(key, kept);
+        }
+        painter->drawPixmap(option.rect.topLeft(), kept);
+    }
+
+private:
+    void draw(QPainter* painter, const QStyleOptionViewItem& option,
+              const QModelIndex& index) const
     {
         QStyledItemDelegate::paint(painter, option, index);
         if (!(option.state & QStyle::State_HasFocus)) {
@@ -34,6 +117,10 @@ public:
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
+
+    mutable QImage m_scratch;
+    mutable QFont m_font;
+    mutable QString m_fontKey;
 };
 
 } // namespace

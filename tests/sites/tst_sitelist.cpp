@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QPixmapCache>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -398,6 +399,8 @@ void TestSiteList::screenShowsEachSelection()
     }
     for (int step = 0; step < selections.size(); ++step) {
         palette = shown[step].palette;
+        // The new list draws every entry itself, not from drawings the first one kept.
+        QPixmapCache::clear();
         SiteList anew;
         setUp(anew);
         QVERIFY(!QTest::currentTestFailed());
@@ -432,6 +435,7 @@ void TestSiteList::deselectedEntryIsDrawnPlain()
         QVERIFY(!QTest::currentTestFailed());
         plain = anew.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
+    QPixmapCache::clear();
     SiteList list;
     shown(list);
     QVERIFY(!QTest::currentTestFailed());
