@@ -105,13 +105,29 @@ QToolButton* makeArrow(QWidget* parent, const char* name, const QString& label, 
     return button;
 }
 
+// The caption between the arrows, which the row gives whatever room the arrows leave. Empty
+// (as in the Lite strip, whose window caption names the site) it asks for no room of its own:
+// measuring its empty line would look up its font, and the font set-up of a face that shows
+// nothing is a good part of a start.
+class CaptionPanel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override { return text().isEmpty() ? QSize() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return text().isEmpty() ? QSize() : QLabel::minimumSizeHint();
+    }
+};
+
 } // namespace
 
 RecordNavigator::RecordNavigator(QWidget* parent)
     : QWidget(parent), m_first(makeArrow(this, "First", tr("First record"), false, true)),
       m_previous(makeArrow(this, "Previous", tr("Previous record"), false, false)),
       m_next(makeArrow(this, "Next", tr("Next record"), true, false)),
-      m_last(makeArrow(this, "Last", tr("Last record"), true, true)), m_caption(new QLabel(this))
+      m_last(makeArrow(this, "Last", tr("Last record"), true, true)), m_caption(new CaptionPanel(this))
 {
     m_caption->setObjectName(QStringLiteral("Caption"));
     m_caption->setFrameShape(QFrame::Panel);
