@@ -16,7 +16,7 @@
 //                            What any Qt program must do to show the next record
 // With a second argument `splash`, hello and prompt first show a start-up window as ours do: a
 // frameless window with a picture, out of the way while the password is asked, closed as the
-// main window shows; hello's line of text is then in a serif face, as the Lite strip's caption.
+// main window shows.
 // Each window is of the main window's size and is titled "Floor", "Trivial" or "Hello".
 #include <QApplication>
 #include <QDialog>
@@ -162,13 +162,7 @@ int main(int argc, char* argv[])
     if (hello) {
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-        auto* text = new QLabel(QStringLiteral("Hello"));
-        if (splash) {
-            // As the Lite strip's caption: the line in a serif face of its own, which asks the
-            // font set-up for a second family beside the menu bar's.
-            text->setFont(QFont(QStringLiteral("Times New Roman"), 9));
-        }
-        window.setCentralWidget(text);
+        window.setCentralWidget(new QLabel(QStringLiteral("Hello")));
         window.setWindowTitle(QStringLiteral("Hello"));
         window.resize(size);
         splash.reset();
